@@ -1,0 +1,43 @@
+# Shared helpers for the project's folders.
+
+# quivern_add_subdirs(<dir>...): adds each folder that has a CMakeLists.txt, in the order given.
+function(quivern_add_subdirs)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# quivern_add_test(<name> SOURCES <files>... [LIBS <targets>...] [GUI])
+# A Qt Test suite registered with CTest. Headless suites run on the offscreen platform;
+# GUI suites are labelled "gui" and need a display (the test script runs them under Xvfb).
+function(quivern_add_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  if(T_GUI AND NOT QUIVERN_GUI)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    QUIVERN_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
+    QUIVERN_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    QUIVERN_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  if(T_GUI)
+    set_tests_properties(${name} PROPERTIES LABELS "gui" ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;QT_QUICK_CONTROLS_STYLE=Basic")
+  else()
+    set_tests_properties(${name} PROPERTIES LABELS "headless" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+endfunction()
+
+# quivern_add_bench(<name> SOURCES <files>... [LIBS <targets>...])
+function(quivern_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE QUIVERN_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+endfunction()

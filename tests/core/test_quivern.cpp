@@ -1,0 +1,40 @@
+#include "core/quivern.h"
+
+#include <QTest>
+
+class TestQuivern : public QObject {
+    Q_OBJECT
+private slots:
+    void type_of_letter_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<int>("type");
+        QTest::newRow("M") << "M" << int(Quivern::PlanetType::M);
+        QTest::newRow("S") << "S" << int(Quivern::PlanetType::S);
+        QTest::newRow("C") << "C" << int(Quivern::PlanetType::C);
+        QTest::newRow("lower m is C") << "m" << int(Quivern::PlanetType::C);
+        QTest::newRow("empty is C") << "" << int(Quivern::PlanetType::C);
+        QTest::newRow("word is C") << "MS" << int(Quivern::PlanetType::C);
+    }
+    void type_of_letter()
+    {
+        QFETCH(QString, letter);
+        QFETCH(int, type);
+        QCOMPARE(int(Quivern::type_of_letter(letter)), type);
+    }
+    void favoured_res()
+    {
+        QCOMPARE(Quivern::favoured_res(Quivern::PlanetType::M), Quivern::METAL);
+        QCOMPARE(Quivern::favoured_res(Quivern::PlanetType::S), Quivern::CRYSTAL);
+        QCOMPARE(Quivern::favoured_res(Quivern::PlanetType::C), Quivern::ISOTOPE);
+    }
+    void zero_res_is_a_fresh_list()
+    {
+        ResList a = Quivern::zero_res();
+        a[0] = 5;
+        QCOMPARE(Quivern::zero_res()[0], 0.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQuivern)
+#include "test_quivern.moc"
