@@ -41,3 +41,40 @@ function(quivern_add_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE QUIVERN_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
 endfunction()
+
+# quivern_add_test_folder(LIBS <targets>...): every test_*.cpp in the current folder is one suite;
+# files named test_gui_*.cpp are GUI suites. Extra sources a suite needs beside its own file
+# live in a folder named after it (test_x/*.cpp).
+function(quivern_add_test_folder)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  file(GLOB suites CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  foreach(suite IN LISTS suites)
+    get_filename_component(name ${suite} NAME_WE)
+    file(GLOB extra CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
+    if(name MATCHES "^test_gui_")
+      quivern_add_test(${name} SOURCES ${suite} ${extra} LIBS ${F_LIBS} GUI)
+    else()
+      quivern_add_test(${name} SOURCES ${suite} ${extra} LIBS ${F_LIBS})
+    endif()
+  endforeach()
+endfunction()
+
+# quivern_add_bench_folder(LIBS <targets>...): every bench_*.cpp in the current folder is one program.
+function(quivern_add_bench_folder)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  file(GLOB programs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp)
+  foreach(program IN LISTS programs)
+    get_filename_component(name ${program} NAME_WE)
+    quivern_add_bench(${name} SOURCES ${program} LIBS ${F_LIBS})
+  endforeach()
+endfunction()
+
+# quivern_add_library_folder(<target> [LIBS <targets>...]): one static library of every
+# .cpp and .h in the current folder.
+function(quivern_add_library_folder target)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${F_LIBS})
+endfunction()
