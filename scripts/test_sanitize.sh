@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install_deps.sh
 BUILD="${QUIVERN_ASAN_BUILD_DIR:-build-asan}"
 JOBS="$(nproc)"
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIVERN_SANITIZE=ON -DQUIVERN_GUI=OFF -DQUIVERN_BENCH=OFF
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIVERN_SANITIZE=ON -DQUIVERN_BENCH=OFF
 cmake --build "$BUILD" -j "$JOBS"
 cd "$BUILD"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
