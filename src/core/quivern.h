@@ -1,10 +1,14 @@
 #pragma once
 
 #include <array>
+#include <QMap>
 #include <QString>
 
 // A resource amount: three reals indexed by Quivern::Res.
 using ResList = std::array<double, 3>;
+
+// Levels (module or research id to level) and ship stacks (ship class id to count).
+using IdCounts = QMap<QString, int>;
 
 // The global enums, constants and three small helpers that every part of the client uses.
 // The numeric values are stored in definitions and, for PlanetType, sent by the server.
