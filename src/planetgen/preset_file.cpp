@@ -1,0 +1,69 @@
+#include "planetgen/preset_file.h"
+
+#include "core/json_printer.h"
+
+#include <boost/json/parse.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+QString PresetFile::safe_name(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        const bool kept = c.isLetterOrNumber() || c == u' ' || c == u'_' || c == u'-' || c == u'.';
+        out.append(kept ? c : QChar(u'_'));
+    }
+    qsizetype start = 0;
+    while (start < out.size() && (out[start] == u'.' || out[start] == u' '))
+        ++start;
+    return out.mid(start).trimmed();
+}
+
+QString PresetFile::path_in(const QString& folder, const QString& name)
+{
+    const QString safe = safe_name(name);
+    if (safe.isEmpty() || folder.isEmpty())
+        return {};
+    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString path = QDir::cleanPath(root + QLatin1Char('/') + safe + QStringLiteral(".json"));
+    if (!path.startsWith(root + QLatin1Char('/')) || QFileInfo(path).absolutePath() != root)
+        return {};
+    return path;
+}
+
+PresetFile::Status PresetFile::read_object(const QString& path, boost::json::object& out)
+{
+    QFile file(path);
+    if (!file.exists())
+        return MISSING;
+    if (!file.open(QIODevice::ReadOnly))
+        return NOT_OBJECT;
+    const QByteArray bytes = file.readAll();
+    boost::system::error_code error;
+    boost::json::value parsed = boost::json::parse(boost::json::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
+    if (error || !parsed.is_object())
+        return NOT_OBJECT;
+    out = std::move(parsed.get_object());
+    return READ;
+}
+
+bool PresetFile::write(const QString& path, const boost::json::object& map, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const std::string text = JsonPrinter::print(map);
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}

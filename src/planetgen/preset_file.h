@@ -1,0 +1,23 @@
+#pragma once
+
+#include <boost/json/object.hpp>
+
+#include <QString>
+
+// Reading and writing one preset file. Names that become file names come from presets the labs
+// edit, so they are reduced to a safe file name and the path is checked to stay in its folder.
+class PresetFile {
+public:
+    PresetFile() = delete;
+
+    enum Status { READ, MISSING, NOT_OBJECT };
+
+    // The name with every character but letters, digits, space, "_", "-" and "." replaced by
+    // "_", and leading dots and spaces dropped; empty when nothing usable is left.
+    static QString safe_name(const QString& name);
+    // folder/<safe name>.json, or empty when the name is unusable or the path would leave the folder.
+    static QString path_in(const QString& folder, const QString& name);
+    static Status read_object(const QString& path, boost::json::object& out);
+    // Writes the printed map atomically; on failure false with the platform's reason in `error`.
+    static bool write(const QString& path, const boost::json::object& map, QString* error = nullptr);
+};
