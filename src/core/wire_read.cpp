@@ -207,10 +207,8 @@ QVector<double> WireRead::reals(const json::value* value)
     if (!entries)
         return result;
     result.reserve(static_cast<qsizetype>(entries->size()));
-    for (const json::value& entry : *entries) {
-        if (entry.is_number())
-            result.append(real_of(&entry));
-    }
+    for (const json::value& entry : *entries)
+        result.append(real_of(&entry, 0.0));
     return result;
 }
 

@@ -60,7 +60,8 @@ public:
     static std::optional<ResList> exact_res(const boost::json::value* value);
     // A list of exactly two numbers, each truncated, else nothing (a belt cell).
     static std::optional<QPoint> cell(const boost::json::value* value);
-    // Every number of a list as a real; non-numbers are skipped; empty for a non-list.
+    // Every entry of a list as a real, a non-number as 0 so that positions keep their meaning;
+    // empty for a non-list.
     static QVector<double> reals(const boost::json::value* value);
     // Every text of a list; non-texts are skipped; empty for a non-list.
     static QStringList texts(const boost::json::value* value);

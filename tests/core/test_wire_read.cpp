@@ -147,7 +147,7 @@ private slots:
     void lists_of_reals_and_texts()
     {
         const json::value value = parsed(R"([1, "a", 2.5, null, "b"])");
-        QCOMPARE(WireRead::reals(&value), (QVector<double>{1, 2.5}));
+        QCOMPARE(WireRead::reals(&value), (QVector<double>{1, 0, 2.5, 0, 0}));
         QCOMPARE(WireRead::texts(&value), (QStringList{"a", "b"}));
         const json::value text = parsed("\"a\"");
         QVERIFY(WireRead::texts(&text).isEmpty());
