@@ -2,57 +2,30 @@
 
 #include "core/build_config.h"
 #include "core/data_paths.h"
+#include "core/ini_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
-
-namespace {
-bool flag_of(const QString& text)
-{
-    const QString value = text.trimmed().toLower();
-    return value == QLatin1String("true") || value == QLatin1String("1") || value == QLatin1String("yes") || value == QLatin1String("on");
-}
-}
 
 QString ServerSwitch::file_path()
 {
     return QDir(DataPaths::user_dir()).filePath(QString::fromLatin1(PATH));
 }
 
-// A two-line INI read: the one flag this file holds does not need the full settings reader.
 bool ServerSwitch::live()
 {
-    QFile file(file_path());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    IniFile file;
+    if (file.read(file_path()) != IniFile::Status::READ)
         return false;
-    QString section;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            section = line.mid(1, line.size() - 2).trimmed();
-            continue;
-        }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (section == QLatin1String("server") && equals > 0 && line.left(equals).trimmed() == QLatin1String("live"))
-            return flag_of(line.mid(equals + 1));
-    }
-    return false;
+    return file.flag(QStringLiteral("server"), QStringLiteral("live"));
 }
 
 void ServerSwitch::set_live(bool on)
 {
-    const QString path = file_path();
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (written) {
-        const QByteArray text = QByteArrayLiteral("[server]\nlive=") + (on ? "true" : "false") + "\n";
-        written = file.write(text) == text.size() && file.commit();
-    }
-    if (!written)
-        qCritical().noquote() << QStringLiteral("server switch: cannot write %1: %2").arg(path, file.errorString());
+    IniFile file;
+    file.set_flag(QStringLiteral("server"), QStringLiteral("live"), on);
+    if (!file.write(file_path()))
+        qCritical().noquote() << QStringLiteral("server switch: cannot write %1: %2").arg(file_path(), file.error());
 }
 
 QString ServerSwitch::url()
