@@ -1,0 +1,169 @@
+#pragma once
+
+#include "core/mission.h"
+#include "core/queue_entry.h"
+#include "core/threat.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <QColor>
+#include <QVariantMap>
+#include <QVector>
+#include <boost/json/fwd.hpp>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// The interface kit every screen, row and widget shares: palette, the colours, names and icons
+// of the three resources, planet words, interface icons, design tokens, and the formats of
+// numbers, amounts, shares, multipliers, durations, ages and dates. Stateless; never instanced.
+// Texts go through the translation tables (TextTables); formats whose wording is fixed (digit
+// groups, "12.3K", "1:05") are built here.
+class UiKit {
+public:
+    UiKit() = delete;
+
+    // Palette.
+    static inline const QColor BG_DEEP{0x0B, 0x0F, 0x12};
+    static inline const QColor BG_PANEL{0x12, 0x1A, 0x20};
+    static inline const QColor BG_RAISED{0x1B, 0x25, 0x2D};
+    static inline const QColor LINE{0x26, 0x33, 0x3C};
+    static inline const QColor TEXT_PRIMARY{0xE8, 0xEF, 0xF4};
+    static inline const QColor TEXT_SECONDARY{0x9F, 0xB0, 0xBC};
+    static inline const QColor TEXT_MUTED{0x66, 0x78, 0x85};
+    static inline const QColor ACTION{0xF2, 0x71, 0x1C};
+    static inline const QColor DATA{0x3F, 0xC7, 0xE0};
+    static inline const QColor OK{0x37, 0xC0, 0x7A};
+    static inline const QColor DANGER{0xEC, 0x61, 0x55};
+    static inline const QColor ASTEROID{0x8A, 0x5A, 0x38};
+
+    // Resources, indexed by Quivern::Res.
+    static inline const std::array<QColor, 3> RES_COLORS{
+        QColor{0xB9, 0xC6, 0xCF}, QColor{0x5B, 0x9C, 0xF8}, QColor{0xB0, 0x7C, 0xF5}};
+    static const std::array<QString, 3>& res_names();
+    static const std::array<QString, 3>& res_icons();
+
+    // Planet words by Quivern::PlanetType and by planet size.
+    static const std::array<QString, 3>& type_names();
+    static const std::array<QString, 3>& size_names();
+
+    // What a name or place shows when there is none to show.
+    static inline const QString NONE = QStringLiteral("\u2014");
+
+    // Interface icons: file names (without extension) under assets/icons.
+    static inline const QString ICON_BACK = QStringLiteral("ui_back");
+    static inline const QString ICON_MAP = QStringLiteral("ui_map");
+    static inline const QString ICON_OPTIONS = QStringLiteral("ui_options");
+    static inline const QString ICON_EXPAND = QStringLiteral("ui_expand");
+    static inline const QString ICON_ALLIANCE = QStringLiteral("ui_alliance");
+    static inline const QString ICON_STANDINGS = QStringLiteral("ui_standings");
+    static inline const QString ICON_CAP_CARGO = QStringLiteral("ui_cap_cargo");
+    static inline const QString ICON_CAP_WAR = QStringLiteral("ui_cap_war");
+    static inline const QString ICON_FACT_SPEED = QStringLiteral("ui_fact_speed");
+    static inline const QString ICON_FACT_HOLD = QStringLiteral("ui_fact_hold");
+    static inline const QString ICON_FACT_CARGO = QStringLiteral("ui_fact_cargo");
+    static inline const QString ICON_FACT_ATTACK = QStringLiteral("ui_fact_attack");
+    static inline const QString ICON_FACT_TRAVEL = QStringLiteral("ui_fact_travel");
+    static inline const QString ICON_FACT_WORK = QStringLiteral("ui_fact_work");
+    static inline const QString ICON_FACT_FUEL = QStringLiteral("ui_fact_fuel");
+    static inline const QString ICON_FACT_RISK = QStringLiteral("ui_fact_risk");
+    static inline const QString ICON_FACT_SUN = QStringLiteral("ui_fact_sun");
+    static inline const QString ICON_FACT_SEEN = QStringLiteral("ui_fact_seen");
+    static inline const QString ICON_KEY_NONE = QStringLiteral("ui_key_none");
+    static inline const QString ICON_KEY_MINUS = QStringLiteral("ui_key_minus");
+    static inline const QString ICON_KEY_PLUS = QStringLiteral("ui_key_plus");
+    static inline const QString ICON_ALERT = QStringLiteral("ui_alert");
+    static inline const QString ICON_TAB_OVERVIEW = QStringLiteral("ui_tab_overview");
+    static inline const QString ICON_TAB_BUILDINGS = QStringLiteral("ui_tab_buildings");
+    static inline const QString ICON_TAB_FLEET = QStringLiteral("ui_tab_fleet");
+    static inline const QString ICON_TAB_NEWS = QStringLiteral("ui_tab_news");
+    static inline const QString ICON_TAB_TECH = QStringLiteral("ui_tab_tech");
+    static inline const QString ICON_MINE = QStringLiteral("ui_act_mine");
+    static inline const QString ICON_SCOUT = QStringLiteral("ui_act_scout");
+    static inline const QString ICON_SETTLE = QStringLiteral("ui_act_settle");
+    static inline const QString ICON_REPORT = QStringLiteral("ui_act_report");
+    static inline const QString ICON_SEND = QStringLiteral("ui_act_send");
+    static inline const QString ICON_BUILD = QStringLiteral("ui_act_build");
+    static inline const QString ICON_RESEARCH = QStringLiteral("ui_act_research");
+    static inline const QString ICON_DROP = QStringLiteral("ui_act_drop");
+    static inline const QString ICON_CLEAR = QStringLiteral("ui_act_clear");
+    static inline const QString ICON_PICK = QStringLiteral("ui_mark_pick");
+    static inline const QString ICON_PICK_ON = QStringLiteral("ui_mark_pick_on");
+    static inline const QString ICON_KEEP = QStringLiteral("ui_mark_keep");
+    static inline const QString ICON_KEEP_ON = QStringLiteral("ui_mark_keep_on");
+    // Every icon name the kit fixes, the resource icons included.
+    static const QStringList& icon_names();
+
+    // Design tokens, in interface units (times in seconds).
+    static constexpr int GAP_XS = 8;
+    static constexpr int GAP_S = 16;
+    static constexpr int GAP_M = 24;
+    static constexpr int GAP_L = 32;
+    static constexpr int GAP_XL = 48;
+    static constexpr int GAP_XXL = 64;
+    static constexpr int RADIUS_SMALL = 4;
+    static constexpr int RADIUS_PANEL = 8;
+    static constexpr int BORDER = 2;
+    static constexpr int TAP_MIN = 88;
+    static constexpr int ROW_HEIGHT = 104;
+    static constexpr int ICON = 44;
+    static constexpr int HEADER_HEIGHT = 80;
+    static constexpr int SIDE_PANEL_WIDTH = 360;
+    static constexpr int FONT_DISPLAY = 40;
+    static constexpr int FONT_TITLE = 30;
+    static constexpr int FONT_BODY = 26;
+    static constexpr int FONT_LABEL = 22;
+    static constexpr int FONT_NUMBER_BIG = 44;
+    static constexpr double ANIM_PRESS = 0.06;
+    static constexpr double ANIM_COUNT_UP = 0.3;
+
+    static inline const QChar DIGIT_SEPARATOR{0x00A0};
+
+    // Colours and names. Indices outside 0..2 give TEXT_SECONDARY, NONE and an empty icon.
+    static QColor res_color(int res);
+    static QString res_name(int res);
+    static QUrl res_icon(int res);
+    static QString type_name(int kind);
+    static QString size_name(int size);
+    static QString base_number(int index);
+    // The planet's name when there is one, else base_number(index). Taken as a plain name so
+    // that the kit does not depend on the belt's records; callers pass planet->name or "".
+    static QString base_title(const QString& planet_name, int index);
+    static QString grade(int value);
+
+    // Where icons are read from, and one icon by name.
+    static QString icons_dir();
+    static QUrl icon(const QString& name);
+
+    // Translation.
+    static QString text(const QString& key);
+    static QString text(const QString& key, const QStringList& args);
+
+    // Formats.
+    static QString points(qint64 value);
+    static QString amount(double value);
+    static QString share(double value);
+    static QString multiplier(double value);
+    static QString duration(double seconds);
+    static QString since(double seconds);
+    static QString moment(double unix_seconds);
+
+    // Refusal and status texts. Arguments that servers send are read by name; a value of the
+    // wrong kind counts as missing and takes the table's default.
+    static QString refusal_text(const QString& reason, const QVariantMap& args, const QString& busy = QString());
+    static QString refusal_text(const QString& reason, const boost::json::object& args, const QString& busy = QString());
+    static QString intent_name(const QString& what);
+    static QString threat_text(const QVector<std::shared_ptr<Threat>>& threats, double now);
+    // The entry that finishes first; the first of equals; none for an empty list.
+    static std::optional<QueueEntry> soonest(const QVector<QueueEntry>& entries);
+    static QColor march_color(int kind);
+    static QString march_phase(const Mission& mission, double now);
+    static QString march_when(const Mission& mission, double now);
+
+    // The keys this kit looks up through its tables, for the check that every table holds them.
+    static QStringList keys();
+
+private:
+    static QString _need_text(const QString& id, int level);
+};
