@@ -112,6 +112,9 @@ double Mission::cargo_at(double now) const
 
 bool Mission::can_turn_back(double now) const
 {
+    // 0 is the server's "never"; it must hold even for a clock reading before the epoch.
+    if (recall_until == 0.0)
+        return false;
     return recall_until < 0.0 || now < recall_until;
 }
 
