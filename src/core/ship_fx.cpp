@@ -1,0 +1,7 @@
+#include "core/ship_fx.h"
+
+const ShipFx& ShipFx::plain()
+{
+    static const ShipFx shares;
+    return shares;
+}
