@@ -1,48 +1,29 @@
 #include "net/net_client.h"
 #include "support/fake_server.h"
+#include "support/link_trace.h"
 #include "support/scripted_dialer.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
-#include <boost/json/serialize.hpp>
 
 namespace {
 using State = LinkTransport::State;
-
-// What callers and the link's signals saw, in the order they saw it.
-struct Trace {
-    QStringList lines;
-    std::vector<NetAnswer> answers;
-};
+using Trace = LinkTrace;
 
 QCoro::Task<> ask(NetClient& link, QString method, Trace& trace, boost::json::object params = {})
 {
-    NetAnswer answer = co_await link.request(method, std::move(params));
-    trace.lines << QStringLiteral("answer %1 %2 %3").arg(answer.id).arg(answer.ok() ? QStringLiteral("ok") : answer.code, answer.message);
-    trace.answers.push_back(std::move(answer));
+    return trace.ask(link, std::move(method), std::move(params));
 }
 
-void watch(NetClient& link, Trace& trace)
-{
-    QObject::connect(&link, &NetClient::opened, &link, [&trace] { trace.lines << QStringLiteral("opened"); });
-    QObject::connect(&link, &NetClient::closed, &link, [&trace](bool clean, const QString& reason) {
-        trace.lines << QStringLiteral("closed %1 %2").arg(clean ? "clean" : "drop", reason);
-    });
-    QObject::connect(&link, &NetClient::event, &link, [&trace](const QString& method, const boost::json::object& params) {
-        trace.lines << QStringLiteral("event %1 %2").arg(method, QString::fromStdString(boost::json::serialize(params)));
-    });
-}
-
-// Frames written with single quotes, read as JSON with double quotes.
 QByteArray q(const char* text)
 {
-    return QByteArray(text).replace('\'', '"');
+    return LinkTrace::q(text);
 }
 
 QString json(const boost::json::value& value)
 {
-    return QString::fromStdString(boost::json::serialize(value));
+    return LinkTrace::json(value);
 }
 
 const QString URL = QStringLiteral("wss://127.0.0.1:8443/ws");
@@ -121,7 +102,7 @@ private slots:
     {
         ScriptedDialer dialer;
         NetClient link(URL, dialer.factory());
-        watch(link, _trace);
+        _trace.watch(link);
         link.open();
         link.poll(0.0);
         QCOMPARE(dialer.dials(), 1);
@@ -439,7 +420,7 @@ private:
         _dialer = std::make_unique<ScriptedDialer>();
         _dialer->next.state = State::OPEN;
         _link = std::make_unique<NetClient>(URL, _dialer->factory());
-        watch(*_link, _trace);
+        _trace.watch(*_link);
         _link->open();
         _link->poll(0.0);
         _link->poll(0.0);

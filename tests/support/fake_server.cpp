@@ -62,9 +62,9 @@ FakeServer::~FakeServer()
     _server->close();
 }
 
-bool FakeServer::listen()
+bool FakeServer::listen(quint16 port)
 {
-    return _server->listen(QHostAddress::LocalHost, 0);
+    return _server->listen(QHostAddress::LocalHost, port);
 }
 
 quint16 FakeServer::port() const

@@ -29,7 +29,8 @@ public:
     explicit FakeServer(Security security = Security::PLAIN, QObject* parent = nullptr);
     ~FakeServer() override;
 
-    bool listen();
+    // Port 0 lets the system pick one.
+    bool listen(quint16 port = 0);
     quint16 port() const;
     // The address of this server under a host name of the test's choice.
     QString url(const QString& host = QStringLiteral("127.0.0.1")) const;
