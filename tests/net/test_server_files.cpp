@@ -1,0 +1,230 @@
+#include "core/data_paths.h"
+#include "net/account.h"
+#include "net/net_client.h"
+#include "net/program_arguments.h"
+#include "net/server_profile.h"
+#include "net/server_switch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+
+namespace {
+void write_file(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+bool owner_only(const QString& path)
+{
+    namespace fs = std::filesystem;
+    return fs::status(QFile::encodeName(path).toStdString()).permissions() == (fs::perms::owner_read | fs::perms::owner_write);
+}
+
+QByteArray read_file(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+}
+
+// The address choice, the per-server folder, the account token and the server switch.
+class TestServerFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        _home = std::make_unique<QTemporaryDir>();
+        QVERIFY(_home->isValid());
+        DataPaths::set_user_dir(_home->path());
+        ProgramArguments::set_override(QStringList());
+        qunsetenv("QUIVERN_SERVER");
+        ServerProfile::reset();
+        Account::forget_unsaved();
+    }
+    void cleanup()
+    {
+        ProgramArguments::set_override(std::nullopt);
+        qunsetenv("QUIVERN_SERVER");
+        ServerProfile::reset();
+        Account::forget_unsaved();
+    }
+
+    void address_choice_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("env");
+        QTest::addColumn<QString>("url");
+        const QString build = NetClient::build_url();
+        QTest::newRow("nothing named") << QStringList() << QString() << build;
+        QTest::newRow("argument") << QStringList { "--server=wss://a.example/ws" } << QString() << "wss://a.example/ws";
+        QTest::newRow("first argument counts") << QStringList { "--server=wss://a/ws", "--server=wss://b/ws" } << QString() << "wss://a/ws";
+        QTest::newRow("runtime before user") << QStringList { "--server=wss://rt/ws", "--", "--server=wss://user/ws" } << QString() << "wss://rt/ws";
+        QTest::newRow("user argument") << QStringList { "--verbose", "--", "--server=wss://user/ws" } << QString() << "wss://user/ws";
+        QTest::newRow("empty value") << QStringList { "--server=" } << QString() << "";
+        QTest::newRow("environment") << QStringList() << "wss://env.example/ws" << "wss://env.example/ws";
+        QTest::newRow("argument beats environment") << QStringList { "--server=wss://a/ws" } << "wss://env/ws" << "wss://a/ws";
+        QTest::newRow("empty environment ignored") << QStringList() << "" << build;
+    }
+    void address_choice()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, env);
+        QFETCH(QString, url);
+        ProgramArguments::set_override(arguments);
+        if (!env.isNull())
+            qputenv("QUIVERN_SERVER", env.toUtf8());
+        // Not under a debugger, the switch file never picks the address.
+        ServerSwitch::set_live(true);
+        QCOMPARE(NetClient::default_url(), url);
+        QCOMPARE(NetClient().url(), url);
+    }
+
+    void offline_argument_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("none") << QStringList() << false;
+        QTest::newRow("user") << QStringList { "--offline" } << true;
+        QTest::newRow("after separator") << QStringList { "--fullscreen", "--", "--offline" } << true;
+        QTest::newRow("runtime only") << QStringList { "--offline", "--" } << false;
+        QTest::newRow("prefix only") << QStringList { "--offline=1" } << false;
+    }
+    void offline_argument()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, offline);
+        ProgramArguments::set_override(arguments);
+        QCOMPARE(ProgramArguments::offline(), offline);
+    }
+
+    void folder_key_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("host and port") << "wss://127.0.0.1:8443/ws" << "127.0.0.1_8443";
+        QTest::newRow("name") << "wss://play.example-game.org/ws/v2" << "play.example-game.org";
+        QTest::newRow("no scheme, no path") << "host:9" << "host_9";
+        QTest::newRow("empty") << "" << "default";
+        QTest::newRow("scheme only") << "wss://" << "default";
+        QTest::newRow("path only") << "wss:///ws" << "default";
+        QTest::newRow("IPv6") << "wss://[::1]:8443/ws" << "___1__8443";
+        QTest::newRow("dot") << "wss://./ws" << "_";
+        QTest::newRow("dot dot") << "wss://../ws" << "__";
+        QTest::newRow("bare dot dot") << ".." << "__";
+        QTest::newRow("backslash") << "wss://..\\..\\etc/ws" << ".._.._etc";
+        QTest::newRow("credentials left out") << "wss://player:hunter2@game.example:443/ws" << "game.example_443";
+        QTest::newRow("non-ASCII") << "wss://ünï.example/ws" << "_n_.example";
+    }
+    void folder_key()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, key);
+        QCOMPARE(ServerProfile::key(url), key);
+    }
+
+    void folder_is_fixed_once_a_run()
+    {
+        ProgramArguments::set_override(QStringList { "--server=wss://../ws" });
+        const QString token_path = ServerProfile::path(QStringLiteral("account.token"));
+        const QString folder = QDir(_home->path()).filePath(QStringLiteral("servers/__"));
+        QCOMPARE(token_path, folder + QStringLiteral("/account.token"));
+        QVERIFY(QFileInfo(folder).isDir());
+        ProgramArguments::set_override(QStringList { "--server=wss://other/ws" });
+        QCOMPARE(ServerProfile::path(QStringLiteral("belt.dat")), folder + QStringLiteral("/belt.dat"));
+    }
+
+    void token_round_trip()
+    {
+        QCOMPARE(Account::token(), QString());
+        QVERIFY(!Account::keep(QString()));
+        QVERIFY(!QFileInfo::exists(Account::path()));
+
+        QVERIFY(Account::keep(QStringLiteral("tok-123")));
+        QCOMPARE(read_file(Account::path()), QByteArray("tok-123"));
+        QVERIFY(owner_only(Account::path()));
+        QVERIFY(!QFileInfo::exists(Account::path() + QStringLiteral(".new")));
+        QCOMPARE(Account::token(), QStringLiteral("tok-123"));
+
+        QVERIFY(Account::keep(QStringLiteral("tok-456")));
+        QCOMPARE(Account::token(), QStringLiteral("tok-456"));
+        write_file(Account::path(), "  tok-789\r\n");
+        QCOMPARE(Account::token(), QStringLiteral("tok-789"));
+    }
+
+    void legacy_token_moves_only_into_the_build_servers_folder()
+    {
+        const QString legacy = QDir(_home->path()).filePath(QStringLiteral("account.token"));
+        write_file(legacy, "old-token\n");
+
+        ProgramArguments::set_override(QStringList { "--server=wss://elsewhere.example/ws" });
+        QCOMPARE(Account::token(), QString());
+        QVERIFY(QFileInfo::exists(legacy));
+
+        ServerProfile::reset();
+        ProgramArguments::set_override(QStringList());
+        QCOMPARE(Account::token(), QStringLiteral("old-token"));
+        QVERIFY(!QFileInfo::exists(legacy));
+        QVERIFY(owner_only(Account::path()));
+        // A per-server token already there is never replaced by a legacy one.
+        write_file(legacy, "older-token");
+        QCOMPARE(Account::token(), QStringLiteral("old-token"));
+        QVERIFY(QFileInfo::exists(legacy));
+    }
+
+    void token_that_cannot_be_written_is_held_for_the_run_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("new file cannot be opened") << ".new" << "^account: cannot write .*account\\.token\\.new: ";
+        QTest::newRow("cannot move over the token") << "" << "^account: cannot move .*account\\.token\\.new over .*account\\.token: ";
+    }
+    void token_that_cannot_be_written_is_held_for_the_run()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(QString, log);
+        // A folder in the way stops the write even for a user who may write anywhere.
+        QVERIFY(QDir().mkpath(Account::path() + blocked + QStringLiteral("/inside")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(log));
+        QVERIFY(!Account::keep(QStringLiteral("fresh-token")));
+        QCOMPARE(Account::token(), QStringLiteral("fresh-token"));
+        QCOMPARE(NetClient::default_url(), NetClient::build_url());
+    }
+
+    void unreadable_token_gives_no_token()
+    {
+        QVERIFY(QDir().mkpath(Account::path()));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^account: cannot read .*account\\.token: ")));
+        QCOMPARE(Account::token(), QString());
+    }
+
+    void server_switch()
+    {
+        QCOMPARE(ServerSwitch::live(), false);
+        ServerSwitch::set_live(true);
+        QCOMPARE(read_file(ServerSwitch::file_path()), QByteArray("[server]\nlive = true\n"));
+        QCOMPARE(ServerSwitch::live(), true);
+        ServerSwitch::set_live(false);
+        QCOMPARE(ServerSwitch::live(), false);
+        write_file(ServerSwitch::file_path(), "[other]\nlive = true\n");
+        QCOMPARE(ServerSwitch::live(), false);
+
+        QFile::remove(ServerSwitch::file_path());
+        QVERIFY(QDir().mkpath(ServerSwitch::file_path() + QStringLiteral("/inside")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^server switch: cannot write .*editor_server\\.cfg: ")));
+        ServerSwitch::set_live(true);
+        QCOMPARE(ServerSwitch::live(), false);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> _home;
+};
+
+QTEST_GUILESS_MAIN(TestServerFiles)
+#include "test_server_files.moc"
