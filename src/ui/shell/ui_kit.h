@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/base_state.h"
 #include "core/mission.h"
 #include "core/queue_entry.h"
 #include "core/threat.h"
+#include "net/offer.h"
 
 #include <array>
 #include <memory>
@@ -11,6 +13,8 @@
 #include <QVariantMap>
 #include <QVector>
 #include <boost/json/fwd.hpp>
+
+class GameData;
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -150,20 +154,32 @@ public:
     static QString moment(double unix_seconds);
 
     // Refusal and status texts. Arguments that servers send are read by name; a value of the
-    // wrong kind counts as missing and takes the table's default.
-    static QString refusal_text(const QString& reason, const QVariantMap& args, const QString& busy = QString());
-    static QString refusal_text(const QString& reason, const boost::json::object& args, const QString& busy = QString());
+    // wrong kind counts as missing and takes the table's default. `data` may be null (no
+    // definitions loaded): names then fall back as when a definition is missing.
+    static QString refusal_text(const QString& reason, const QVariantMap& args, const GameData* data,
+        const QString& busy = QString());
+    static QString refusal_text(const QString& reason, const boost::json::object& args, const GameData* data,
+        const QString& busy = QString());
+    // Why an offer cannot be taken (null: the price list has none for it); empty when only money,
+    // or nothing, stands in the way and `short_of_funds` is not asked for.
+    static QString block_text(const Offer* offer, const GameData* data, const QString& busy = QString(),
+        bool short_of_funds = false);
+    static QString need_text(const QString& id, int level, const GameData* data);
+    static QString need_name(const QString& id, const GameData* data);
+    static QString gate_text(const QVector<OfferNeed>& needs, const GameData* data);
     static QString intent_name(const QString& what);
+    static QString branch_effects_text(const QVector<OfferEffect>& effects);
     static QString threat_text(const QVector<std::shared_ptr<Threat>>& threats, double now);
+    static QString base_doing_text(const BaseState& base, const GameData* data, double now);
     // The entry that finishes first; the first of equals; none for an empty list.
     static std::optional<QueueEntry> soonest(const QVector<QueueEntry>& entries);
     static QColor march_color(int kind);
     static QString march_phase(const Mission& mission, double now);
     static QString march_when(const Mission& mission, double now);
 
+    // What joins the parts of a composed line.
+    static const QString JOIN;
+
     // The keys this kit looks up through its tables, for the check that every table holds them.
     static QStringList keys();
-
-private:
-    static QString _need_text(const QString& id, int level);
 };

@@ -2,9 +2,11 @@
 // base activity and the lines of fleets under way.
 #include "ui/shell/ui_kit.h"
 
+#include "core/game_data.h"
 #include "core/wire_read.h"
 
 #include <QHash>
+#include <algorithm>
 #include <boost/json.hpp>
 #include <cmath>
 
@@ -106,20 +108,28 @@ QString key_for(const std::pair<const char*, const char*>* rows, size_t count, c
     return {};
 }
 
+bool is_number(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // An argument as the text shows it: texts as sent, whole numbers without a fraction, other
 // numbers as they print; anything else counts as missing.
 QString arg_text(const QVariantMap& args, const QString& name)
 {
     const QVariant value = args.value(name);
-    switch (value.typeId()) {
-    case QMetaType::QString:
+    if (value.typeId() == QMetaType::QString)
         return value.toString();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toString();
-    case QMetaType::Double: {
+    if (value.typeId() == QMetaType::Double) {
         const double number = value.toDouble();
         if (!std::isfinite(number))
             return QStringLiteral("?");
@@ -127,28 +137,18 @@ QString arg_text(const QVariantMap& args, const QString& name)
             return QString::number(qint64(number));
         return QString::number(number);
     }
-    default:
-        return QStringLiteral("?");
-    }
+    return is_number(value) ? value.toString() : QStringLiteral("?");
 }
 
-double arg_seconds(const QVariantMap& args, double fallback)
+double arg_number(const QVariantMap& args, const QString& name, double fallback)
 {
-    const QVariant value = args.value(QStringLiteral("seconds"));
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return value.toDouble();
-    default:
-        return fallback;
-    }
+    const QVariant value = args.value(name);
+    return is_number(value) ? value.toDouble() : fallback;
 }
 }
 
-QString UiKit::refusal_text(const QString& reason, const QVariantMap& args, const QString& busy)
+QString UiKit::refusal_text(const QString& reason, const QVariantMap& args, const GameData* data,
+    const QString& busy)
 {
     const Refusal* row = refusal_of(reason);
     if (row == nullptr)
@@ -164,26 +164,74 @@ QString UiKit::refusal_text(const QString& reason, const QVariantMap& args, cons
     case Args::MIN_MAX:
         return text(key, {arg_text(args, QStringLiteral("min")), arg_text(args, QStringLiteral("max"))});
     case Args::WAIT_60:
-        return text(key, {duration(arg_seconds(args, 60.0))});
+        return text(key, {duration(arg_number(args, QStringLiteral("seconds"), 60.0))});
     case Args::WAIT_3600:
-        return text(key, {duration(arg_seconds(args, 3600.0))});
+        return text(key, {duration(arg_number(args, QStringLiteral("seconds"), 3600.0))});
     case Args::NEED: {
-        const QVariant level = args.value(QStringLiteral("level"));
-        const bool numeric = level.typeId() == QMetaType::Double || level.typeId() == QMetaType::Int
-            || level.typeId() == QMetaType::LongLong;
-        const int need_level = numeric ? WireRead::clamp_int(level.toDouble()) : 0;
+        const int level = WireRead::clamp_int(arg_number(args, QStringLiteral("level"), 0.0));
         const QVariant need = args.value(QStringLiteral("need"));
-        return _need_text(need.typeId() == QMetaType::QString ? need.toString() : QString(), need_level);
+        return need_text(need.typeId() == QMetaType::QString ? need.toString() : QString(), level, data);
     }
     }
     return {};
 }
 
-QString UiKit::refusal_text(const QString& reason, const boost::json::object& args, const QString& busy)
+QString UiKit::refusal_text(const QString& reason, const boost::json::object& args, const GameData* data,
+    const QString& busy)
 {
     const boost::json::value held(args);
-    return refusal_text(reason, WireRead::variant_map(&held), busy);
+    return refusal_text(reason, WireRead::variant_map(&held), data, busy);
 }
+
+QString UiKit::block_text(const Offer* offer, const GameData* data, const QString& busy, bool short_of_funds)
+{
+    if (offer == nullptr)
+        return text(QStringLiteral("REFUSE_UNAVAILABLE"));
+    if (!offer->rule_blocked())
+        return short_of_funds ? text(QStringLiteral("REFUSE_NOT_ENOUGH")) : QString();
+    const QString said = refusal_text(offer->reason, offer->args, data, busy);
+    return said.isEmpty() ? text(QStringLiteral("REFUSE_UNAVAILABLE")) : said;
+}
+
+QString UiKit::need_text(const QString& id, int level, const GameData* data)
+{
+    if (id.isEmpty())
+        return text(QStringLiteral("REFUSE_UNAVAILABLE"));
+    return text(QStringLiteral("NEED"), {need_name(id, data), QString::number(level)});
+}
+
+QString UiKit::need_name(const QString& id, const GameData* data)
+{
+    if (data != nullptr) {
+        if (const auto module = data->module(id)) {
+            const QString name = text(module->display_name).trimmed();
+            const qsizetype blank = std::find_if(name.cbegin(), name.cend(), [](QChar c) { return c.isSpace(); }) - name.cbegin();
+            if (blank > 0)
+                return name.left(blank);
+        }
+        if (const auto branch = data->branch(id)) {
+            const QString name = text(branch->display_name);
+            if (!name.isEmpty())
+                return name;
+        }
+    }
+    return id;
+}
+
+QString UiKit::gate_text(const QVector<OfferNeed>& needs, const GameData* data)
+{
+    QStringList parts;
+    for (const OfferNeed& need : needs) {
+        const QString name = need_name(need.id, data);
+        if (need.met())
+            parts.append(text(QStringLiteral("GATE_MET"), {name}));
+        else
+            parts.append(text(QStringLiteral("GATE_SHORT"), {name, QString::number(need.have), QString::number(need.level)}));
+    }
+    return parts.join(JOIN);
+}
+
+const QString UiKit::JOIN = QStringLiteral(" \u00B7 ");
 
 QString UiKit::intent_name(const QString& what)
 {
@@ -210,6 +258,55 @@ QString UiKit::threat_text(const QVector<std::shared_ptr<Threat>>& threats, doub
     if (!first || !first->names_its_fleet())
         return text(QStringLiteral("THREAT_COMING_IN"), {left});
     return text(QStringLiteral("THREAT_FLEET_IN"), {QString::number(ships), left});
+}
+
+namespace {
+// The lower-case shown name of a module or ship class, "?" without its definition.
+template <class Def>
+QString lower_name(const Def& def)
+{
+    if (!def)
+        return QStringLiteral("?");
+    return UiKit::text(def->display_name).toLower();
+}
+}
+
+QString UiKit::base_doing_text(const BaseState& base, const GameData* data, double now)
+{
+    qint64 running = 0;
+    QString line;
+    bool has_line = false;
+    double line_ends = 0.0;
+    // A job takes the line when it is the first, or when it finishes before the line's job.
+    const auto take = [&](const QString& key, const QString& name, double ends) {
+        if (!has_line || ends < line_ends) {
+            line = text(key, {name, duration(ends - now)});
+            line_ends = ends;
+            has_line = true;
+        }
+    };
+    if (const auto build = soonest(base.queue)) {
+        running = base.queue.size();
+        take(QStringLiteral("SHIPYARD_BUILDING"), data ? lower_name(data->module(build->what)) : QStringLiteral("?"),
+            build->finishes_at());
+    }
+    if (!base.ship_queue.isEmpty()) {
+        ++running;
+        const QueueEntry& first = base.ship_queue.first();
+        take(QStringLiteral("SHIPYARD_BUILDING"), data ? lower_name(data->ship(first.what)) : QStringLiteral("?"),
+            first.finishes_at());
+    }
+    if (!base.repair_queue.isEmpty()) {
+        ++running;
+        const QueueEntry& first = base.repair_queue.first();
+        take(QStringLiteral("DOCK_REPAIRING"), data ? lower_name(data->ship(first.what)) : QStringLiteral("?"),
+            first.finishes_at());
+    }
+    if (running == 0)
+        return text(QStringLiteral("CHIP_IDLE"));
+    if (running == 1)
+        return line;
+    return text(QStringLiteral("CHIP_ALSO"), {line, QString::number(running - 1)});
 }
 
 std::optional<QueueEntry> UiKit::soonest(const QVector<QueueEntry>& entries)
@@ -249,11 +346,15 @@ QString UiKit::march_when(const Mission& mission, double now)
     return mission.phase_ends_about(now) ? text(QStringLiteral("MISSION_ABOUT"), {left}) : left;
 }
 
-QString UiKit::_need_text(const QString& id, int level)
+QString UiKit::branch_effects_text(const QVector<OfferEffect>& effects)
 {
-    if (id.isEmpty())
-        return text(QStringLiteral("REFUSE_UNAVAILABLE"));
-    return text(QStringLiteral("NEED"), {id, QString::number(level)});
+    QStringList parts;
+    for (const OfferEffect& effect : effects) {
+        const QString key = key_for(EFFECT_KEYS, std::size(EFFECT_KEYS), effect.kind);
+        if (!key.isEmpty())
+            parts.append(text(key, {share(effect.now), share(effect.next)}));
+    }
+    return parts.join(JOIN);
 }
 
 QStringList UiKit::keys()

@@ -54,7 +54,8 @@ void collect_keys_in_sources(const QString& folder, const QStringList& filters, 
 void collect_definition_keys(const boost::json::value& value, QSet<QString>& keys)
 {
     static const QSet<QString> shown{QStringLiteral("name"), QStringLiteral("title"),
-        QStringLiteral("description"), QStringLiteral("text"), QStringLiteral("names")};
+        QStringLiteral("description"), QStringLiteral("text"), QStringLiteral("names"), QStringLiteral("display_name"),
+        QStringLiteral("per_level_text")};
     if (value.is_object()) {
         for (const auto& member : value.get_object()) {
             const QString name = QString::fromUtf8(member.key().data(), qsizetype(member.key().size()));
@@ -120,12 +121,18 @@ private slots:
         QSet<QString> used(kit_keys.cbegin(), kit_keys.cend());
         collect_keys_in_sources(SOURCE_DIR + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, used);
         collect_keys_in_sources(SOURCE_DIR + QStringLiteral("/scenes"), {QStringLiteral("*.qml")}, used);
-        QFile data(SOURCE_DIR + QStringLiteral("/data/game_data.json"));
-        if (data.open(QIODevice::ReadOnly)) {
+        // The definitions' names, descriptions and unlock texts, the ship files' included.
+        QStringList definitions{SOURCE_DIR + QStringLiteral("/data/game_data.json")};
+        for (const QString& ship : QDir(SOURCE_DIR + QStringLiteral("/data/ships")).entryList({QStringLiteral("*.json")}, QDir::Files))
+            definitions.append(SOURCE_DIR + QStringLiteral("/data/ships/") + ship);
+        for (const QString& path : std::as_const(definitions)) {
+            QFile data(path);
+            if (!data.open(QIODevice::ReadOnly))
+                continue;
             boost::system::error_code error;
             const QByteArray bytes = data.readAll();
             const auto root = boost::json::parse(boost::json::string_view(bytes.constData(), size_t(bytes.size())), error);
-            QVERIFY2(!error, "data/game_data.json does not parse");
+            QVERIFY2(!error, qPrintable(path + QStringLiteral(" does not parse")));
             collect_definition_keys(root, used);
         }
         QVERIFY(used.contains(QStringLiteral("REFUSE_OFFLINE")));

@@ -1,7 +1,9 @@
+#include "core/game_data.h"
 #include "core/text_tables.h"
 #include "ui/shell/ui_kit.h"
 
 #include <QFileInfo>
+#include <boost/json.hpp>
 #include <QTest>
 #include <ctime>
 #include <limits>
@@ -13,6 +15,38 @@ const QString NBSP = QStringLiteral("\u00A0");
 QString en(const char* key, const QStringList& args = {})
 {
     return TextTables::text(QString::fromUtf8(key), args);
+}
+
+// Definitions whose names are keys no table holds, so that they show as written.
+GameData small_definitions()
+{
+    GameData data;
+    auto lab = std::make_shared<ModuleDef>();
+    lab->id = QStringLiteral("lab");
+    lab->display_name = QStringLiteral("Deep Survey Lab");
+    data.modules.append(lab);
+    auto drill = std::make_shared<ModuleDef>();
+    drill->id = QStringLiteral("drill");
+    drill->display_name = QStringLiteral("Drill");
+    data.modules.append(drill);
+    auto recon = std::make_shared<ResearchDef>();
+    recon->id = QStringLiteral("recon");
+    recon->display_name = QStringLiteral("Long Recon");
+    data.research.append(recon);
+    auto hauler = std::make_shared<ShipDef>();
+    hauler->id = QStringLiteral("hauler");
+    hauler->display_name = QStringLiteral("Ore Hauler");
+    data.ships.append(hauler);
+    return data;
+}
+
+QueueEntry job(const char* what, double started, double length)
+{
+    QueueEntry entry;
+    entry.what = QString::fromUtf8(what);
+    entry.started_at = started;
+    entry.duration = length;
+    return entry;
 }
 
 void set_zone(const char* zone)
@@ -138,6 +172,17 @@ private slots:
         QCOMPARE(UiKit::since(7200), QStringLiteral("2 h ago"));
     }
 
+    void refusal_texts_data();
+    void refusal_texts();
+    void refusal_texts_read_wire_arguments();
+    void block_texts();
+    void intents_and_effects();
+    void threat_lines();
+    void soonest_and_march_colours();
+    void needs_and_gates();
+    void base_activity();
+    void march_phase_and_end();
+
     void dates_use_the_zone_offset_of_now()
     {
         const QByteArray saved = qgetenv("TZ");
@@ -164,6 +209,205 @@ private slots:
         tzset();
     }
 };
+
+void TestUiKit::refusal_texts_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QVariantMap>("args");
+    QTest::addColumn<QString>("busy");
+    QTest::addColumn<QString>("expected");
+    const QVariantMap none;
+    QTest::newRow("offline") << "offline" << none << "" << en("REFUSE_OFFLINE");
+    QTest::newRow("internal") << "internal" << none << "" << en("REFUSE_INTERNAL");
+    QTest::newRow("bad_params") << "bad_params" << none << "" << en("REFUSE_BAD_REQUEST");
+    QTest::newRow("not_found is bad_params") << "not_found" << none << "" << en("REFUSE_BAD_REQUEST");
+    QTest::newRow("unknown") << "unknown" << none << "" << en("REFUSE_UNSAID");
+    QTest::newRow("token_not_saved") << "token_not_saved" << none << "" << en("REFUSE_TOKEN_NOT_SAVED");
+    QTest::newRow("name_too_long") << "name_too_long" << QVariantMap{{"max", qlonglong(24)}} << ""
+                                   << "The name is longer than 24 characters";
+    QTest::newRow("name_too_long real") << "name_too_long" << QVariantMap{{"max", 24.0}} << "" << en("REFUSE_NAME_TOO_LONG", {"24"});
+    QTest::newRow("name_too_long text") << "name_too_long" << QVariantMap{{"max", "24"}} << "" << en("REFUSE_NAME_TOO_LONG", {"24"});
+    QTest::newRow("name_too_long missing") << "name_too_long" << none << "" << en("REFUSE_NAME_TOO_LONG", {"?"});
+    QTest::newRow("name_too_long bool") << "name_too_long" << QVariantMap{{"max", true}} << "" << en("REFUSE_NAME_TOO_LONG", {"?"});
+    QTest::newRow("tag_length") << "tag_length" << QVariantMap{{"min", qlonglong(2)}, {"max", qlonglong(5)}} << ""
+                                << en("REFUSE_TAG_LENGTH", {"2", "5"});
+    QTest::newRow("tag_length no min") << "tag_length" << QVariantMap{{"max", qlonglong(5)}} << "" << en("REFUSE_TAG_LENGTH", {"?", "5"});
+    QTest::newRow("mail_wait") << "mail_wait" << QVariantMap{{"seconds", 125.0}} << "" << en("REFUSE_MAIL_WAIT", {"2:05"});
+    QTest::newRow("mail_wait missing") << "mail_wait" << none << "" << en("REFUSE_MAIL_WAIT", {"1:00"});
+    QTest::newRow("mail_wait text") << "mail_wait" << QVariantMap{{"seconds", "soon"}} << "" << en("REFUSE_MAIL_WAIT", {"1:00"});
+    QTest::newRow("seat_limit missing") << "seat_limit" << none << "" << en("REFUSE_SEAT_LIMIT", {en("DURATION_HM", {"1", "0"})});
+    QTest::newRow("queue_busy") << "queue_busy" << none << "" << en("REFUSE_QUEUE_BUSY");
+    // The caller's busy text is shown as given, even when it looks like a key.
+    QTest::newRow("queue_busy own text") << "queue_busy" << none << "REFUSE_OFFLINE" << "REFUSE_OFFLINE";
+    QTest::newRow("busy text only for queue_busy") << "funds" << none << "Shipyard busy" << en("REFUSE_FUNDS");
+    QTest::newRow("ceiling without need") << "ceiling" << none << "" << en("REFUSE_UNAVAILABLE");
+    QTest::newRow("requirement unknown id") << "requirement" << QVariantMap{{"need", "warp"}, {"level", 3.9}} << ""
+                                            << en("NEED", {"warp", "3"});
+    QTest::newRow("outside the table") << "solar_flare" << none << "" << "";
+    QTest::newRow("empty reason") << "" << none << "" << "";
+}
+
+void TestUiKit::refusal_texts()
+{
+    QFETCH(QString, reason);
+    QFETCH(QVariantMap, args);
+    QFETCH(QString, busy);
+    QFETCH(QString, expected);
+    QCOMPARE(UiKit::refusal_text(reason, args, nullptr, busy), expected);
+}
+
+void TestUiKit::refusal_texts_read_wire_arguments()
+{
+    const boost::json::object args = boost::json::parse(R"({"min": 3, "max": 12.0, "seconds": 90})").as_object();
+    QCOMPARE(UiKit::refusal_text(QStringLiteral("tag_length"), args, nullptr), en("REFUSE_TAG_LENGTH", {"3", "12"}));
+    QCOMPARE(UiKit::refusal_text(QStringLiteral("mail_wait"), args, nullptr), en("REFUSE_MAIL_WAIT", {"1:30"}));
+}
+
+void TestUiKit::block_texts()
+{
+    QCOMPARE(UiKit::block_text(nullptr, nullptr), en("REFUSE_UNAVAILABLE"));
+    Offer offer;
+    QCOMPARE(UiKit::block_text(&offer, nullptr), QString());
+    QCOMPARE(UiKit::block_text(&offer, nullptr, QString(), true), en("REFUSE_NOT_ENOUGH"));
+    offer.reason = QStringLiteral("funds");
+    QCOMPARE(UiKit::block_text(&offer, nullptr), QString());
+    QCOMPARE(UiKit::block_text(&offer, nullptr, QString(), true), en("REFUSE_NOT_ENOUGH"));
+    offer.reason = QStringLiteral("max_level");
+    QCOMPARE(UiKit::block_text(&offer, nullptr, QString(), true), en("REFUSE_MAX_LEVEL"));
+    offer.reason = QStringLiteral("queue_busy");
+    QCOMPARE(UiKit::block_text(&offer, nullptr, QStringLiteral("Лаборатория занята")), QStringLiteral("Лаборатория занята"));
+    offer.reason = QStringLiteral("solar_flare");
+    QCOMPARE(UiKit::block_text(&offer, nullptr), en("REFUSE_UNAVAILABLE"));
+}
+
+void TestUiKit::intents_and_effects()
+{
+    QCOMPARE(UiKit::intent_name(QStringLiteral("module")), en("INTENT_MODULE"));
+    QCOMPARE(UiKit::intent_name(QStringLiteral("subscribe")), en("INTENT_SUBSCRIBE"));
+    QCOMPARE(UiKit::intent_name(QStringLiteral("attack")), QStringLiteral("attack"));
+    QCOMPARE(UiKit::intent_name(QStringLiteral("INTENT_MODULE")), QStringLiteral("INTENT_MODULE"));
+
+    const QVector<OfferEffect> effects{{QStringLiteral("hold"), 0.1, 0.156}, {QStringLiteral("speed"), 1.0, 2.0},
+        {QStringLiteral("evasion"), 0.0, 0.05}};
+    QCOMPARE(UiKit::branch_effects_text(effects),
+        en("EFFECT_HOLD", {"10%", "16%"}) + QStringLiteral(" \u00B7 ") + en("EFFECT_EVASION", {"0%", "5%"}));
+    QCOMPARE(UiKit::branch_effects_text({}), QString());
+}
+
+void TestUiKit::threat_lines()
+{
+    const auto threat = [](double at, IdCounts ships) {
+        auto made = std::make_shared<Threat>();
+        made->arrive_at = at;
+        made->ships = ships;
+        return made;
+    };
+    QCOMPARE(UiKit::threat_text({}, 100), QString());
+    // The first threat does not name its fleet: the count is not told, even when later ones do.
+    QCOMPARE(UiKit::threat_text({threat(400, {}), threat(200, {{"fighter", 3}})}, 100), en("THREAT_COMING_IN", {"1:40"}));
+    QCOMPARE(UiKit::threat_text({threat(400, {{"fighter", 3}, {"corvette", 1}}), threat(160, {{"scout", 2}})}, 100),
+        en("THREAT_FLEET_IN", {"6", "1:00"}));
+    // An arrival already passed reads as no time left.
+    QCOMPARE(UiKit::threat_text({threat(50, {{"fighter", 1}})}, 100), en("THREAT_FLEET_IN", {"1", "0:00"}));
+}
+
+void TestUiKit::soonest_and_march_colours()
+{
+    QVERIFY(!UiKit::soonest({}).has_value());
+    QueueEntry a;
+    a.what = QStringLiteral("a");
+    a.started_at = 10;
+    a.duration = 50;
+    QueueEntry b = a;
+    b.what = QStringLiteral("b");
+    b.duration = 20;
+    QueueEntry c = b;
+    c.what = QStringLiteral("c");
+    QCOMPARE(UiKit::soonest({a, b, c})->what, QStringLiteral("b"));
+
+    QCOMPARE(UiKit::march_color(Quivern::MINE), UiKit::OK);
+    QCOMPARE(UiKit::march_color(Quivern::ATTACK), UiKit::DANGER);
+    QCOMPARE(UiKit::march_color(Quivern::SCAN), UiKit::TEXT_SECONDARY);
+    QCOMPARE(UiKit::march_color(-1), UiKit::TEXT_SECONDARY);
+    QCOMPARE(UiKit::march_color(99), UiKit::TEXT_SECONDARY);
+}
+
+void TestUiKit::needs_and_gates()
+{
+    const GameData data = small_definitions();
+    // A module name of several words gives only its first; a branch gives its whole name.
+    QCOMPARE(UiKit::need_name(QStringLiteral("lab"), &data), QStringLiteral("Deep"));
+    QCOMPARE(UiKit::need_name(QStringLiteral("recon"), &data), QStringLiteral("Long Recon"));
+    QCOMPARE(UiKit::need_name(QStringLiteral("warp"), &data), QStringLiteral("warp"));
+    QCOMPARE(UiKit::need_name(QStringLiteral("lab"), nullptr), QStringLiteral("lab"));
+    QCOMPARE(UiKit::refusal_text(QStringLiteral("ceiling"), QVariantMap{{"need", "lab"}, {"level", qlonglong(4)}}, &data),
+        en("NEED", {"Deep", "4"}));
+    QCOMPARE(UiKit::refusal_text(QStringLiteral("requirement"), QVariantMap{{"need", "recon"}}, &data),
+        en("NEED", {"Long Recon", "0"}));
+    QCOMPARE(UiKit::need_text(QString(), 3, &data), en("REFUSE_UNAVAILABLE"));
+
+    OfferNeed met{QStringLiteral("drill"), 2, 5};
+    OfferNeed short_one{QStringLiteral("lab"), 3, 1};
+    QCOMPARE(UiKit::gate_text({met, short_one}, &data),
+        en("GATE_MET", {"Drill"}) + QStringLiteral(" \u00B7 ") + en("GATE_SHORT", {"Deep", "1", "3"}));
+    QCOMPARE(UiKit::gate_text({}, &data), QString());
+
+    Offer offer;
+    offer.reason = QStringLiteral("ceiling");
+    offer.args = QVariantMap{{"need", "lab"}, {"level", 2.0}};
+    QCOMPARE(UiKit::block_text(&offer, &data), en("NEED", {"Deep", "2"}));
+}
+
+void TestUiKit::base_activity()
+{
+    const GameData data = small_definitions();
+    BaseState base;
+    QCOMPARE(UiKit::base_doing_text(base, &data, 0), en("CHIP_IDLE"));
+
+    // A repair alone names the ship, in lower case.
+    base.repair_queue = {job("hauler", 0, 90)};
+    QCOMPARE(UiKit::base_doing_text(base, &data, 30), en("DOCK_REPAIRING", {"ore hauler", "1:00"}));
+
+    // Two builds and a ship batch: the soonest of the three jobs, and two others.
+    base.repair_queue.clear();
+    base.queue = {job("lab", 0, 500), job("drill", 0, 300)};
+    base.ship_queue = {job("hauler", 0, 400)};
+    QCOMPARE(UiKit::base_doing_text(base, &data, 100),
+        en("CHIP_ALSO", {en("SHIPYARD_BUILDING", {"drill", "3:20"}), "2"}));
+    // A ship batch that ends earlier takes the line; an unknown class shows "?".
+    base.ship_queue = {job("dreadnought", 0, 150)};
+    QCOMPARE(UiKit::base_doing_text(base, &data, 100),
+        en("CHIP_ALSO", {en("SHIPYARD_BUILDING", {"?", "0:50"}), "2"}));
+    // Without definitions every name is "?".
+    base.ship_queue.clear();
+    base.queue = {job("lab", 0, 500)};
+    QCOMPARE(UiKit::base_doing_text(base, nullptr, 100), en("SHIPYARD_BUILDING", {"?", "6:40"}));
+    // The repair finishing first of three running jobs.
+    base.queue = {job("lab", 0, 500)};
+    base.ship_queue = {job("hauler", 0, 400)};
+    base.repair_queue = {job("hauler", 0, 120)};
+    QCOMPARE(UiKit::base_doing_text(base, &data, 100),
+        en("CHIP_ALSO", {en("DOCK_REPAIRING", {"ore hauler", "0:20"}), "2"}));
+}
+
+void TestUiKit::march_phase_and_end()
+{
+    Mission mission;
+    mission.departed_at = 0;
+    mission.arrive_at = 100;
+    QCOMPARE(UiKit::march_phase(mission, 40), en("PHASE_OUTBOUND"));
+    QCOMPARE(UiKit::march_when(mission, 40), QStringLiteral("1:00"));
+    // Mining without a fixed end: open, or an estimate.
+    QCOMPARE(UiKit::march_phase(mission, 150), en("PHASE_MINING"));
+    QCOMPARE(UiKit::march_when(mission, 150), QStringLiteral("\u2014"));
+    mission.mine_until_about = 270;
+    QCOMPARE(UiKit::march_when(mission, 150), en("MISSION_ABOUT", {"2:00"}));
+    mission.mine_until = 300;
+    mission.return_at = 400;
+    QCOMPARE(UiKit::march_phase(mission, 350), en("PHASE_INBOUND"));
+    QCOMPARE(UiKit::march_when(mission, 350), QStringLiteral("0:50"));
+    QCOMPARE(UiKit::march_phase(mission, 500), en("PHASE_DONE"));
+}
 
 QTEST_GUILESS_MAIN(TestUiKit)
 #include "test_ui_kit.moc"
