@@ -6,7 +6,7 @@
 #include "planetgen/profile_read.h"
 
 #include <QDir>
-#include <QtGlobal>
+#include <QDebug>
 
 #include <map>
 #include <optional>

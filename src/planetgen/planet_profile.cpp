@@ -5,7 +5,7 @@
 #include "planetgen/preset_file.h"
 
 #include <QDir>
-#include <QtGlobal>
+#include <QDebug>
 
 #include <cmath>
 

@@ -1,0 +1,84 @@
+#include "planetgen/planet_icosphere.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+const float P = static_cast<float>(PlanetIcosphere::PHI);
+
+const Vec3 BASE_VERTICES[12] = {
+    {-1, P, 0}, {1, P, 0}, {-1, -P, 0}, {1, -P, 0},
+    {0, -1, P}, {0, 1, P}, {0, -1, -P}, {0, 1, -P},
+    {P, 0, -1}, {P, 0, 1}, {-P, 0, -1}, {-P, 0, 1},
+};
+
+const std::int32_t BASE_FACES[60] = {
+    0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11,
+    1, 5, 9, 5, 11, 4, 11, 10, 2, 10, 7, 6, 7, 1, 8,
+    3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8, 3, 8, 9,
+    4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1,
+};
+
+std::uint64_t edge_key(std::int32_t a, std::int32_t b)
+{
+    const auto lo = static_cast<std::uint32_t>(std::min(a, b));
+    const auto hi = static_cast<std::uint32_t>(std::max(a, b));
+    return (static_cast<std::uint64_t>(lo) << 32) | hi;
+}
+}
+
+PlanetIcosphere PlanetIcosphere::build(int level)
+{
+    level = std::clamp(level, 0, LEVEL_LIMIT);
+    PlanetIcosphere sphere;
+    const std::size_t final_vertices = 10 * (std::size_t {1} << (2 * level)) + 2;
+    sphere.vertices.reserve(final_vertices);
+    for (const Vec3& v : BASE_VERTICES)
+        sphere.vertices.push_back(v.normalized());
+    sphere.faces.assign(std::begin(BASE_FACES), std::end(BASE_FACES));
+    for (int pass = 0; pass < level; ++pass) {
+        std::unordered_map<std::uint64_t, std::int32_t> midpoints;
+        midpoints.reserve(sphere.faces.size());
+        const auto midpoint = [&](std::int32_t a, std::int32_t b) {
+            const auto [it, fresh] = midpoints.try_emplace(edge_key(a, b), static_cast<std::int32_t>(sphere.vertices.size()));
+            if (fresh)
+                sphere.vertices.push_back((sphere.vertices[static_cast<std::size_t>(a)] + sphere.vertices[static_cast<std::size_t>(b)]).normalized());
+            return it->second;
+        };
+        std::vector<std::int32_t> next;
+        next.reserve(sphere.faces.size() * 4);
+        for (std::size_t f = 0; f + 2 < sphere.faces.size(); f += 3) {
+            const std::int32_t a = sphere.faces[f], b = sphere.faces[f + 1], c = sphere.faces[f + 2];
+            const std::int32_t ab = midpoint(a, b);
+            const std::int32_t bc = midpoint(b, c);
+            const std::int32_t ca = midpoint(c, a);
+            next.insert(next.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca});
+        }
+        sphere.faces = std::move(next);
+    }
+    return sphere;
+}
+
+std::vector<Vec3> PlanetIcosphere::normals(const std::vector<Vec3>& vertices, const std::vector<std::int32_t>& faces)
+{
+    std::vector<Vec3> out(faces.size() / 3);
+    for (std::size_t f = 0; f < out.size(); ++f) {
+        const Vec3& a = vertices[static_cast<std::size_t>(faces[3 * f])];
+        const Vec3& b = vertices[static_cast<std::size_t>(faces[3 * f + 1])];
+        const Vec3& c = vertices[static_cast<std::size_t>(faces[3 * f + 2])];
+        out[f] = (b - a).cross(c - a).normalized();
+    }
+    return out;
+}
+
+std::vector<float> PlanetIcosphere::areas(const std::vector<Vec3>& vertices, const std::vector<std::int32_t>& faces)
+{
+    std::vector<float> out(faces.size() / 3);
+    for (std::size_t f = 0; f < out.size(); ++f) {
+        const Vec3& a = vertices[static_cast<std::size_t>(faces[3 * f])];
+        const Vec3& b = vertices[static_cast<std::size_t>(faces[3 * f + 1])];
+        const Vec3& c = vertices[static_cast<std::size_t>(faces[3 * f + 2])];
+        out[f] = 0.5f * (b - a).cross(c - a).length();
+    }
+    return out;
+}

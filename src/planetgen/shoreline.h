@@ -1,0 +1,28 @@
+#pragma once
+
+#include "planetgen/vec3.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+// One entry per coast edge of a body (an edge whose ends differ in wetness): where the shore
+// crosses it, the inland top of the beach and its foot on the sea surface. Both faces beside
+// an edge take the same entry, so neither land nor sea cracks along the coast.
+struct Shoreline {
+    std::vector<Vec3> dirs;
+    std::unordered_map<std::uint64_t, std::int32_t> at;
+    std::vector<Vec3> inland;
+    std::vector<float> inland_height;
+    std::vector<Vec3> land;
+    std::vector<Vec3> sea;
+
+    static std::uint64_t key(std::int32_t a, std::int32_t b)
+    {
+        const auto lo = static_cast<std::uint32_t>(std::min(a, b));
+        const auto hi = static_cast<std::uint32_t>(std::max(a, b));
+        return (static_cast<std::uint64_t>(lo) << 32) | hi;
+    }
+    std::int32_t of(std::int32_t a, std::int32_t b) const { return at.at(key(a, b)); }
+};
