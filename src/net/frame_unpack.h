@@ -8,7 +8,9 @@ class FrameUnpack {
 public:
     FrameUnpack() = delete;
 
-    // Inflates data into out (replacing it). False when the data is not one whole zlib stream,
-    // inflates to nothing, or would give more than cap bytes.
-    static bool inflate(const char* data, std::size_t size, std::string& out, std::size_t cap);
+    // Inflates data into the start of buffer and gives the number of bytes it made; 0 when the
+    // data is not one whole zlib stream, inflates to nothing, or would give more than cap bytes.
+    // The buffer is grown to cap + 1 bytes on first use and then reused, so a frame costs no
+    // allocation.
+    static std::size_t inflate(const char* data, std::size_t size, std::string& buffer, std::size_t cap);
 };

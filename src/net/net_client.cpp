@@ -244,15 +244,15 @@ void NetClient::_take_frames()
 
 bool NetClient::_take_frame(const LinkFrame& frame)
 {
-    std::string unpacked;
     boost::json::string_view text(frame.data.constData(), std::size_t(frame.data.size()));
     if (frame.binary) {
-        if (!FrameUnpack::inflate(frame.data.constData(), std::size_t(frame.data.size()), unpacked, std::size_t(INBOUND_BUFFER))) {
+        const std::size_t size = FrameUnpack::inflate(frame.data.constData(), std::size_t(frame.data.size()), _unpacked, std::size_t(INBOUND_BUFFER));
+        if (size == 0) {
             qCritical("net: a packed frame could not be unpacked; dropping the connection");
             _drop(QStringLiteral("a frame arrived that could not be unpacked"));
             return false;
         }
-        text = unpacked;
+        text = boost::json::string_view(_unpacked.data(), size);
     }
 
     // The parsed document's storage travels with the values taken out of it, so an answer's

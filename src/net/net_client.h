@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 // The link to the game server: one WebSocket, dialled with a back-off and polled once a
 // frame by the frame driver (poll). Requests are awaited; an answer resumes its caller
@@ -94,4 +95,6 @@ private:
     double _connecting_for = 0.0;
     bool _closing = false;
     double _closing_for = 0.0;
+    // Inflated frames land here; kept between frames so a packed frame allocates nothing.
+    std::string _unpacked;
 };

@@ -1,0 +1,112 @@
+// A deflated state push of about 2 MiB taken by the link (inflate, parse, hand over) against
+// zlib's inflate plus Boost.JSON's parse of the same bytes on their own.
+
+#include "net/net_client.h"
+#include "support/scripted_dialer.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <boost/json.hpp>
+#include <string>
+#include <zlib.h>
+
+namespace json = boost::json;
+
+namespace {
+
+// A state push shaped like the server's: bases with stocks, queues and ships, just under 2 MiB.
+std::string state_push_text()
+{
+    json::array bases;
+    std::string text;
+    for (int i = 0;; ++i) {
+        json::object base {
+            { "id", i },
+            { "name", "Base " + std::to_string(i) },
+            { "stocks", json::array { 1200.5 + i, 830.25, 17.0 } },
+            { "rates", json::array { 0.75, 0.5, 0.125 } },
+            { "caps", json::array { 50000, 50000, 20000 } },
+            { "modules", json::object { { "drill", 7 }, { "power", 5 }, { "storage", 4 }, { "shipyard", 3 } } },
+            { "queue", json::array { json::object { { "what", "drill" }, { "level", 8 }, { "start", 1.7e9 + i }, { "duration", 3600.0 } } } },
+            { "ships", json::object { { "scout", i % 7 }, { "miner", 12 }, { "frigate", 3 } } },
+        };
+        bases.push_back(std::move(base));
+        if (i % 256 == 0) {
+            text = json::serialize(json::object { { "method", "state.push" }, { "params", json::object { { "bases", bases } } } });
+            if (text.size() > 2'000'000)
+                return text;
+        }
+    }
+}
+
+QByteArray deflated(const std::string& text)
+{
+    uLongf size = compressBound(uLong(text.size()));
+    QByteArray packed(qsizetype(size), Qt::Uninitialized);
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()), Z_DEFAULT_COMPRESSION);
+    packed.resize(qsizetype(size));
+    return packed;
+}
+
+const std::string& plain()
+{
+    static const std::string text = state_push_text();
+    return text;
+}
+
+const QByteArray& packed()
+{
+    static const QByteArray bytes = deflated(plain());
+    return bytes;
+}
+
+void BM_zlib_inflate_and_parse_alone(benchmark::State& state)
+{
+    std::string out(plain().size(), '\0');
+    unsigned char scratch[4096];
+    for (auto _ : state) {
+        uLongf size = uLongf(out.size());
+        uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(packed().constData()), uLong(packed().size()));
+        json::monotonic_resource memory(scratch, sizeof scratch);
+        json::value parsed = json::parse(json::string_view(out.data(), size), &memory);
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(plain().size()));
+}
+
+void BM_link_takes_packed_state_push(benchmark::State& state)
+{
+    ScriptedDialer dialer;
+    dialer.next.state = LinkTransport::State::OPEN;
+    NetClient link(QStringLiteral("wss://127.0.0.1:8443/ws"), dialer.factory());
+    std::size_t bases = 0;
+    QObject::connect(&link, &NetClient::event, [&bases](const QString&, const json::object& params) {
+        bases = params.at("bases").as_array().size();
+    });
+    link.open();
+    link.poll(0.0);
+    link.poll(0.0);
+    for (auto _ : state) {
+        dialer.last().push_binary(packed());
+        link.poll(0.0);
+        benchmark::DoNotOptimize(bases);
+    }
+    if (bases == 0)
+        state.SkipWithError("the push did not arrive");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(plain().size()));
+}
+
+}
+
+BENCHMARK(BM_zlib_inflate_and_parse_alone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_link_takes_packed_state_push)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
