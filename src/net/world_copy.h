@@ -1,0 +1,100 @@
+#pragma once
+
+#include "net/alliance_borders.h"
+#include "net/belt_cache.h"
+#include "net/knowledge.h"
+#include "net/layer.h"
+#include "net/net_answer.h"
+#include "net/world_walk.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QVariantMap>
+#include <QVector>
+#include <boost/json/object.hpp>
+#include <functional>
+#include <memory>
+
+class AllianceView;
+class EmpireState;
+
+// The client's copy of the world beyond the player's own state: the belt copy with its cache
+// file, the drawn layer, what is known of other planets and the time of the mines' live
+// amounts. It walks the belt, asks for the live amounts, takes the belt's pushes and pages older
+// reports; the game object holds one, hands it the link's request function and forwards its
+// signals.
+class WorldCopy : public QObject {
+    Q_OBJECT
+public:
+    using Ask = WorldWalk::Ask;
+    using Clock = std::function<double()>;
+    using EmpireOf = std::function<const EmpireState&()>;
+
+    static constexpr int PAGES_MAX = WorldWalk::PAGES_MAX;
+    static constexpr int SYNC_RESTARTS = 2;
+
+    // `server_now` gives the server time; `empire` the empire whose own and targeted bodies
+    // every layer holds.
+    WorldCopy(Clock server_now, EmpireOf empire, QObject* parent = nullptr);
+    ~WorldCopy() override;
+
+    BeltCache& belt() { return _belt; }
+    const BeltCache& belt() const { return _belt; }
+    const Layer& layer() const { return *_layer; }
+    std::shared_ptr<const Layer> layer_ptr() const { return _layer; }
+    Knowledge& knowledge() { return *_knowledge; }
+    const Knowledge& knowledge() const { return *_knowledge; }
+    double belt_at() const { return _belt_at; }
+
+    // The walk with its restarts, run twice by each opening sequence.
+    QCoro::Task<> sync(Ask ask);
+    // The live amounts of the mines being worked; only while the link is online.
+    QCoro::Task<> ask_mining(Ask ask);
+    // A `world.push` event.
+    void apply_push(const boost::json::object& params);
+    // Asks for the next older page of a planet's reports; emits `looks_loaded` when one was taken.
+    QCoro::Task<> load_looks(Ask ask, int planet_id);
+    // What the game forgets with an account: knowledge and live amounts; the rows, versions and
+    // cache file stay, since the belt is the same for every player. Rebuilds the layer.
+    void forget_account();
+
+    // The map's window: the column under its centre and a width in columns.
+    void watch(int cx, int w);
+    void rebuild_layer();
+
+    std::shared_ptr<Planet> rock(int planet_id) const { return _belt.rock(planet_id); }
+    BeltCache::Body object_at(int cx, int cy) const { return _belt.object_at(cx, cy); }
+    QVector<std::shared_ptr<Planet>> belt_planets() const { return _belt.planets(); }
+    const QHash<int, std::shared_ptr<Mine>>& belt_mines() const { return _belt.mines(); }
+    int planets_version() const { return _belt.planets_version; }
+    int mines_version() const { return _belt.mines_version; }
+    // The planet of that base in the current layer, or none.
+    std::shared_ptr<Planet> home_planet(const EmpireState& empire, int base_index) const;
+
+    // The alliance-held cells the map draws territory from: the player's bases, then the
+    // alliance members' planets, both under the player's alliance, then the known holders under
+    // theirs. One seat per cell, the first source winning; no seat of alliance 0.
+    QVector<AllianceBorders::Seat> alliance_seats(const EmpireState& empire, const AllianceView& alliance) const;
+    bool ally_holds(int planet_id, const EmpireState& empire, const AllianceView& alliance) const;
+
+signals:
+    void field_changed();
+    void state_advanced();
+    void command_applied();
+    void looks_loaded(int planet_id);
+    // A request failed; the game reports it through its fault path with `what`.
+    void request_failed(const QString& what, const NetAnswer& answer);
+    void refused(const QString& what, const QString& reason, const QVariantMap& args);
+
+private:
+    void _build_belt();
+    void _take_walk(WorldWalk& walk);
+    bool _apply_renames(const boost::json::object& params);
+
+    Clock _server_now;
+    EmpireOf _empire;
+    BeltCache _belt;
+    std::shared_ptr<Layer> _layer;
+    std::unique_ptr<Knowledge> _knowledge;
+    double _belt_at = 0.0;
+};

@@ -1,0 +1,94 @@
+#include "net/world_walk.h"
+
+#include "core/wire_read.h"
+#include "net/belt_cache.h"
+
+#include <boost/json.hpp>
+
+namespace json = boost::json;
+
+namespace {
+void append_rows(json::array& into, const json::value* rows)
+{
+    if (const json::array* list = WireRead::list_of(rows)) {
+        for (const json::value& row : *list)
+            into.push_back(row);
+    }
+}
+
+json::value list_in(const json::object& page, const char* section, const char* name)
+{
+    const json::value* list = WireRead::at(WireRead::at(page, section), name);
+    return list ? *list : json::value();
+}
+}
+
+const json::object& WorldWalk::section(const json::object& page, const char* name)
+{
+    static const json::object none;
+    const json::object* found = WireRead::object_of(WireRead::at(page, name));
+    return found ? *found : none;
+}
+
+qint64 WorldWalk::carry_on(const json::object& section, qint64 was)
+{
+    if (was == FINISHED)
+        return FINISHED;
+    const qint64 next = WireRead::int64_at(section, "next", FINISHED);
+    return next > was ? next : FINISHED;
+}
+
+QCoro::Task<WorldWalk::End> WorldWalk::run(Ask ask, BeltCache& belt)
+{
+    qint64 planets_from = 0;
+    qint64 mines_from = 0;
+    while (true) {
+        json::object params {
+            { "have", belt.have() },
+            { "from", json::object { { "planets", planets_from }, { "mines", mines_from } } },
+        };
+        NetAnswer answer = co_await ask(QStringLiteral("world.sync"), std::move(params));
+        if (!answer.ok()) {
+            failure = std::move(answer);
+            co_return End::FAILED;
+        }
+        const json::object* page = answer.result.if_object();
+        if (!page)
+            co_return End::GIVEN_UP;
+
+        const json::object& board = section(*page, "board");
+        if (const json::object* inner = WireRead::object_of(WireRead::at(board, "board"))) {
+            belt.board = *inner;
+            belt.board_version = WireRead::int_at(board, "v");
+        }
+
+        const json::object& planets = section(*page, "planets");
+        const json::object& mine_rows = section(*page, "mines");
+        const int planets_v = WireRead::int_at(planets, "v");
+        const int mines_v = WireRead::int_at(mine_rows, "v");
+        if (pages == 0) {
+            planets_version = planets_v;
+            mines_version = mines_v;
+        } else if (planets_v != planets_version || mines_v != mines_version) {
+            co_return End::MOVED;
+        }
+
+        if (planets_from != FINISHED)
+            append_rows(rocks, WireRead::at(planets, "rocks"));
+        if (mines_from != FINISHED)
+            append_rows(mines, WireRead::at(mine_rows, "mines"));
+        scans = list_in(*page, "scans", "scans");
+        tenants = list_in(*page, "tenants", "tenants");
+        seen = list_in(*page, "seen", "seen");
+
+        planets_from = carry_on(planets, planets_from);
+        mines_from = carry_on(mine_rows, mines_from);
+        ++pages;
+        if (planets_from == FINISHED && mines_from == FINISHED)
+            co_return End::COMPLETE;
+        if (pages > PAGES_MAX) {
+            qWarning().noquote() << QStringLiteral("belt: the walk did not finish in %1 pages; keeping what was held").arg(PAGES_MAX);
+            co_return End::GIVEN_UP;
+        }
+    }
+}

@@ -1,0 +1,211 @@
+#include "fake_belt.h"
+
+#include "fake_server.h"
+
+#include <boost/json.hpp>
+
+namespace json = boost::json;
+
+namespace {
+qint64 int_in(const json::object& object, const char* key, qint64 fallback)
+{
+    const json::value* value = object.if_contains(key);
+    if (!value)
+        return fallback;
+    if (value->is_int64())
+        return value->get_int64();
+    if (value->is_double())
+        return qint64(value->get_double());
+    return fallback;
+}
+
+const json::object& object_in(const json::object& object, const char* key)
+{
+    static const json::object none;
+    const json::value* value = object.if_contains(key);
+    return value && value->is_object() ? value->get_object() : none;
+}
+}
+
+FakeBelt::FakeBelt(int planets, int mine_count, int page_rows)
+    : board(board_of(SECTORS_X, SECTOR_SIZE))
+    , _page_rows(page_rows)
+{
+    for (int i = 0; i < planets; ++i)
+        rocks.push_back(planet_row(i));
+    for (int i = 0; i < mine_count; ++i)
+        mines.push_back(mine_row(i));
+}
+
+json::object FakeBelt::board_of(int sectors_x, double sector_size)
+{
+    return json::object {
+        { "width", sectors_x * sector_size },
+        { "height", SECTORS_Y * sector_size },
+        { "sectors_x", sectors_x },
+        { "sectors_y", SECTORS_Y },
+        { "sector_size", sector_size },
+        { "planet_radii", json::array { 2.0, 3.0, 4.0 } },
+        { "mine_radii", json::array { 0.5, 1.0 } },
+    };
+}
+
+json::object FakeBelt::planet_row(int index)
+{
+    const int cx = index % SECTORS_X;
+    const int cy = (index / SECTORS_X) % SECTORS_Y;
+    return json::object {
+        { "id", index + 1 },
+        { "name", "P-" + std::to_string(index + 1) },
+        { "cx", cx },
+        { "cy", cy },
+        { "x", (cx + 0.5) * SECTOR_SIZE },
+        { "y", (cy + 0.5) * SECTOR_SIZE },
+        { "type", index % 3 },
+        { "size", index % 3 },
+        { "ground", index % 5 },
+        { "halo", 1 },
+        { "clouds", 2 },
+        { "water", 3 },
+        { "seed", 7919 * (index + 1) },
+        { "spin", 600.0 + index },
+    };
+}
+
+json::object FakeBelt::mine_row(int index)
+{
+    const int cx = (index * 7) % SECTORS_X;
+    const int cy = (index / SECTORS_X) % SECTORS_Y;
+    return json::object {
+        { "id", FIRST_MINE_ID + index },
+        { "slot_id", index },
+        { "x", (cx + 0.25) * SECTOR_SIZE },
+        { "y", (cy + 0.75) * SECTOR_SIZE },
+        { "cx", cx },
+        { "cy", cy },
+        { "level", index % 2 },
+        { "spin", 30.0 },
+        { "lean", 12.5 },
+        { "yaw", 45.0 },
+        { "shape", index % 4 },
+    };
+}
+
+json::object FakeBelt::_section(const char* rows_key, const json::array& rows, int version, int held_version,
+    qint64 from) const
+{
+    json::object section { { "v", version } };
+    // Rows the client holds at this version, or a section it finished, bring nothing.
+    if (held_version == version || from < 0) {
+        section["next"] = -1;
+        return section;
+    }
+    json::array page;
+    const qint64 end = std::min<qint64>(from + _page_rows, qint64(rows.size()));
+    for (qint64 i = from; i < end; ++i)
+        page.push_back(rows[std::size_t(i)]);
+    section[rows_key] = std::move(page);
+    section["next"] = end < qint64(rows.size()) ? end : -1;
+    return section;
+}
+
+json::object FakeBelt::_looks_page(const json::object& params) const
+{
+    const int planet = int(int_in(params, "planet", -1));
+    qint64 before = int_in(params, "before", -1);
+    json::object answer { { "planet", planet } };
+    const auto found = older_looks.find(planet);
+    const json::array none;
+    const json::array& all = found == older_looks.end() ? none : found->second;
+    // "before" -1 asks from the newest; otherwise it is the index of the first row of the page.
+    const qint64 from = before < 0 ? 0 : before;
+    const qint64 end = std::min<qint64>(from + _page_rows, qint64(all.size()));
+    json::array page;
+    for (qint64 i = from; i < end; ++i)
+        page.push_back(all[std::size_t(i)]);
+    answer["looks"] = std::move(page);
+    answer["next"] = end < qint64(all.size()) ? end : -1;
+    answer["count"] = all.size();
+    return answer;
+}
+
+json::value FakeBelt::reply(const QString& method, const json::object& params)
+{
+    if (method == QLatin1String("world.sync")) {
+        const json::object& have = object_in(params, "have");
+        const json::object& from = object_in(params, "from");
+        json::object page;
+        if (int_in(have, "board", 0) != board_version)
+            page["board"] = json::object { { "v", board_version }, { "board", board } };
+        page["planets"] = _section("rocks", rocks, planets_version, int(int_in(have, "planets", 0)), int_in(from, "planets", 0));
+        page["mines"] = _section("mines", mines, mines_version, int(int_in(have, "mines", 0)), int_in(from, "mines", 0));
+        page["scans"] = json::object { { "scans", scans } };
+        page["tenants"] = json::object { { "tenants", tenants } };
+        page["seen"] = json::object { { "seen", seen } };
+        ++_pages;
+        if (after_page)
+            after_page(_pages);
+        return page;
+    }
+    if (method == QLatin1String("world.mining"))
+        return json::object { { "now", now }, { "mines", stock } };
+    if (method == QLatin1String("world.looks"))
+        return _looks_page(params);
+    return nullptr;
+}
+
+namespace {
+QCoro::Task<NetAnswer> answer_directly(FakeBelt* belt, QString method, json::object params)
+{
+    belt->asked << method + QLatin1Char(' ') + QString::fromStdString(json::serialize(params));
+    if (belt->failing.contains(method))
+        co_return NetAnswer::fault(0, QStringLiteral("refused"), QStringLiteral("busy"), json::object { { "reason", "busy" } });
+    co_return NetAnswer::of(0, belt->reply(method, params));
+}
+}
+
+WorldWalk::Ask FakeBelt::ask()
+{
+    return [this](QString method, json::object params) { return answer_directly(this, std::move(method), std::move(params)); };
+}
+
+void FakeBelt::handle(FakeServer& server, const FakeRequest& request)
+{
+    json::value answer = reply(request.method, request.params);
+    if (answer.is_null())
+        answer = json::object();
+    server.answer(request, answer);
+}
+
+json::object FakeBelt::rename(const json::array& renamed)
+{
+    for (const json::value& entry : renamed) {
+        const json::object& fields = entry.as_object();
+        for (json::value& row : rocks) {
+            if (row.as_object().at("id") == fields.at("id"))
+                row.as_object()["name"] = fields.at("name");
+        }
+    }
+    ++planets_version;
+    return json::object { { "now", now }, { "renamed", renamed }, { "planets_v", planets_version } };
+}
+
+json::object FakeBelt::vanish(const json::array& mine_ids)
+{
+    json::array kept;
+    for (const json::value& row : mines) {
+        bool gone = false;
+        for (const json::value& id : mine_ids)
+            gone = gone || row.as_object().at("id") == id;
+        if (!gone)
+            kept.push_back(row);
+    }
+    mines = std::move(kept);
+    ++mines_version;
+    return json::object { { "now", now }, { "gone", mine_ids } };
+}
+
+void FakeBelt::push(FakeServer& server, const json::object& params) const
+{
+    server.push(QStringLiteral("world.push"), params);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "fake_handler.h"
+#include "fake_request.h"
+#include "net/world_walk.h"
+
+#include <QString>
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+class FakeServer;
+
+// The fake server's belt: a board, planet and mine rows generated from their counts, served in
+// `world.sync` pages of a chosen size with versions, the live amounts of `world.mining`, older
+// reports paged by `world.looks`, and `world.push` events of belt changes on demand. It works
+// behind a FakeServer (as its handler, or handed these methods by the fake world) and also
+// answers directly through reply(), for tests that need no socket.
+class FakeBelt : public FakeHandler {
+public:
+    static constexpr int SECTORS_X = 100;
+    static constexpr int SECTORS_Y = 8;
+    static constexpr double SECTOR_SIZE = 10.0;
+    static constexpr int FIRST_MINE_ID = 100000;
+    static constexpr double NOW = 1700000000.0;
+
+    // Planet i (from 0) has id i + 1 and lies in column i % SECTORS_X; mine i has id
+    // FIRST_MINE_ID + i and lies in column (i * 7) % SECTORS_X.
+    FakeBelt(int planets, int mines, int page_rows);
+
+    void handle(FakeServer& server, const FakeRequest& request) override;
+    // The answer to one request of the belt's methods; null for any other method.
+    boost::json::value reply(const QString& method, const boost::json::object& params);
+
+    int board_version = 4;
+    int planets_version = 11;
+    int mines_version = 7;
+    boost::json::object board;
+    boost::json::array rocks;
+    boost::json::array mines;
+    // Sent with every page; the client keeps the last page's.
+    boost::json::array scans;
+    boost::json::array tenants;
+    boost::json::array seen;
+    // The answer of `world.mining`.
+    double now = NOW;
+    boost::json::array stock;
+    // Older reports of each planet for `world.looks`, newest first, paged `page_rows` at a time.
+    std::map<int, boost::json::array> older_looks;
+    // Called after each page is made, with the number of pages served so far; a test moves the
+    // belt under a walk from here.
+    std::function<void(int)> after_page;
+
+    // Answers straight from reply(), without a socket, as a link's request function. Methods
+    // listed in `failing` are refused with the reason "busy"; every request is noted in `asked`
+    // as "method {params}".
+    WorldWalk::Ask ask();
+    QStringList failing;
+    QStringList asked;
+
+    int pages_served() const { return _pages; }
+    int page_rows() const { return _page_rows; }
+
+    static boost::json::object planet_row(int index);
+    static boost::json::object mine_row(int index);
+    static boost::json::object board_of(int sectors_x, double sector_size);
+
+    // Belt changes as the server pushes them; each also changes the fake's own rows and
+    // versions, as the server's would.
+    boost::json::object rename(const boost::json::array& renamed);
+    boost::json::object vanish(const boost::json::array& mine_ids);
+    void push(FakeServer& server, const boost::json::object& params) const;
+
+private:
+    boost::json::object _section(const char* rows_key, const boost::json::array& rows, int version,
+        int held_version, qint64 from) const;
+    boost::json::object _looks_page(const boost::json::object& params) const;
+
+    int _page_rows;
+    int _pages = 0;
+};
