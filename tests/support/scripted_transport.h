@@ -36,7 +36,8 @@ public:
             error = _peer->send_error;
             return false;
         }
-        _peer->sent << utf8;
+        // The link may hand a view of its own buffer; keep a copy that outlives the call.
+        _peer->sent << QByteArray(utf8.constData(), utf8.size());
         return true;
     }
     void close(int code, const QString& reason) override

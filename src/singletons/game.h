@@ -1,0 +1,286 @@
+#pragma once
+
+#include "core/alliance_view.h"
+#include "core/empire_state.h"
+#include "core/game_data.h"
+#include "core/game_event.h"
+#include "core/mission_plan.h"
+#include "core/standings_page.h"
+#include "core/threat.h"
+#include "net/net_answer.h"
+#include "net/net_client.h"
+#include "net/price_list.h"
+#include "singletons/game_clock.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <QVector>
+#include <boost/json/object.hpp>
+#include <memory>
+#include <optional>
+
+
+// The client's one object that talks to the game server. It owns the link, greets the server
+// each time the link opens and runs the opening sequence, applies every state view into the
+// records, moves the stocks on four times a second, takes the server's pushes, sends the
+// screens' commands and reports every failed request through `refused`. Screens hold no game
+// state: they read this object and redraw on its signals.
+//
+// Everything runs on the main thread. The frame driver calls tick() once a frame; it polls the
+// link (answers resume their callers inside it) and runs the extrapolation every 0.25 s.
+class Game : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* DATA_PATH = "data/game_data.json";
+    static constexpr int API_VERSION = 24;
+    static constexpr double TICK = 0.25;
+    static constexpr int PAGES_MAX = 64;
+    static constexpr int SYNC_RESTARTS = 2;
+
+    // The link dials the address the program was given (NetClient::default_url).
+    explicit Game(QObject* parent = nullptr);
+    // A link made by the caller (tests point it at a fake server); the game takes it as its
+    // child "Net".
+    explicit Game(NetClient* net, QObject* parent = nullptr);
+    ~Game() override;
+
+    // Loads the definitions and opens the link unless the program runs "--offline". False, with
+    // the critical line "failed to load <path>", when the definitions cannot be read.
+    bool start();
+    bool start(const QString& data_path, const QString& ships_dir);
+    // The frame driver: `delta` is the frame's length in seconds.
+    void tick(double delta);
+    GameClock& clock() { return _clock; }
+
+    // The window's and the application's life. The shell calls these; each is ignored once the
+    // link is gone.
+    void window_closing();
+    void application_paused();
+    void application_resumed();
+
+    // ---- fields the screens read ----
+    const GameData& data() const { return _data; }
+    const EmpireState& empire() const { return *_empire; }
+    int selected_base() const { return _selected_base; }
+    bool online() const { return _online; }
+    const AllianceView& alliance() const { return *_alliance; }
+    QString player_name() const { return _player_name; }
+    QString account_email() const { return _account_email; }
+    int server_version() const { return _server_version; }
+    QString server_build() const { return _server_build; }
+    qint64 world_seed() const { return _world_seed; }
+    int ping_msec() const { return _ping_msec; }
+    QString link_down_reason() const { return _link_down_reason; }
+    int pushes() const { return _pushes; }
+    double belt_at() const { return _belt_at; }
+    // The last fleet forecast; null before the first and after the account is forgotten.
+    std::shared_ptr<const MissionPlan> plan() const { return _plan; }
+    // The locale the server named for this run, empty when it named none of ours.
+    QString run_locale() const { return _run_locale; }
+    NetClient* net() const { return _net; }
+
+    // ---- time and greeting ----
+    double now() const;
+    double clock_offset() const { return _clock_offset; }
+    double view_age() const;
+    QString server_url() const;
+    boost::json::object hello_params(const QString& locale) const;
+    // The state view held, exactly as received.
+    const boost::json::object& view() const { return _view; }
+
+    // ---- base commands and state queries ----
+    QCoro::Task<> build(QString id, int base_index = -1);
+    QCoro::Task<> research(QString id);
+    QCoro::Task<> build_ships(QString id, int amount, int base_index = -1);
+    QCoro::Task<> repair(QString id, int amount, int base_index = -1);
+    QCoro::Task<bool> rename_base(QString new_name, int base_index = -1);
+    QCoro::Task<> mark_seen();
+    QCoro::Task<bool> star_event(int event_id, bool on);
+    QCoro::Task<bool> star_report(int planet_id, bool on);
+    QCoro::Task<bool> drop_mail(QVector<int> event_ids, QVector<int> planet_ids, bool all = false);
+
+    std::shared_ptr<BaseState> base(int index = -1) const;
+    void select_base(int index);
+    std::shared_ptr<const Offer> module_offer(const QString& id) const;
+    std::shared_ptr<const Offer> ship_offer(const QString& id) const;
+    std::shared_ptr<const Offer> repair_offer(const QString& id) const;
+    std::shared_ptr<const Offer> research_offer(const QString& id) const;
+
+    // Numbers of a base row as the view held tells them; they move only with a new view.
+    double rate(int res, int index = -1) const { return _base_entry(index, "rates", res); }
+    double cap(int res, int index = -1) const { return _base_entry(index, "caps", res); }
+    double energy_generated(int index = -1) const { return _base_number(index, "energy_gen", 0.0); }
+    double energy_used(int index = -1) const { return _base_number(index, "energy_use", 0.0); }
+    double energy_coverage(int index = -1) const { return _base_number(index, "energy_coverage", 0.0); }
+    double energy_surplus(int index = -1) const { return _base_number(index, "energy_surplus", 1.0); }
+    double dock_capacity(int index = -1) const { return _base_number(index, "dock_capacity", 0.0); }
+    double dock_used(int index = -1) const { return _base_number(index, "dock_used", 0.0); }
+
+    // 1 when the view lacks it; 0 before any view and after the account is forgotten.
+    int max_bases() const { return _max_bases; }
+    int name_limit() const { return _name_limit; }
+    int player_name_limit() const { return _player_name_limit; }
+
+    // News newest first (the reverse of the view's order).
+    QVector<std::shared_ptr<GameEvent>> events() const;
+    std::shared_ptr<GameEvent> event_by_id(int id) const;
+    int unseen_events() const;
+    bool is_unseen(const GameEvent& event) const;
+    QVector<std::shared_ptr<Threat>> threats() const { return _threats; }
+    QVector<std::shared_ptr<Threat>> threats_at(int planet_id) const;
+
+    // One page of the standings; none when the request fails (no refusal).
+    QCoro::Task<std::optional<StandingsPage>> standings(int from = 1, int limit = 0);
+
+    // ---- fleet orders and forecasts ----
+    // Targets are given by id; a negative id is a missing target and sends nothing.
+    QCoro::Task<> send_mining(int mine_id, IdCounts ships, int base_index = -1);
+    QCoro::Task<> send_scout(int mine_id, IdCounts ships, int base_index = -1);
+    QCoro::Task<> send_spy(int planet_id, IdCounts ships, int base_index = -1);
+    QCoro::Task<> send_raid(int planet_id, IdCounts ships, int base_index = -1);
+    QCoro::Task<> colonize(int planet_id, IdCounts ships, int base_index = -1);
+    QCoro::Task<> send_home(int mission_id);
+
+    // Each gives true when its forecast was stored in plan() (plan_ready), false when nothing
+    // was asked or the request failed; either way its wait has ended.
+    QCoro::Task<bool> request_plan(int mine_id, IdCounts ships, int base_index = -1);
+    QCoro::Task<bool> request_scout_plan(int mine_id, IdCounts ships, int base_index = -1);
+    QCoro::Task<bool> request_spy_plan(int planet_id, IdCounts ships, int base_index = -1);
+    QCoro::Task<bool> request_raid_plan(int planet_id, IdCounts ships, int base_index = -1);
+    QCoro::Task<bool> request_colony_plan(int planet_id, IdCounts ships, int base_index = -1);
+    // Forecasts asked and not yet answered or failed.
+    int plans_waiting() const { return _plans_waiting; }
+
+    int fleets_free() const;
+    int max_fleets() const { return _max_fleets; }
+    int march_cargo() const { return _march_cargo; }
+    int march_war() const { return _march_war; }
+    int march_cargo_top() const { return _march_cargo_top; }
+    int march_war_top() const { return _march_war_top; }
+
+    // ---- alliance, player name, e-mail sign-in, link tools ----
+    QCoro::Task<> load_alliance();
+    QCoro::Task<bool> alliance_create(QString name, QString tag);
+    QCoro::Task<bool> alliance_invite(QString name);
+    QCoro::Task<bool> alliance_revoke(int user);
+    QCoro::Task<bool> alliance_accept(int id);
+    QCoro::Task<bool> alliance_decline(int id);
+    QCoro::Task<bool> alliance_leave();
+    QCoro::Task<bool> alliance_kick(int user);
+    QCoro::Task<bool> alliance_rank(int user, QString rank);
+    QCoro::Task<bool> alliance_disband();
+    QCoro::Task<bool> alliance_rename(QString name, QString tag);
+
+    QCoro::Task<bool> rename_player(QString new_name);
+    // The code's lifetime in seconds; 0 when refused or failed.
+    QCoro::Task<int> mail_send(QString email, QString purpose);
+    QCoro::Task<bool> mail_confirm(QString email, QString purpose, QString code);
+    // An e-mail request (code or confirmation) is under way; it ends with its answer or failure.
+    bool mail_busy() const { return _mail_requests > 0; }
+
+    QCoro::Task<> choose_language(QString code);
+    QCoro::Task<int> measure_ping();
+    void reconnect();
+
+    // ---- prices ----
+    std::shared_ptr<const ShipClass> ship_class(const QString& id) const;
+    const PriceList& prices() const { return *_prices; }
+    bool prices_in_flight() const { return _prices_in_flight; }
+
+signals:
+    void state_advanced();
+    void command_applied();
+    void field_changed();
+    void link_changed(bool is_online);
+    void refused(const QString& what, const QString& reason, const QVariantMap& args);
+    void alliance_changed();
+    void plan_ready();
+    void looks_loaded(int planet_id);
+
+private:
+    void _attach(NetClient* net);
+    QCoro::Task<> _on_opened();
+    void _on_closed(bool clean, const QString& reason);
+    void _on_event(const QString& method, const boost::json::object& params);
+
+    // False when the value is not a state view: the records are left as they were.
+    bool _apply_view(const boost::json::value& view);
+    void _extrapolate();
+    QCoro::Task<bool> _command(QString method, boost::json::object params, QString what);
+    void _fault(const QString& what, const NetAnswer& answer);
+    void _refuse(const QString& what, const QString& reason);
+    bool _keep_account(const NetAnswer& hello);
+    void _take_greeting(const boost::json::object& answer);
+    void _adopt_locale(const QString& code);
+    void _set_clock_offset(double server_msec);
+    QCoro::Task<bool> _alliance_command(QString method, boost::json::object params, QString what);
+    bool _take_alliance(const boost::json::value& answer);
+    QCoro::Task<bool> _ask_plan(boost::json::object params);
+    QCoro::Task<> _ask_prices();
+    QCoro::Task<NetAnswer> _request(QString method, boost::json::object params = {});
+    QCoro::Task<> _fleet_order(QString method, QString what, const char* target_key, int target_id,
+                               IdCounts ships, int base_index);
+    QCoro::Task<bool> _fleet_plan(const char* target_key, int target_id, IdCounts ships, int base_index,
+                                  const char* kind);
+    void _forget_account();
+    void _link_goodbye();
+    QString _greeting_locale() const;
+
+    int _index(int base_index) const { return base_index < 0 ? _selected_base : base_index; }
+    boost::json::object _base_params(int base_index) const;
+    const boost::json::object& _base_row(int index) const;
+    double _base_number(int index, const char* key, double fallback) const;
+    double _base_entry(int index, const char* key, int res) const;
+
+    // Steps the belt's own code fills in: the walk of the belt, the live amounts of worked
+    // mines, the pushes about the belt, the drawing layer and what is forgotten with an account.
+    QCoro::Task<> _sync_world();
+    QCoro::Task<> _ask_mining();
+    void _apply_belt_push(const boost::json::object& params);
+    void _rebuild_layer();
+    void _forget_belt();
+
+    GameClock _clock;
+    GameData _data;
+    std::shared_ptr<EmpireState> _empire;
+    int _selected_base = 0;
+    bool _online = false;
+    std::shared_ptr<AllianceView> _alliance;
+    QString _player_name;
+    QString _account_email;
+    int _server_version = 0;
+    QString _server_build;
+    qint64 _world_seed = 0;
+    int _ping_msec = -1;
+    QString _link_down_reason;
+    int _pushes = 0;
+    double _belt_at = 0.0;
+    std::shared_ptr<const MissionPlan> _plan;
+    QString _run_locale;
+
+    QPointer<NetClient> _net;
+    boost::json::object _view;
+    double _view_now = 0.0;
+    std::shared_ptr<PriceList> _prices;
+    bool _prices_in_flight = false;
+    int _march_cargo = 0;
+    int _march_war = 0;
+    int _march_cargo_top = 0;
+    int _march_war_top = 0;
+    int _max_fleets = 0;
+    int _max_bases = 0;
+    int _name_limit = 0;
+    int _player_name_limit = 0;
+    QVector<std::shared_ptr<GameEvent>> _events;
+    QVector<std::shared_ptr<Threat>> _threats;
+    double _seen_at = 0.0;
+    double _clock_offset = 0.0;
+    double _since_tick = 0.0;
+    bool _offline = false;
+    int _plans_waiting = 0;
+    int _mail_requests = 0;
+    bool _leaving = false; // the object is being destroyed: requests still end, quietly
+};

@@ -1,0 +1,525 @@
+// The game object on a scripted socket: what it sends for each command and guard, how it
+// applies views, moves stocks with the clock, ticks, and answers its queries.
+
+#include "core/data_paths.h"
+#include "core/settings.h"
+#include "net/account.h"
+#include "net/net_client.h"
+#include "net/program_arguments.h"
+#include "net/server_profile.h"
+#include "support/scripted_dialer.h"
+#include "singletons/game.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <boost/json.hpp>
+
+namespace json = boost::json;
+using State = LinkTransport::State;
+
+namespace {
+const double T0 = 1000000.0;
+const QString FIXTURES = QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/tests/singletons/fixtures");
+
+json::object base_row(json::array stocks, json::array rates, json::array caps)
+{
+    return json::object{{"stocks", std::move(stocks)}, {"rates", std::move(rates)}, {"caps", std::move(caps)}};
+}
+}
+
+class TestGameState : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> _home;
+    std::unique_ptr<ScriptedDialer> _dialer;
+    std::unique_ptr<Game> _game;
+    double _t = T0;
+
+    ScriptedPeer& peer() { return _dialer->last(); }
+
+    // The frames the game has sent, parsed.
+    std::vector<json::object> sent() const
+    {
+        std::vector<json::object> frames;
+        if (_dialer->peers.empty())
+            return frames;
+        for (const QByteArray& text : _dialer->last().sent)
+            frames.push_back(json::parse(text.toStdString()).as_object());
+        return frames;
+    }
+    QStringList methods() const
+    {
+        QStringList names;
+        for (const json::object& frame : sent())
+            names << QString::fromStdString(std::string(frame.at("method").as_string()));
+        return names;
+    }
+    json::object last_sent(const QString& method) const
+    {
+        const auto frames = sent();
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+            if (it->at("method").as_string() == method.toStdString())
+                return *it;
+        }
+        return {};
+    }
+    json::object last_params(const QString& method) const
+    {
+        const json::object frame = last_sent(method);
+        const json::value* params = frame.if_contains("params");
+        return params ? params->as_object() : json::object();
+    }
+    // Answers the newest request of that method and runs one frame so the answer lands.
+    void answer(const QString& method, const json::value& result)
+    {
+        const json::object frame = last_sent(method);
+        QVERIFY2(!frame.empty(), qPrintable(method + " was never sent"));
+        peer().push_text(QByteArray::fromStdString(json::serialize(json::object{{"id", frame.at("id")}, {"result", result}})));
+        _game->net()->poll(0.0);
+    }
+    void fault(const QString& method, const char* code, json::object args = {})
+    {
+        const json::object frame = last_sent(method);
+        QVERIFY2(!frame.empty(), qPrintable(method + " was never sent"));
+        json::object error{{"code", code}, {"message", "scripted"}, {"args", std::move(args)}};
+        peer().push_text(QByteArray::fromStdString(json::serialize(json::object{{"id", frame.at("id")}, {"error", error}})));
+        _game->net()->poll(0.0);
+    }
+    void push(const char* method, const json::object& params)
+    {
+        peer().push_text(QByteArray::fromStdString(json::serialize(json::object{{"method", method}, {"params", params}})));
+        _game->net()->poll(0.0);
+    }
+    // Two frames: the first dials, the second finds the socket open and greets.
+    void dial()
+    {
+        _game->net()->poll(0.01);
+        _game->net()->poll(0.01);
+    }
+    // A link that is open with the greeting answered (online) and the rest of the chain done.
+    void open_online(const json::object& first_view = json::object{{"bases", json::array()}, {"offers_v", 0}})
+    {
+        dial();
+        QCOMPARE(methods(), QStringList{"session.hello"});
+        answer("session.hello", json::object{{"name", "Pilot"}, {"name_limit", 20}, {"player_name_limit", 16}});
+        answer("state.get", first_view);
+        answer("alliance.get", json::object{{"alliance", nullptr}});
+        answer("state.subscribe", json::object());
+        QVERIFY(_game->online());
+    }
+
+private slots:
+    void init()
+    {
+        _home = std::make_unique<QTemporaryDir>();
+        QVERIFY(_home->isValid());
+        DataPaths::set_user_dir(_home->path());
+        ServerProfile::reset();
+        Settings::forget();
+        Account::forget_unsaved();
+        ProgramArguments::set_override(QStringList{});
+        _t = T0;
+        _dialer = std::make_unique<ScriptedDialer>();
+        _dialer->next.state = State::OPEN;
+        auto* net = new NetClient(QStringLiteral("wss://127.0.0.1:8443/ws"), _dialer->factory());
+        _game = std::make_unique<Game>(net);
+        _game->clock().set_unix_seconds([this] { return _t; });
+        QVERIFY(_game->start(FIXTURES + "/game_data.json", FIXTURES));
+    }
+    void cleanup()
+    {
+        _game.reset();
+        _dialer.reset();
+        ProgramArguments::set_override(std::nullopt);
+    }
+
+    void start_up_fails_without_definitions()
+    {
+        Game game(new NetClient(QStringLiteral("wss://127.0.0.1:8443/ws"), _dialer->factory()));
+        const QString missing = FIXTURES + "/no_such.json";
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^data: "));
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable("failed to load " + missing));
+        QVERIFY(!game.start(missing, FIXTURES));
+        QVERIFY(game.net()->state() == NetClient::Link::OFFLINE);
+        QCOMPARE(game.net()->objectName(), QStringLiteral("Net"));
+    }
+
+    void stocks_follow_the_formulas_at_chosen_times_data()
+    {
+        QTest::addColumn<double>("stock");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("cap");
+        QTest::addColumn<double>("after");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("grows") << 100.0 << 0.5 << 150.0 << 60.0 << 130.0;
+        QTest::newRow("stops at cap") << 100.0 << 0.5 << 150.0 << 300.0 << 150.0;
+        QTest::newRow("long after, still at cap") << 100.0 << 0.5 << 150.0 << 3600.0 << 150.0;
+        QTest::newRow("over cap stays") << 180.0 << 0.5 << 150.0 << 10.0 << 180.0;
+        QTest::newRow("over cap drains uncapped") << 180.0 << -0.5 << 150.0 << 10.0 << 175.0;
+        QTest::newRow("never below zero") << 10.0 << -2.0 << 150.0 << 10.0 << 0.0;
+        QTest::newRow("view from the future") << 100.0 << 0.5 << 150.0 << -30.0 << 100.0;
+    }
+    void stocks_follow_the_formulas_at_chosen_times()
+    {
+        QFETCH(double, stock);
+        QFETCH(double, rate);
+        QFETCH(double, cap);
+        QFETCH(double, after);
+        QFETCH(double, expected);
+        _game->net()->poll(0.01);
+        // The second base has short lists: its missing entries read as 0 and stay 0.
+        const json::object view{{"now", T0},
+                                {"bases",
+                                 json::array{base_row({stock, 7.0, 1.0}, {rate, 1.0, 0.0}, {cap, 5.0, 0.0}),
+                                             json::object{{"stocks", json::array{3.0}}, {"rates", json::array{1.0}}}}}};
+        push("state.push", view);
+        _t = T0 + after;
+        QSignalSpy advanced(_game.get(), &Game::state_advanced);
+        _game->tick(Game::TICK);
+        QCOMPARE(advanced.count(), 1);
+        QCOMPARE(_game->empire().bases[0]->stocks[0], expected);
+        QCOMPARE(_game->empire().bases[0]->stocks[1], 7.0); // over its cap of 5: left as told
+        QCOMPARE(_game->empire().bases[0]->stocks[2], 1.0); // no rate
+        QCOMPARE(_game->empire().bases[1]->stocks[0], 3.0); // no caps list: a cap of 0, already reached
+        QCOMPARE(_game->empire().bases[1]->stocks[1], 0.0);
+    }
+
+    void ticks_come_at_most_once_a_frame_and_drop_the_excess()
+    {
+        QSignalSpy advanced(_game.get(), &Game::state_advanced);
+        for (int frame = 0; frame < 6; ++frame)
+            _game->tick(0.1);
+        QCOMPARE(advanced.count(), 2); // frames 3 and 6
+        advanced.clear();
+        _game->tick(0.6);
+        QCOMPARE(advanced.count(), 1);
+        _game->tick(0.1);
+        QCOMPARE(advanced.count(), 1); // the 0.35 s over went with the tick
+    }
+
+    void a_view_replaces_the_records_and_resets_the_selection()
+    {
+        open_online(json::object{{"now", T0},
+                                 {"offers_v", 0},
+                                 {"bases", json::array{json::object(), json::object(), json::object()}}});
+        QCOMPARE(_game->view_age(), 0.0);
+        _game->select_base(2);
+        QCOMPARE(_game->selected_base(), 2);
+        QSignalSpy applied(_game.get(), &Game::command_applied);
+        push("state.push", json::object{{"now", T0 - 5}, {"bases", json::array{json::object(), json::object()}}});
+        QCOMPARE(applied.count(), 1);
+        QCOMPARE(_game->empire().bases.size(), 2);
+        QCOMPARE(_game->selected_base(), 0);
+        QCOMPARE(_game->max_bases(), 1);
+        QCOMPARE(_game->view_age(), 5.0);
+        QCOMPARE(_game->pushes(), 1);
+    }
+
+    void queries_before_any_view()
+    {
+        QCOMPARE(_game->view_age(), -1.0);
+        QCOMPARE(_game->max_bases(), 0);
+        QCOMPARE(_game->energy_surplus(), 1.0);
+        QCOMPARE(_game->energy_generated(), 0.0);
+        QVERIFY(!_game->base());
+        QVERIFY(!_game->plan());
+        QCOMPARE(_game->ping_msec(), -1);
+        QVERIFY(!_game->alliance().joined);
+    }
+
+    void base_numbers_come_from_the_view_held()
+    {
+        dial();
+        push("state.push", json::object{{"bases",
+                                         json::array{json::object{{"rates", json::array{1.0, 2.0}},
+                                                                  {"energy_surplus", 0.5},
+                                                                  {"dock_capacity", 8}},
+                                                     json::object{{"caps", json::array{10.0, 20.0, 30.0}}}}}});
+        QCOMPARE(_game->rate(1), 2.0);
+        QCOMPARE(_game->rate(2), 0.0); // past the end of a two-entry list
+        QCOMPARE(_game->rate(-1), 0.0);
+        QCOMPARE(_game->energy_surplus(), 0.5);
+        QCOMPARE(_game->dock_capacity(), 8.0);
+        QCOMPARE(_game->cap(2, 1), 30.0);
+        QCOMPARE(_game->energy_surplus(1), 1.0);
+        QCOMPARE(_game->cap(0, 5), 0.0);
+    }
+
+    void news_and_threats()
+    {
+        dial();
+        push("state.push",
+             json::object{{"bases", json::array()},
+                          {"seen_at", 20.0},
+                          {"events",
+                           json::array{json::object{{"id", 1}, {"at", 10.0}}, json::object{{"id", 2}, {"at", 20.0}},
+                                       json::object{{"id", 3}, {"at", 30.0}}}},
+                          {"threats",
+                           json::array{json::object{{"planet_id", 4}}, json::object{{"planet_id", 5}},
+                                       json::object{{"planet_id", 4}, {"arrive_at", 9.0}}}}});
+        QList<int> ids;
+        for (const auto& event : _game->events())
+            ids << event->id;
+        QCOMPARE(ids, (QList<int>{3, 2, 1}));
+        QCOMPARE(_game->unseen_events(), 1);
+        QVERIFY(_game->event_by_id(2));
+        QVERIFY(!_game->event_by_id(0));
+        QVERIFY(!_game->event_by_id(9));
+        QCOMPARE(_game->threats().size(), 3);
+        QCOMPARE(_game->threats_at(4).size(), 2);
+        QCOMPARE(_game->threats_at(4)[1]->arrive_at, 9.0);
+    }
+
+    void commands_send_their_params()
+    {
+        open_online(json::object{{"bases", json::array{json::object(), json::object()}}, {"offers_v", 0}});
+        _game->select_base(1);
+        _game->build(QStringLiteral("dock"));
+        QCOMPARE(last_params("build.module"), (json::object{{"base", 1}, {"id", "dock"}}));
+        _game->build(QStringLiteral("dock"), 0);
+        QCOMPARE(last_params("build.module"), (json::object{{"base", 0}, {"id", "dock"}}));
+        _game->build_ships(QStringLiteral("fighter"), 3);
+        QCOMPARE(last_params("build.ships"), (json::object{{"base", 1}, {"id", "fighter"}, {"amount", 3}}));
+        _game->research(QStringLiteral("recon"));
+        QCOMPARE(last_params("build.research"), (json::object{{"id", "recon"}}));
+        _game->send_raid(12, IdCounts{{"fighter", 3}, {"corvette", 0}});
+        QCOMPARE(last_params("fleet.attack"), (json::object{{"base", 1}, {"planet", 12}, {"ships", json::object{{"fighter", 3}}}}));
+        _game->send_home(7);
+        QCOMPARE(last_params("fleet.recall"), (json::object{{"mission", 7}}));
+        _game->drop_mail({}, {}, true);
+        QCOMPARE(last_params("state.drop"), (json::object{{"all", true}}));
+        _game->drop_mail({3}, {});
+        QCOMPARE(last_params("state.drop"), (json::object{{"events", json::array{3}}}));
+        _game->star_report(0, true);
+        QCOMPARE(last_params("state.star"), (json::object{{"planet", 0}, {"on", true}}));
+        _game->standings(0, 0);
+        QCOMPARE(last_params("world.standings"), (json::object{{"from", 1}}));
+        _game->rename_player(QStringLiteral("  Ace "));
+        QCOMPARE(last_params("player.rename"), (json::object{{"name", "  Ace "}}));
+        _game->request_plan(40, IdCounts{{"miner", 1}});
+        QCOMPARE(last_params("fleet.plan"), (json::object{{"base", 1}, {"mine", 40}, {"ships", json::object{{"miner", 1}}}}));
+    }
+
+    void guards_send_nothing()
+    {
+        open_online(json::object{{"bases", json::array{json::object()}}, {"seen_at", 50.0},
+                                 {"events", json::array{json::object{{"id", 1}, {"at", 50.0}}}}, {"offers_v", 0}});
+        const qsizetype before = sent().size();
+        _game->mark_seen(); // every entry at or before the seen time
+        _game->star_event(0, true);
+        _game->drop_mail({}, {});
+        _game->send_mining(-1, IdCounts{{"miner", 1}});
+        _game->request_plan(-1, IdCounts{{"miner", 1}});
+        QCOMPARE(qsizetype(sent().size()), before);
+
+        QSignalSpy applied(_game.get(), &Game::command_applied);
+        _game->select_base(0); // already selected
+        _game->select_base(5);
+        QCOMPARE(applied.count(), 0);
+    }
+
+    void forecasts_name_what_they_answer_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("asked_id");
+        QTest::addColumn<QString>("asked_kind");
+        QTest::newRow("raid") << 0 << 12 << "attack";
+        QTest::newRow("spy") << 1 << 12 << "spy";
+        QTest::newRow("settle") << 2 << 12 << "colony";
+        QTest::newRow("scan") << 3 << 40 << "scout";
+        QTest::newRow("mining") << 4 << 40 << "";
+    }
+    void forecasts_name_what_they_answer()
+    {
+        QFETCH(int, which);
+        QFETCH(int, asked_id);
+        QFETCH(QString, asked_kind);
+        open_online();
+        const IdCounts ships{{"fighter", 1}};
+        switch (which) {
+        case 0: _game->request_raid_plan(12, ships); break;
+        case 1: _game->request_spy_plan(12, ships); break;
+        case 2: _game->request_colony_plan(12, ships); break;
+        case 3: _game->request_scout_plan(40, ships); break;
+        default: _game->request_plan(40, ships); break;
+        }
+        QCOMPARE(_game->plans_waiting(), 1);
+        QSignalSpy ready(_game.get(), &Game::plan_ready);
+        answer("fleet.plan", json::object{{"distance", 3.5}});
+        QCOMPARE(ready.count(), 1);
+        QCOMPARE(_game->plan()->asked_id, asked_id);
+        QCOMPARE(_game->plan()->asked_kind, asked_kind);
+        QCOMPARE(_game->plan()->distance, 3.5);
+        QCOMPARE(_game->plans_waiting(), 0);
+    }
+
+    void a_failed_forecast_ends_its_wait()
+    {
+        open_online();
+        bool first = true;
+        QCoro::connect(_game->request_raid_plan(12, IdCounts{{"fighter", 1}}), this, [&](bool got) { first = got; });
+        QSignalSpy refused(_game.get(), &Game::refused);
+        QSignalSpy ready(_game.get(), &Game::plan_ready);
+        fault("fleet.plan", "refused", json::object{{"reason", "no_route"}});
+        QVERIFY(!first);
+        QCOMPARE(_game->plans_waiting(), 0);
+        QCOMPARE(ready.count(), 0);
+        QVERIFY(!_game->plan());
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused[0][0].toString(), QStringLiteral("plan"));
+        QCOMPARE(refused[0][1].toString(), QStringLiteral("no_route"));
+        // The panel may ask again, and that answer counts.
+        _game->request_spy_plan(12, IdCounts{{"scout", 1}});
+        answer("fleet.plan", json::object());
+        QCOMPARE(ready.count(), 1);
+        QCOMPARE(_game->plan()->asked_kind, QStringLiteral("spy"));
+    }
+
+    void two_forecasts_answered_in_reverse_keep_the_first_asked()
+    {
+        open_online();
+        _game->request_raid_plan(12, IdCounts{{"fighter", 1}});
+        const json::object first = last_sent("fleet.plan");
+        _game->request_spy_plan(13, IdCounts{{"scout", 1}});
+        answer("fleet.plan", json::object());
+        peer().push_text(QByteArray::fromStdString(json::serialize(json::object{{"id", first.at("id")}, {"result", json::object()}})));
+        _game->net()->poll(0.0);
+        QCOMPARE(_game->plan()->asked_id, 12);
+        QCOMPARE(_game->plan()->asked_kind, QStringLiteral("attack"));
+    }
+
+    void a_refusal_without_reason_and_other_faults()
+    {
+        open_online(json::object{{"bases", json::array{json::object()}}, {"offers_v", 0}});
+        QSignalSpy refused(_game.get(), &Game::refused);
+        _game->build(QStringLiteral("dock"));
+        fault("build.module", "refused", json::object{{"level", 3}});
+        _game->build(QStringLiteral("dock"));
+        fault("build.module", "not_found");
+        QCOMPARE(refused.count(), 2);
+        QCOMPARE(refused[0][1].toString(), QString());
+        QCOMPARE(refused[0][2].toMap().value("level").toInt(), 3);
+        QCOMPARE(refused[1][1].toString(), QStringLiteral("not_found"));
+        QCOMPARE(_game->empire().bases.size(), 1);
+    }
+
+    void a_state_answer_that_is_no_view_keeps_the_records_data()
+    {
+        QTest::addColumn<QByteArray>("result");
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("a number") << QByteArray("3");
+        QTest::newRow("no bases list") << QByteArray(R"({"now":5,"bases":7})");
+    }
+    void a_state_answer_that_is_no_view_keeps_the_records()
+    {
+        QFETCH(QByteArray, result);
+        open_online(json::object{{"bases", json::array{json::object(), json::object()}}, {"offers_v", 0}});
+        bool renamed = true;
+        QCoro::connect(_game->rename_base(QStringLiteral("North")), this, [&](bool ok) { renamed = ok; });
+        QSignalSpy refused(_game.get(), &Game::refused);
+        QSignalSpy applied(_game.get(), &Game::command_applied);
+        QTest::ignoreMessage(QtWarningMsg, "game: base.rename answered without a state view; the records were kept");
+        answer("base.rename", json::parse(result.toStdString()));
+        QVERIFY(!renamed);
+        QCOMPARE(applied.count(), 0);
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused[0][0].toString(), QStringLiteral("rename"));
+        QCOMPARE(refused[0][1].toString(), QStringLiteral("internal"));
+        QCOMPARE(_game->empire().bases.size(), 2);
+        // A push of the same kind is dropped the same way.
+        QTest::ignoreMessage(QtWarningMsg, "game: a pushed state held no state view; the records were kept");
+        push("state.push", json::object());
+        QCOMPARE(_game->empire().bases.size(), 2);
+    }
+
+    void the_greeting_takes_its_keys()
+    {
+        dial();
+        QCOMPARE(last_params("session.hello"),
+                 (json::object{{"version", 24}, {"locale", ""}, {"accepts", json::array{"deflate"}}}));
+        QSignalSpy link(_game.get(), &Game::link_changed);
+        answer("session.hello", json::object{{"server_time", (T0 + 90.0) * 1000.0},
+                                             {"locale", "de"},
+                                             {"version", 24.9},
+                                             {"build", "b7"},
+                                             {"world_seed", 31},
+                                             {"email", "a@b.c"}});
+        QCOMPARE(link.count(), 1);
+        QCOMPARE(link[0][0].toBool(), true);
+        QCOMPARE(_game->clock_offset(), 90.0);
+        QCOMPARE(_game->now(), T0 + 90.0);
+        QCOMPARE(_game->run_locale(), QString());
+        QCOMPARE(_game->server_version(), 24);
+        QCOMPARE(_game->server_build(), QStringLiteral("b7"));
+        QCOMPARE(_game->world_seed(), 31);
+        QCOMPARE(_game->account_email(), QStringLiteral("a@b.c"));
+        QVERIFY(_game->ping_msec() >= 0);
+    }
+
+    void a_greeting_without_server_time_keeps_the_offset()
+    {
+        dial();
+        answer("session.hello", json::object{{"server_time", (T0 + 10.0) * 1000.0}, {"locale", "uk"}});
+        QCOMPARE(_game->run_locale(), QStringLiteral("uk"));
+        _game->reconnect();
+        peer().state = State::CLOSED;
+        _game->net()->poll(0.01);
+        _game->net()->poll(0.6);
+        QCOMPARE(_dialer->dials(), 2);
+        dial();
+        answer("session.hello", json::object{});
+        QCOMPARE(_game->clock_offset(), 10.0);
+    }
+
+    void a_refused_greeting_ends_the_sequence()
+    {
+        dial();
+        QSignalSpy refused(_game.get(), &Game::refused);
+        QTest::ignoreMessage(QtCriticalMsg, "net: the server refused the session: scripted");
+        fault("session.hello", "refused", json::object{{"reason", "banned"}});
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused[0][0].toString(), QStringLiteral("hello"));
+        QCOMPARE(refused[0][1].toString(), QStringLiteral("banned"));
+        QVERIFY(!_game->online());
+        QCOMPARE(methods(), QStringList{"session.hello"});
+    }
+
+    void a_token_that_cannot_be_stored_is_reported_and_the_chain_goes_on()
+    {
+        // A file where the per-server folder must be makes every token write fail.
+        QFile blocker(_home->filePath(ServerProfile::FOLDER));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        dial();
+        QSignalSpy refused(_game.get(), &Game::refused);
+        QSignalSpy field(_game.get(), &Game::field_changed);
+        QTest::ignoreMessage(QtCriticalMsg, "net: the account token could not be written down; this empire is unreachable next launch");
+        answer("session.hello", json::object{{"token", "fresh"}});
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused[0][0].toString(), QStringLiteral("account"));
+        QCOMPARE(refused[0][1].toString(), QStringLiteral("token_not_saved"));
+        QVERIFY(refused[0][2].toMap().isEmpty());
+        answer("state.get", json::object{{"bases", json::array()}});
+        answer("alliance.get", json::object());
+        answer("state.subscribe", json::object());
+        QCOMPARE(field.count(), 1);
+    }
+
+    void language_and_ping_on_a_closed_link()
+    {
+        QSignalSpy refused(_game.get(), &Game::refused);
+        bool done = false;
+        QCoro::connect(_game->choose_language(QStringLiteral("uk")), this, [&] { done = true; });
+        QVERIFY(done);
+        QCOMPARE(Settings::language(), QStringLiteral("uk"));
+        int ping = 0;
+        QCoro::connect(_game->measure_ping(), this, [&](int msec) { ping = msec; });
+        QCOMPARE(ping, -1);
+        QVERIFY(sent().empty());
+        QCOMPARE(refused.count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGameState)
+#include "test_game_state.moc"
