@@ -5,7 +5,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-bool LinkPump::until(NetClient& link, const std::function<bool()>& done, double delta, int limit_ms)
+namespace {
+bool run_until(const std::function<bool()>& done, const std::function<void()>& frame, int limit_ms)
 {
     QElapsedTimer clock;
     clock.start();
@@ -13,9 +14,15 @@ bool LinkPump::until(NetClient& link, const std::function<bool()>& done, double 
         if (clock.elapsed() > limit_ms)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        link.poll(delta);
+        frame();
     }
     return true;
+}
+}
+
+bool LinkPump::until(NetClient& link, const std::function<bool()>& done, double delta, int limit_ms)
+{
+    return run_until(done, [&link, delta] { link.poll(delta); }, limit_ms);
 }
 
 void LinkPump::frames(NetClient& link, int count, double delta)
@@ -28,12 +35,5 @@ void LinkPump::frames(NetClient& link, int count, double delta)
 
 bool LinkPump::events_until(const std::function<bool()>& done, int limit_ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limit_ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return run_until(done, [] {}, limit_ms);
 }
