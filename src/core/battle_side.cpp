@@ -8,7 +8,7 @@
 std::shared_ptr<BattleSide> BattleSide::from_view(const boost::json::object& row)
 {
     auto side = std::make_shared<BattleSide>();
-    side->tag = WireRead::text_at(row, "tag");
+    side->tag = WireRead::id_at(row, "tag");
     side->start = WireRead::counts(WireRead::at(row, "start"), WireRead::Keep::POSITIVE);
     side->survivors = WireRead::counts(WireRead::at(row, "survivors"), WireRead::Keep::POSITIVE);
     return side;

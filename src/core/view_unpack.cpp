@@ -59,7 +59,7 @@ std::shared_ptr<BaseState> ViewUnpack::base(const json::value& row, double at)
 QueueEntry ViewUnpack::queue_entry(const json::object& row)
 {
     QueueEntry entry;
-    entry.what = WireRead::text_at(row, "what");
+    entry.what = WireRead::id_at(row, "what");
     entry.target_level = WireRead::int_at(row, "target_level");
     entry.amount = WireRead::int_at(row, "amount");
     entry.done = WireRead::int_at(row, "done");
@@ -107,7 +107,7 @@ std::shared_ptr<Mission> ViewUnpack::mission(const json::object& row)
     mission->mine_id = WireRead::int_at(row, "mine_id", -1);
     mission->planet_id = WireRead::int_at(row, "planet_id", -1);
     mission->place = WireRead::cell(WireRead::at(row, "place")).value_or(QPoint(-1, -1));
-    mission->kind = WireRead::text_at(row, "kind");
+    mission->kind = WireRead::id_at(row, "kind");
     mission->ships = levels(WireRead::at(row, "ships"));
     mission->loot = WireRead::exact_res(WireRead::at(row, "loot")).value_or(Quivern::zero_res());
     mission->fought = WireRead::flag_at(row, "fought");
@@ -141,7 +141,7 @@ std::shared_ptr<MissionPlan> ViewUnpack::plan(const json::value& answer)
     plan->fuel = WireRead::real_at(row, "fuel");
     plan->solar = WireRead::real_at(row, "solar");
     plan->known_at = WireRead::real_at(row, "known_at");
-    plan->reason = WireRead::text_at(row, "reason");
+    plan->reason = WireRead::id_at(row, "reason");
     plan->exhausts_mine = WireRead::flag_at(row, "exhausts_mine");
     plan->ambush_chance = WireRead::real_at(row, "ambush_chance");
     plan->ships = WireRead::int_at(row, "ships");
@@ -159,7 +159,7 @@ std::shared_ptr<AllianceView> ViewUnpack::alliance(const json::value& answer)
         AllianceView::Invite invite;
         invite.alliance = WireRead::int_at(row, "alliance");
         invite.name = WireRead::text_at(row, "name");
-        invite.tag = WireRead::text_at(row, "tag");
+        invite.tag = WireRead::id_at(row, "tag");
         invite.members = WireRead::int_at(row, "members");
         view->invites.append(invite);
     });
@@ -169,14 +169,14 @@ std::shared_ptr<AllianceView> ViewUnpack::alliance(const json::value& answer)
     view->joined = true;
     view->id = WireRead::int_at(*alliance, "id");
     view->name = WireRead::text_at(*alliance, "name");
-    view->tag = WireRead::text_at(*alliance, "tag");
-    view->rank = WireRead::text_at(*alliance, "rank");
+    view->tag = WireRead::id_at(*alliance, "tag");
+    view->rank = WireRead::id_at(*alliance, "rank");
     view->renames_left = WireRead::int_at(*alliance, "renames_left");
     WireRead::each_row(WireRead::at(*alliance, "members"), [&](const json::object& row) {
         AllianceView::Member member;
         member.user = WireRead::int_at(row, "user");
         member.name = WireRead::text_at(row, "name");
-        member.rank = WireRead::text_at(row, "rank", AllianceView::MEMBER);
+        member.rank = WireRead::id_at(row, "rank", AllianceView::MEMBER);
         member.planet_id = WireRead::int_at(row, "planet", -1);
         member.points = WireRead::int_at(row, "points");
         view->members.append(member);
@@ -196,7 +196,7 @@ Standing ViewUnpack::standing(const json::object& row)
     standing.place = WireRead::int_at(row, "place");
     standing.user = WireRead::int_at(row, "user");
     standing.name = WireRead::text_at(row, "name");
-    standing.tag = WireRead::text_at(row, "tag");
+    standing.tag = WireRead::id_at(row, "tag");
     standing.points = WireRead::int_at(row, "points");
     standing.bases = WireRead::int_at(row, "bases");
     standing.planet_id = WireRead::int_at(row, "planet", -1);

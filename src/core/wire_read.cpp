@@ -4,6 +4,8 @@
 #include <QVariantList>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 namespace json = boost::json;
 
@@ -62,17 +64,47 @@ QString text_from(const json::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// Bounds on the intern table, so that a server sending ever new ids cannot grow it without end.
+constexpr std::size_t INTERN_LONGEST = 48;
+constexpr std::size_t INTERN_MOST = 4096;
+
 } // namespace
 
 const json::value* WireRead::at(const json::object& row, std::string_view key)
 {
-    return row.if_contains(key);
+    // Records read their fields in the order the server writes them, so the member after the
+    // last one found is nearly always the one asked for next. Trying it first turns the linear
+    // key search of small objects into one comparison. The guess is always checked against the
+    // object itself, so a stale pointer can only cost the full search.
+    thread_local const json::object* last_row = nullptr;
+    thread_local std::size_t next = 0;
+    if (&row != last_row) {
+        last_row = &row;
+        next = 0;
+    }
+    if (next < row.size()) {
+        const json::key_value_pair& guess = row.begin()[next];
+        if (guess.key() == key) {
+            ++next;
+            return &guess.value();
+        }
+    }
+    const auto found = row.find(key);
+    if (found == row.end())
+        return nullptr;
+    next = static_cast<std::size_t>(found - row.begin()) + 1;
+    return &found->value();
 }
 
 const json::value* WireRead::at(const json::value* row, std::string_view key)
 {
     const json::object* fields = object_of(row);
-    return fields ? fields->if_contains(key) : nullptr;
+    return fields ? at(*fields, key) : nullptr;
 }
 
 bool WireRead::has(const json::object& row, std::string_view key)
@@ -131,29 +163,71 @@ QString WireRead::text_of(const json::value* value, const QString& fallback)
     return text_from(value->get_string());
 }
 
+QString WireRead::id_from(std::string_view text)
+{
+    if (text.size() > INTERN_LONGEST)
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    // A small direct-mapped cache in front of the table: rows name the same few ids over and
+    // over, and most lookups end here without hashing the whole text.
+    struct Recent {
+        std::string text;
+        QString id;
+    };
+    thread_local Recent recent[64];
+    const std::size_t slot = (text.size() * 31u + (text.empty() ? 0u : unsigned(text.front()) * 7u + unsigned(text.back()))) & 63u;
+    Recent& cached = recent[slot];
+    if (!cached.id.isNull() && cached.text == text)
+        return cached.id;
+    thread_local std::unordered_map<std::string, QString, TextHash, std::equal_to<>> interned;
+    const auto found = interned.find(text);
+    QString id;
+    if (found != interned.end()) {
+        id = found->second;
+    } else {
+        id = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        if (interned.size() < INTERN_MOST)
+            interned.emplace(std::string(text), id);
+    }
+    cached.text.assign(text);
+    cached.id = id;
+    return id;
+}
+
+QString WireRead::id_of(const json::value* value, const QString& fallback)
+{
+    if (!value || !value->is_string())
+        return fallback;
+    return id_from(value->get_string());
+}
+
+QString WireRead::id_at(const json::object& row, std::string_view key, const QString& fallback)
+{
+    return id_of(at(row, key), fallback);
+}
+
 int WireRead::int_at(const json::object& row, std::string_view key, int fallback)
 {
-    return int_of(row.if_contains(key), fallback);
+    return int_of(at(row, key), fallback);
 }
 
 qint64 WireRead::int64_at(const json::object& row, std::string_view key, qint64 fallback)
 {
-    return int64_of(row.if_contains(key), fallback);
+    return int64_of(at(row, key), fallback);
 }
 
 double WireRead::real_at(const json::object& row, std::string_view key, double fallback)
 {
-    return real_of(row.if_contains(key), fallback);
+    return real_of(at(row, key), fallback);
 }
 
 bool WireRead::flag_at(const json::object& row, std::string_view key, bool fallback)
 {
-    return flag_of(row.if_contains(key), fallback);
+    return flag_of(at(row, key), fallback);
 }
 
 QString WireRead::text_at(const json::object& row, std::string_view key, const QString& fallback)
 {
-    return text_of(row.if_contains(key), fallback);
+    return text_of(at(row, key), fallback);
 }
 
 const json::object* WireRead::object_of(const json::value* value)
@@ -235,8 +309,7 @@ IdCounts WireRead::counts(const json::value* value, Keep keep)
         const int count = int_of(&entry.value());
         if ((keep == Keep::NON_ZERO && count == 0) || (keep == Keep::POSITIVE && count <= 0))
             continue;
-        const std::string_view key = entry.key();
-        result.insert(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())), count);
+        result.insert(id_from(entry.key()), count);
     }
     return result;
 }

@@ -41,6 +41,10 @@ public:
     static double real_of(const boost::json::value* value, double fallback = 0.0);
     static bool flag_of(const boost::json::value* value, bool fallback = false);
     static QString text_of(const boost::json::value* value, const QString& fallback = QString());
+    // An id (module, branch, ship class, kind, reason...): a text like `text_of`, but short ids
+    // are interned, so the thousands of rows naming the same few ids share one string.
+    static QString id_of(const boost::json::value* value, const QString& fallback = QString());
+    static QString id_from(std::string_view text);
 
     static int int_at(const boost::json::object& row, std::string_view key, int fallback = 0);
     static qint64 int64_at(const boost::json::object& row, std::string_view key, qint64 fallback = 0);
@@ -48,6 +52,8 @@ public:
     static bool flag_at(const boost::json::object& row, std::string_view key, bool fallback = false);
     static QString text_at(const boost::json::object& row, std::string_view key,
                            const QString& fallback = QString());
+    static QString id_at(const boost::json::object& row, std::string_view key,
+                         const QString& fallback = QString());
 
     // The value as an object or a list, or null when it is anything else.
     static const boost::json::object* object_of(const boost::json::value* value);

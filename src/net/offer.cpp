@@ -32,11 +32,11 @@ int Offer::most_affordable(const ResList& stocks) const
 std::shared_ptr<const Offer> Offer::from_dict(const boost::json::object& row)
 {
     auto offer = std::make_shared<Offer>();
-    offer->id = WireRead::text_at(row, "id");
+    offer->id = WireRead::id_at(row, "id");
     offer->level = WireRead::int_at(row, "level");
     offer->cost = WireRead::res_list(WireRead::at(row, "cost"), Quivern::zero_res());
     offer->seconds = WireRead::real_at(row, "seconds");
-    offer->reason = WireRead::text_at(row, "reason");
+    offer->reason = WireRead::id_at(row, "reason");
     offer->args = WireRead::variant_map(WireRead::at(row, "args"));
     offer->needs = OfferNeed::list_of(WireRead::at(row, "needs"));
     offer->effects = OfferEffect::list_of(WireRead::at(row, "effects"));

@@ -9,14 +9,14 @@ ShipClassMap ShipClass::map_of(const boost::json::value* value)
     ShipClassMap classes;
     WireRead::each_row(value, [&](const boost::json::object& row) {
         auto ship = std::make_shared<ShipClass>();
-        ship->id = WireRead::text_at(row, "id");
+        ship->id = WireRead::id_at(row, "id");
         if (ship->id.isEmpty()) {
             qWarning("classes: a row has no id and was dropped");
             return;
         }
         ship->hold = WireRead::real_at(row, "hold");
         ship->combat = WireRead::flag_at(row, "combat");
-        ship->line = WireRead::text_at(row, "line");
+        ship->line = WireRead::id_at(row, "line");
         ship->cargo = WireRead::real_at(row, "cargo");
         ship->speed = WireRead::real_at(row, "speed");
         ship->hull = WireRead::real_at(row, "hull");
