@@ -74,6 +74,38 @@ private slots:
         QVERIFY(WireRead::at(static_cast<const json::value*>(nullptr), "r") == nullptr);
     }
 
+    void members_are_found_in_any_order()
+    {
+        const json::object a = parsed(R"({"p": 1, "q": 2, "r": 3, "s": 4})").as_object();
+        const json::object b = parsed(R"({"s": 40, "r": 30, "q": 20, "p": 10})").as_object();
+        const std::vector<std::pair<const json::object*, const char*>> reads{
+            {&a, "p"}, {&a, "q"}, {&a, "s"}, {&a, "r"}, {&a, "missing"}, {&a, "p"},
+            {&b, "p"}, {&a, "q"}, {&b, "q"}, {&b, "s"}, {&b, "r"}, {&a, "s"}};
+        for (const auto& [row, key] : reads) {
+            const int expected = (row == &b ? 10 : 1) * (key[0] == 'm' ? 0 : key[0] - 'p' + 1);
+            QCOMPARE(WireRead::int_at(*row, key), expected);
+        }
+        // A new object at the address of a dropped one must not be read through the old guess.
+        for (const char* text : {R"({"x": 1, "y": 2})", R"({"y": 5, "x": 6})"}) {
+            const json::object row = parsed(text).as_object();
+            QCOMPARE(WireRead::int_at(row, "y") + 10 * WireRead::int_at(row, "x"), text[2] == 'x' ? 12 : 65);
+        }
+    }
+
+    void ids_read_like_texts()
+    {
+        const json::value value = parsed(R"(["fighter", "fighter", "", "a-very-long-identifier-that-is-not-kept-in-the-table-at-all", 5])");
+        const json::array& ids = value.as_array();
+        QCOMPARE(WireRead::id_of(&ids[0]), QString("fighter"));
+        QCOMPARE(WireRead::id_of(&ids[1]), QString("fighter"));
+        QCOMPARE(WireRead::id_of(&ids[2], "d"), QString(""));
+        QCOMPARE(WireRead::id_of(&ids[3]), QString("a-very-long-identifier-that-is-not-kept-in-the-table-at-all"));
+        QCOMPARE(WireRead::id_of(&ids[4], "d"), QString("d"));
+        // Ids of one length and the same first and last letters share a cache slot.
+        for (const char* id : {"lab", "lib", "lab", "lob"})
+            QCOMPARE(WireRead::id_from(id), QString(id));
+    }
+
     void resource_lists_data()
     {
         QTest::addColumn<QString>("text");
