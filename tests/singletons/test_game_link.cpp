@@ -1,0 +1,440 @@
+// The game object against the fake server and its world over loopback sockets: the opening
+// chain, a drop inside it, commands and refusals, pushes, the price rule, the e-mail sign-in,
+// the alliance, and the offline start.
+
+#include "core/data_paths.h"
+#include "core/settings.h"
+#include "net/account.h"
+#include "net/net_client.h"
+#include "net/program_arguments.h"
+#include "net/server_profile.h"
+#include "singletons/game.h"
+#include "support/fake_server.h"
+#include "support/fake_world.h"
+#include "support/link_pump.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <boost/json.hpp>
+
+namespace json = boost::json;
+
+namespace {
+const QString FIXTURES = QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/tests/singletons/fixtures");
+
+QString text_of(const json::object& row, const char* key)
+{
+    const json::value* found = row.if_contains(key);
+    return found && found->is_string() ? QString::fromStdString(std::string(found->get_string())) : QString();
+}
+}
+
+class TestGameLink : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> _home;
+    std::unique_ptr<FakeWorld> _world;
+    std::unique_ptr<FakeServer> _server;
+    std::unique_ptr<Game> _game;
+    double _t = FakeWorld::START;
+    QStringList _signals; // what the game emitted, in order
+    int _rebuilds = 0;
+
+    void make_game()
+    {
+        _world = std::make_unique<FakeWorld>();
+        _server = std::make_unique<FakeServer>();
+        _server->set_handler(_world.get());
+        QVERIFY(_server->listen());
+        _game = std::make_unique<Game>(new NetClient(_server->url(), {}));
+        _game->clock().set_unix_seconds([this] { return _t; });
+        Game* game = _game.get();
+        connect(game, &Game::state_advanced, this, [this] { _signals << "state_advanced"; });
+        connect(game, &Game::command_applied, this, [this] { _signals << "command_applied"; });
+        connect(game, &Game::field_changed, this, [this] {
+            ++_rebuilds;
+            _signals << "field_changed";
+        });
+        connect(game, &Game::alliance_changed, this, [this] { _signals << "alliance_changed"; });
+        connect(game, &Game::plan_ready, this, [this] { _signals << "plan_ready"; });
+        connect(game, &Game::link_changed, this,
+                [this](bool on) { _signals << (on ? "link_changed(true)" : "link_changed(false)"); });
+        connect(game, &Game::refused, this, [this](const QString& what, const QString& reason, const QVariantMap&) {
+            _signals << QStringLiteral("refused(%1,%2)").arg(what, reason);
+        });
+        QVERIFY(_game->start(FIXTURES + "/game_data.json", FIXTURES));
+    }
+    bool pump(const std::function<bool()>& done) { return LinkPump::until(*_game->net(), done); }
+    // Started and through its whole opening chain.
+    void open_game()
+    {
+        make_game();
+        QVERIFY(pump([this] { return _rebuilds == 1 && !_game->prices_in_flight(); }));
+    }
+    QStringList methods_of(int client) const
+    {
+        QStringList names;
+        for (const FakeRequest& request : _server->requests()) {
+            if (request.client == client)
+                names << request.method;
+        }
+        return names;
+    }
+    const FakeRequest* last_request(const QString& method) const
+    {
+        const auto& all = _server->requests();
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            if (it->method == method)
+                return &*it;
+        }
+        return nullptr;
+    }
+    QStringList after(qsizetype mark) const { return _signals.mid(mark); }
+    template <class T>
+    std::shared_ptr<std::optional<T>> result_of(QCoro::Task<T>&& task)
+    {
+        auto out = std::make_shared<std::optional<T>>();
+        QCoro::connect(std::move(task), this, [out](T value) { *out = value; });
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        _home = std::make_unique<QTemporaryDir>();
+        QVERIFY(_home->isValid());
+        DataPaths::set_user_dir(_home->path());
+        ServerProfile::reset();
+        Settings::forget();
+        Account::forget_unsaved();
+        ProgramArguments::set_override(QStringList{});
+        _t = FakeWorld::START;
+        _signals.clear();
+        _rebuilds = 0;
+    }
+    void cleanup()
+    {
+        _game.reset();
+        _server.reset();
+        _world.reset();
+        ProgramArguments::set_override(std::nullopt);
+    }
+
+    void the_opening_chain_runs_in_order()
+    {
+        _t = FakeWorld::START - 100.0; // the local clock is behind the server's
+        open_game();
+        // The view's price version (3) differs from none held, so the list is asked for at once.
+        QCOMPARE(methods_of(1),
+                 (QStringList{"session.hello", "state.get", "state.offers", "alliance.get", "state.subscribe"}));
+        const FakeRequest& hello = _server->requests().front();
+        QCOMPARE(hello.params, (json::object{{"version", 24}, {"locale", ""}, {"accepts", json::array{"deflate"}}}));
+        QVERIFY(!last_request("state.get")->has_params);
+        QVERIFY(!last_request("state.subscribe")->has_params);
+        QCOMPARE(_signals.first(), QStringLiteral("link_changed(true)"));
+        QVERIFY(_signals.indexOf("command_applied") < _signals.indexOf("field_changed"));
+
+        QCOMPARE(Account::token(), FakeWorld::MAIN_TOKEN);
+        QCOMPARE(_game->clock_offset(), 100.0);
+        QVERIFY(_game->online());
+        QCOMPARE(_game->player_name(), QStringLiteral("Pilot"));
+        QCOMPARE(_game->server_version(), 24);
+        QCOMPARE(_game->name_limit(), 24);
+        QCOMPARE(_game->empire().bases.size(), 3);
+        QCOMPARE(_game->empire().missions.size(), 2);
+        QCOMPARE(_game->unseen_events(), 2);
+        QVERIFY(_game->events().first()->id == 3);
+        QVERIFY(_game->event_by_id(2)->battle);
+        QCOMPARE(_game->threats_at(3).size(), 1);
+        QVERIFY(_game->alliance().joined);
+        QCOMPARE(_game->alliance().members.size(), 3);
+        QCOMPARE(_game->prices().version, 3);
+        QVERIFY(_game->ship_class("scout")->can("scout"));
+        QVERIFY(_game->module_offer("dock"));
+        QCOMPARE(_game->fleets_free(), 1);
+
+        // The next opening greets with the token kept.
+        _game->reconnect();
+        QVERIFY(pump([this] { return _rebuilds == 2; }));
+        QCOMPARE(text_of(_server->requests()[methods_of(1).size()].params, "token"), FakeWorld::MAIN_TOKEN);
+        QCOMPARE(_game->link_down_reason(), QString());
+    }
+
+    void a_drop_inside_the_chain_fails_the_rest_in_order()
+    {
+        make_game();
+        // Hold the state request, then cut the socket while the chain waits for it.
+        _server->on(QStringLiteral("state.get"), [this](const FakeRequest&) { _server->drop(); });
+        QVERIFY(pump([this] { return _signals.contains("link_changed(false)"); }));
+        const qsizetype online = _signals.indexOf("link_changed(true)");
+        QVERIFY(online >= 0);
+        QCOMPARE(after(online + 1), (QStringList{"refused(state,offline)", "refused(subscribe,offline)", "field_changed",
+                                                 "state_advanced", "link_changed(false)"}));
+        QVERIFY(!_game->online());
+        QCOMPARE(_game->empire().bases.size(), 0);
+    }
+
+    void a_refused_command_reports_the_servers_reason()
+    {
+        open_game();
+        _world->refuse_next(QStringLiteral("build.module"), QStringLiteral("funds"), json::object{{"need", 250}});
+        const qsizetype mark = _signals.size();
+        QVariantMap args;
+        connect(_game.get(), &Game::refused, this, [&](const QString&, const QString&, const QVariantMap& given) { args = given; });
+        _game->build(QStringLiteral("dock"));
+        QVERIFY(pump([&] { return _signals.size() > mark; }));
+        QCOMPARE(after(mark), QStringList{"refused(module,funds)"});
+        QCOMPARE(args.value("need").toInt(), 250);
+        QCOMPARE(args.value("reason").toString(), QStringLiteral("funds"));
+        QCOMPARE(_game->base(0)->queue.size(), 2);
+    }
+
+    void a_state_command_replaces_the_records()
+    {
+        open_game();
+        _game->select_base(1);
+        const qsizetype mark = _signals.size();
+        _game->build(QStringLiteral("dock"));
+        QVERIFY(pump([&] { return _signals.size() > mark; }));
+        QCOMPARE(last_request("build.module")->params, (json::object{{"base", 1}, {"id", "dock"}}));
+        QCOMPARE(after(mark), (QStringList{"command_applied", "state_advanced"}));
+        const auto outpost = _game->base(1);
+        QCOMPARE(outpost->queue.size(), 1);
+        QCOMPARE(outpost->queue[0].what, QStringLiteral("dock"));
+        QCOMPARE(outpost->queue[0].target_level, 2);
+        QCOMPARE(_game->selected_base(), 1);
+
+        // A fleet order answers with a view that holds the new mission.
+        auto ships_left = _game->base(0)->ship_count("fighter");
+        _game->send_raid(30, IdCounts{{"fighter", 2}}, 0);
+        QVERIFY(pump([this] { return _game->empire().missions.size() == 3; }));
+        QCOMPARE(_game->base(0)->ship_count("fighter"), ships_left - 2);
+        QCOMPARE(_game->empire().missions.last()->kind, QStringLiteral("attack"));
+        QCOMPARE(_game->fleets_free(), 0);
+    }
+
+    void pushes_are_applied_like_answers()
+    {
+        open_game();
+        _world->set_now(FakeWorld::START + 60.0);
+        const qsizetype mark = _signals.size();
+        _world->push_state(*_server);
+        QVERIFY(pump([&] { return _signals.size() > mark; }));
+        QCOMPARE(after(mark), (QStringList{"command_applied", "state_advanced"}));
+        QCOMPARE(_game->pushes(), 1);
+        QCOMPARE(_game->view_age(), 0.0); // the view's now is the local clock plus the offset
+
+        // Told that the alliance changed, the game fetches it again.
+        const int fetches = methods_of(1).count("alliance.get");
+        _world->push_alliance_changed(*_server);
+        QVERIFY(pump([&] { return methods_of(1).count("alliance.get") == fetches + 1 && _signals.last() == "alliance_changed"; }));
+        QCOMPARE(_game->pushes(), 1);
+    }
+
+    void stocks_move_every_quarter_second_from_the_view()
+    {
+        open_game();
+        _t = FakeWorld::START + 60.0;
+        _game->tick(Game::TICK);
+        const auto home = _game->base(0);
+        QCOMPARE(home->stocks[0], 500.0 + 2.0 * 60.0);
+        QCOMPARE(home->stocks[2], 100.0 + 0.5 * 60.0);
+        const auto outpost = _game->base(1);
+        QCOMPARE(outpost->stocks[0], 1200.0); // over its cap of 1000: left as told
+        QCOMPARE(outpost->stocks[1], 50.0 - 0.5 * 60.0);
+        _t = FakeWorld::START + 3600.0;
+        _game->tick(Game::TICK);
+        QCOMPARE(_game->base(2)->stocks[1], 100.0); // capped
+        QCOMPARE(outpost->stocks[1], 0.0);         // drained, never below 0
+    }
+
+    void one_price_request_at_a_time()
+    {
+        open_game();
+        QCOMPARE(methods_of(1).count("state.offers"), 1);
+        // A newer list; hold its request so that a second view comes while it is out.
+        _world->set_price_version(7);
+        std::vector<FakeRequest> held;
+        _server->on(QStringLiteral("state.offers"), [&](const FakeRequest& request) { held.push_back(request); });
+        _world->push_state(*_server);
+        _world->push_state(*_server);
+        QVERIFY(pump([&] { return _game->pushes() == 2 && !held.empty(); }));
+        LinkPump::frames(*_game->net(), 5);
+        QVERIFY(_game->prices_in_flight());
+        QCOMPARE(held.size(), std::size_t(1));
+        _server->answer(held.front(), _world->price_list());
+        QVERIFY(pump([this] { return !_game->prices_in_flight(); }));
+        QCOMPARE(_game->prices().version, 7);
+
+        // A view whose version matches asks for nothing; one that carries the list itself
+        // (same version as its own "offers_v") takes it without a request.
+        _world->push_state(*_server);
+        _world->set_price_version(8);
+        _world->set_offers_in_view(true);
+        _world->push_state(*_server);
+        QVERIFY(pump([this] { return _game->pushes() == 4; }));
+        LinkPump::frames(*_game->net(), 5);
+        QCOMPARE(held.size(), std::size_t(1));
+        QCOMPARE(methods_of(1).count("state.offers"), 2);
+        QCOMPARE(_game->prices().version, 8);
+    }
+
+    void a_failed_price_request_clears_its_mark()
+    {
+        make_game();
+        _world->fail_next(QStringLiteral("state.offers"), QStringLiteral("internal"));
+        QVERIFY(pump([this] { return _signals.contains("refused(offers,internal)") && _rebuilds == 1; }));
+        QVERIFY(!_game->prices_in_flight());
+        _world->push_state(*_server);
+        QVERIFY(pump([this] { return methods_of(1).count("state.offers") == 2 && !_game->prices_in_flight(); }));
+        QCOMPARE(_game->prices().version, 3);
+    }
+
+    void e_mail_sign_in_switches_the_account()
+    {
+        open_game();
+        auto lifetime = result_of(_game->mail_send(FakeWorld::SECOND_EMAIL, QStringLiteral("login")));
+        QVERIFY(_game->mail_busy());
+        QVERIFY(pump([&] { return lifetime->has_value(); }));
+        QCOMPARE(**lifetime, FakeWorld::MAIL_EXPIRES);
+        QVERIFY(!_game->mail_busy());
+
+        const qsizetype mark = _signals.size();
+        auto signed_in = result_of(_game->mail_confirm(FakeWorld::SECOND_EMAIL, QStringLiteral("login"), FakeWorld::MAIL_CODE));
+        QVERIFY(pump([&] { return signed_in->has_value(); }));
+        QVERIFY(**signed_in);
+        QVERIFY(!_game->mail_busy());
+        QCOMPARE(Account::token(), FakeWorld::SECOND_TOKEN);
+        // Everything of the old account is gone before the link comes back.
+        QCOMPARE(after(mark), (QStringList{"field_changed", "state_advanced", "alliance_changed", "command_applied",
+                                           "link_changed(false)"}));
+        QCOMPARE(_game->empire().bases.size(), 0);
+        QVERIFY(!_game->alliance().joined);
+        QVERIFY(_game->events().isEmpty());
+        QCOMPARE(_game->prices().version, 0);
+        QCOMPARE(_game->view_age(), -1.0);
+        QCOMPARE(_game->account_email(), FakeWorld::SECOND_EMAIL);
+        QCOMPARE(_game->link_down_reason(), QStringLiteral("reconnect"));
+
+        QVERIFY(pump([this] { return _rebuilds == 3 && !_game->prices_in_flight(); }));
+        QCOMPARE(text_of(last_request("session.hello")->params, "token"), FakeWorld::SECOND_TOKEN);
+        QCOMPARE(_game->player_name(), QStringLiteral("Second"));
+        QCOMPARE(_game->empire().bases.size(), 1);
+    }
+
+    void e_mail_requests_end_their_wait_when_they_fail()
+    {
+        open_game();
+        auto refused_code = result_of(_game->mail_send(QStringLiteral("not-an-address"), QStringLiteral("attach")));
+        QVERIFY(pump([&] { return refused_code->has_value(); }));
+        QCOMPARE(**refused_code, 0);
+        QVERIFY(!_game->mail_busy());
+        QVERIFY(_signals.contains("refused(mail,email_invalid)"));
+
+        auto wrong = result_of(_game->mail_confirm(QStringLiteral("me@example.org"), QStringLiteral("attach"), QStringLiteral("000000")));
+        QVERIFY(pump([&] { return wrong->has_value(); }));
+        QVERIFY(!**wrong);
+        QVERIFY(!_game->mail_busy());
+
+        // A request cut off by the link's close ends too, and the next one can go.
+        _server->on(QStringLiteral("account.mail.send"), [](const FakeRequest&) {});
+        auto cut = result_of(_game->mail_send(QStringLiteral("me@example.org"), QStringLiteral("attach")));
+        QVERIFY(pump([this] { return last_request("account.mail.send") && _server->held().size() == 1; }));
+        QVERIFY(_game->mail_busy());
+        _game->window_closing();
+        QCOMPARE(**cut, 0);
+        QVERIFY(!_game->mail_busy());
+        QVERIFY(_signals.contains("refused(mail,offline)"));
+
+        // Attaching an address changes nothing else.
+        _server->clear_scripts();
+        _game->reconnect();
+        QVERIFY(pump([this] { return _game->online() && _rebuilds == 2; }));
+        auto attached = result_of(_game->mail_confirm(QStringLiteral("me@example.org"), QStringLiteral("attach"), FakeWorld::MAIL_CODE));
+        QVERIFY(pump([&] { return attached->has_value(); }));
+        QVERIFY(**attached);
+        QCOMPARE(_game->account_email(), QStringLiteral("me@example.org"));
+        QCOMPARE(_game->empire().bases.size(), 3);
+        QCOMPARE(Account::token(), FakeWorld::MAIN_TOKEN);
+    }
+
+    void alliance_commands_replace_the_alliance()
+    {
+        open_game();
+        auto left = result_of(_game->alliance_leave());
+        QVERIFY(pump([&] { return left->has_value(); }));
+        QVERIFY(**left);
+        QVERIFY(!_game->alliance().joined);
+        QCOMPARE(_game->alliance().invites.size(), 1);
+
+        auto again = result_of(_game->alliance_leave());
+        QVERIFY(pump([&] { return again->has_value(); }));
+        QVERIFY(!**again);
+        QVERIFY(_signals.contains("refused(alliance,no_alliance)"));
+
+        auto joined = result_of(_game->alliance_accept(8));
+        QVERIFY(pump([&] { return joined->has_value(); }));
+        QVERIFY(**joined);
+        QCOMPARE(_game->alliance().tag, QStringLiteral("DU"));
+        QCOMPARE(last_request("alliance.accept")->params, (json::object{{"alliance", 8}}));
+    }
+
+    void renaming_the_player_trims_the_name_kept()
+    {
+        open_game();
+        auto renamed = result_of(_game->rename_player(QStringLiteral("  Ace  ")));
+        QVERIFY(pump([&] { return renamed->has_value(); }));
+        QVERIFY(**renamed);
+        QCOMPARE(text_of(last_request("player.rename")->params, "name"), QStringLiteral("  Ace  "));
+        QCOMPARE(_game->player_name(), QStringLiteral("Ace"));
+    }
+
+    void standings_and_the_language()
+    {
+        open_game();
+        auto page = result_of(_game->standings(26, 25));
+        QVERIFY(pump([&] { return page->has_value(); }));
+        QVERIFY(page->value().has_value());
+        QCOMPARE(page->value()->rows.size(), 25);
+        QCOMPARE(page->value()->rows.first().place, 26);
+        QCOMPARE(page->value()->place, 7);
+
+        _game->choose_language(QStringLiteral("uk"));
+        QVERIFY(pump([this] { return text_of(last_request("session.hello")->params, "locale") == "uk"; }));
+        QCOMPARE(Settings::language(), QStringLiteral("uk"));
+        auto ping = result_of(_game->measure_ping());
+        QVERIFY(pump([&] { return ping->has_value(); }));
+        QVERIFY(**ping >= 0);
+        QCOMPARE(_game->ping_msec(), **ping);
+    }
+
+    void closing_says_goodbye_and_resuming_opens_again()
+    {
+        open_game();
+        _game->application_paused();
+        QVERIFY(pump([this] { return !_server->client_close_reason(1).isEmpty(); }));
+        QCOMPARE(_server->client_close_reason(1), QStringLiteral("goodbye"));
+        QCOMPARE(_game->link_down_reason(), QStringLiteral("goodbye"));
+        QVERIFY(!_game->online());
+        _game->application_resumed();
+        QVERIFY(pump([this] { return _game->online(); }));
+        QCOMPARE(_server->connections(), 2);
+    }
+
+    void offline_start_never_dials_until_asked()
+    {
+        ProgramArguments::set_override(QStringList{"--offline"});
+        make_game();
+        LinkPump::frames(*_game->net(), 50, 0.1);
+        _game->application_resumed();
+        LinkPump::frames(*_game->net(), 50, 0.1);
+        QCOMPARE(_server->connections(), 0);
+        QVERIFY(!_game->online());
+        _game->reconnect();
+        QVERIFY(pump([this] { return _game->online(); }));
+        QCOMPARE(_server->connections(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGameLink)
+#include "test_game_link.moc"
