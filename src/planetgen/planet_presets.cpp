@@ -289,7 +289,7 @@ bool rewrite_profile(Family family, const QString& name, const bj::object& keys,
     PlanetPresets::pin_integers(file);
     for (const auto& member : keys) {
         if (member.value().is_null())
-            file.erase(member.key());
+            file.stable_erase(member.key());
         else
             file[member.key()] = member.value();
     }
@@ -299,12 +299,12 @@ bool rewrite_profile(Family family, const QString& name, const bj::object& keys,
         bj::object section = ProfileRead::section(file, member.key());
         for (const auto& entry : member.value().get_object()) {
             if (entry.value().is_null())
-                section.erase(entry.key());
+                section.stable_erase(entry.key());
             else
                 section[entry.key()] = entry.value();
         }
         if (section.empty())
-            file.erase(member.key());
+            file.stable_erase(member.key());
         else
             file[member.key()] = std::move(section);
     }
