@@ -110,9 +110,9 @@ QString UiKit::base_number(int index)
     return text(QStringLiteral("BASE_NUMBER"), {QString::number(qint64(index) + 1)});
 }
 
-QString UiKit::base_title(const QString& planet_name, int index)
+QString UiKit::base_title(const Planet* planet, int index)
 {
-    return planet_name.isEmpty() ? base_number(index) : planet_name;
+    return planet != nullptr && !planet->name.isEmpty() ? planet->name : base_number(index);
 }
 
 QString UiKit::grade(int value)

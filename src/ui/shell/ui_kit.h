@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/base_state.h"
+#include "core/empire_state.h"
 #include "core/mission.h"
 #include "core/queue_entry.h"
 #include "core/threat.h"
+#include "net/layer.h"
 #include "net/offer.h"
+#include "net/planet.h"
 
 #include <array>
 #include <memory>
@@ -15,6 +18,7 @@
 #include <boost/json/fwd.hpp>
 
 class GameData;
+class QObject;
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -131,9 +135,8 @@ public:
     static QString type_name(int kind);
     static QString size_name(int size);
     static QString base_number(int index);
-    // The planet's name when there is one, else base_number(index). Taken as a plain name so
-    // that the kit does not depend on the belt's records; callers pass planet->name or "".
-    static QString base_title(const QString& planet_name, int index);
+    // The planet's name when there is a planet with a name, else base_number(index).
+    static QString base_title(const Planet* planet, int index);
     static QString grade(int value);
 
     // Where icons are read from, and one icon by name.
@@ -152,6 +155,22 @@ public:
     static QString duration(double seconds);
     static QString since(double seconds);
     static QString moment(double unix_seconds);
+
+    // Dressing of buttons and controls (Qt Quick Controls, passed as objects so that the kit's
+    // header stays free of Qt Quick). Each changes only what it names; a null or unfit object is
+    // left alone.
+    static void mark(QObject* button, const QUrl& icon);
+    static void mark_alone(QObject* button, const QUrl& icon);
+    static void mark_above(QObject* button, const QUrl& icon);
+    static void mark_wide(QObject* button, const QUrl& icon, int box);
+    static void paint_danger(QObject* button);
+    static void tint_plate(QObject* plate, const QColor& paint);
+    // Every control under `node` (itself included) lets pointer input through to what lies below;
+    // buttons, sliders, text fields and scrolling containers keep theirs, and their subtrees are
+    // not entered.
+    static void pass_touches(QObject* node);
+    // Shows text that comes from the server or a player: always plain, never read as markup.
+    static void show_plain(QObject* label, const QString& text);
 
     // Refusal and status texts. Arguments that servers send are read by name; a value of the
     // wrong kind counts as missing and takes the table's default. `data` may be null (no
@@ -176,6 +195,14 @@ public:
     static QColor march_color(int kind);
     static QString march_phase(const Mission& mission, double now);
     static QString march_when(const Mission& mission, double now);
+    // Where a fleet is, or goes: its own place, else its target planet's cell; NONE / (-1, -1)
+    // when neither is known.
+    static QString march_where(const Mission& mission, const Layer* layer);
+    static QPoint march_where_cell(const Mission& mission, const Layer* layer);
+    // The planet the fleet left from; none for a player of one base (the origin is not shown).
+    static std::shared_ptr<Planet> march_origin(const Mission& mission, const EmpireState* empire, const Layer* layer);
+    static QString march_from(const Mission& mission, const EmpireState* empire, const Layer* layer);
+    static QPoint march_from_cell(const Mission& mission, const EmpireState* empire, const Layer* layer);
 
     // What joins the parts of a composed line.
     static const QString JOIN;

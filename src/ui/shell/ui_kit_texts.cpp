@@ -346,6 +346,54 @@ QString UiKit::march_when(const Mission& mission, double now)
     return mission.phase_ends_about(now) ? text(QStringLiteral("MISSION_ABOUT"), {left}) : left;
 }
 
+namespace {
+const QPoint NO_CELL{-1, -1};
+
+std::shared_ptr<Planet> target_planet(const Mission& mission, const Layer* layer)
+{
+    if (layer == nullptr || mission.planet_id < 0)
+        return nullptr;
+    return layer->planet(mission.planet_id);
+}
+}
+
+QPoint UiKit::march_where_cell(const Mission& mission, const Layer* layer)
+{
+    if (mission.place.x() >= 0)
+        return mission.place;
+    if (const auto planet = target_planet(mission, layer))
+        return QPoint(planet->cx, planet->cy);
+    return NO_CELL;
+}
+
+QString UiKit::march_where(const Mission& mission, const Layer* layer)
+{
+    const QPoint cell = march_where_cell(mission, layer);
+    return cell == NO_CELL ? NONE : Layer::address_of(cell.x(), cell.y());
+}
+
+std::shared_ptr<Planet> UiKit::march_origin(const Mission& mission, const EmpireState* empire, const Layer* layer)
+{
+    if (empire == nullptr || layer == nullptr || empire->bases.size() < 2)
+        return nullptr;
+    if (mission.base_index < 0 || mission.base_index >= empire->bases.size())
+        return nullptr;
+    const auto& base = empire->bases.at(mission.base_index);
+    return base ? layer->planet(base->planet_id) : nullptr;
+}
+
+QString UiKit::march_from(const Mission& mission, const EmpireState* empire, const Layer* layer)
+{
+    const auto origin = march_origin(mission, empire, layer);
+    return origin ? Layer::address_of(origin->cx, origin->cy) : QString();
+}
+
+QPoint UiKit::march_from_cell(const Mission& mission, const EmpireState* empire, const Layer* layer)
+{
+    const auto origin = march_origin(mission, empire, layer);
+    return origin ? QPoint(origin->cx, origin->cy) : NO_CELL;
+}
+
 QString UiKit::branch_effects_text(const QVector<OfferEffect>& effects)
 {
     QStringList parts;

@@ -3,6 +3,11 @@
 #include "ui/shell/ui_kit.h"
 
 #include <QFileInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <boost/json.hpp>
 #include <QTest>
 #include <ctime>
@@ -92,8 +97,11 @@ private slots:
 
     void base_titles()
     {
-        QCOMPARE(UiKit::base_title(QString(), 0), en("BASE_NUMBER", {"1"}));
-        QCOMPARE(UiKit::base_title(QStringLiteral("Vesta <b>"), 3), QStringLiteral("Vesta <b>"));
+        QCOMPARE(UiKit::base_title(nullptr, 0), en("BASE_NUMBER", {"1"}));
+        Planet planet;
+        QCOMPARE(UiKit::base_title(&planet, 0), en("BASE_NUMBER", {"1"}));
+        planet.name = QStringLiteral("Vesta <b>");
+        QCOMPARE(UiKit::base_title(&planet, 3), QStringLiteral("Vesta <b>"));
         QCOMPARE(UiKit::base_number(2), QStringLiteral("Base 3"));
     }
 
@@ -182,6 +190,8 @@ private slots:
     void needs_and_gates();
     void base_activity();
     void march_phase_and_end();
+    void march_places();
+    void dressing_of_controls();
 
     void dates_use_the_zone_offset_of_now()
     {
@@ -409,5 +419,133 @@ void TestUiKit::march_phase_and_end()
     QCOMPARE(UiKit::march_phase(mission, 500), en("PHASE_DONE"));
 }
 
-QTEST_GUILESS_MAIN(TestUiKit)
+void TestUiKit::march_places()
+{
+    Layer layer;
+    auto home = std::make_shared<Planet>();
+    home->id = 7;
+    home->cx = 3;
+    home->cy = 4;
+    auto colony = std::make_shared<Planet>();
+    colony->id = 9;
+    colony->cx = 40;
+    colony->cy = 2;
+    layer.planets = {home, colony};
+    EmpireState empire;
+    auto first = std::make_shared<BaseState>();
+    first->planet_id = 7;
+    empire.bases = {first};
+
+    Mission mission;
+    mission.planet_id = 9;
+    // No place of its own: the target planet's cell.
+    QCOMPARE(UiKit::march_where(mission, &layer), Layer::address_of(40, 2));
+    QCOMPARE(UiKit::march_where_cell(mission, &layer), QPoint(40, 2));
+    mission.place = QPoint(0, 5);
+    QCOMPARE(UiKit::march_where(mission, &layer), Layer::address_of(0, 5));
+    mission.place = QPoint(-1, -1);
+    mission.planet_id = 12;
+    QCOMPARE(UiKit::march_where(mission, &layer), QStringLiteral("\u2014"));
+    QCOMPARE(UiKit::march_where_cell(mission, nullptr), QPoint(-1, -1));
+
+    // One base: the origin is not shown.
+    QCOMPARE(UiKit::march_from(mission, &empire, &layer), QString());
+    auto second = std::make_shared<BaseState>();
+    second->planet_id = 9;
+    empire.bases.append(second);
+    QCOMPARE(UiKit::march_from(mission, &empire, &layer), Layer::address_of(3, 4));
+    mission.base_index = 1;
+    QCOMPARE(UiKit::march_from_cell(mission, &empire, &layer), QPoint(40, 2));
+    for (int bad : {-1, 2}) {
+        mission.base_index = bad;
+        QVERIFY(!UiKit::march_origin(mission, &empire, &layer));
+        QCOMPARE(UiKit::march_from_cell(mission, &empire, &layer), QPoint(-1, -1));
+    }
+    mission.base_index = 0;
+    QVERIFY(!UiKit::march_origin(mission, nullptr, &layer));
+    QVERIFY(!UiKit::march_origin(mission, &empire, nullptr));
+    first->planet_id = 99;
+    QCOMPARE(UiKit::march_from(mission, &empire, &layer), QString());
+}
+
+namespace {
+// A panel over a catcher that counts the clicks reaching it, holding a label and a button.
+const char* PANEL_SCENE = R"(
+import QtQuick
+import QtQuick.Controls.Basic
+Item {
+    width: 400; height: 300
+    property int under_hits: 0
+    property int button_hits: 0
+    MouseArea { anchors.fill: parent; onPressed: parent.under_hits++ }
+    Pane {
+        objectName: "panel"
+        anchors.fill: parent
+        background: Rectangle { color: "#121A20"; border.color: "#26333C"; border.width: 2 }
+        Label { objectName: "label"; text: "<b>x</b>"; width: 100; height: 40 }
+        Button { objectName: "button"; text: "Go"; x: 200; y: 100; width: 100; height: 50; onClicked: parent.parent.parent.button_hits++ }
+    }
+    Button { objectName: "lone"; text: "Back"; x: 320; y: 260 }
+    Label { objectName: "plain" }
+    Pane { objectName: "imaged"; background: Image {} }
+}
+)";
+}
+
+void TestUiKit::dressing_of_controls()
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(PANEL_SCENE, QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    QVERIFY2(made, qPrintable(component.errorString()));
+    auto* root = qobject_cast<QQuickItem*>(made.get());
+    QQuickWindow window;
+    window.resize(400, 300);
+    root->setParentItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QObject* panel = root->findChild<QObject*>(QStringLiteral("panel"));
+    QObject* button = root->findChild<QObject*>(QStringLiteral("button"));
+    QVERIFY(panel && button);
+
+    // The pane swallows clicks until it passes touches; its button stays pressable.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(50, 250));
+    QCOMPARE(root->property("under_hits").toInt(), 0);
+    UiKit::pass_touches(panel);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(50, 250));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(20, 30));
+    QCOMPARE(root->property("under_hits").toInt(), 2);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(250, 125));
+    QCOMPARE(root->property("button_hits").toInt(), 1);
+    QCOMPARE(root->property("under_hits").toInt(), 2);
+    UiKit::pass_touches(nullptr);
+
+    QObject* lone = root->findChild<QObject*>(QStringLiteral("lone"));
+    const QUrl back = UiKit::icon(UiKit::ICON_BACK);
+    QQmlProperty::write(lone, QStringLiteral("icon.width"), UiKit::ICON);
+    UiKit::mark_above(lone, back);
+    QCOMPARE(QQmlProperty::read(lone, QStringLiteral("icon.source")).toUrl(), back);
+    QCOMPARE(QQmlProperty::read(lone, QStringLiteral("icon.width")).toInt(), 32);
+    UiKit::mark_wide(lone, back, 20);
+    QCOMPARE(QQmlProperty::read(lone, QStringLiteral("icon.width")).toInt(), 20);
+    UiKit::paint_danger(lone);
+    QCOMPARE(QQmlProperty::read(lone, QStringLiteral("icon.color")).value<QColor>(), UiKit::DANGER);
+    QCOMPARE(QQmlProperty::read(lone, QStringLiteral("palette.buttonText")).value<QColor>(), UiKit::DANGER);
+
+    UiKit::tint_plate(panel, UiKit::DANGER);
+    QCOMPARE(QQmlProperty::read(qvariant_cast<QObject*>(panel->property("background")), QStringLiteral("border.color")).value<QColor>(),
+        UiKit::DANGER);
+    // A plate that is not a flat box is left alone.
+    UiKit::tint_plate(root->findChild<QObject*>(QStringLiteral("imaged")), UiKit::DANGER);
+
+    // A player's name is shown as written, never as markup.
+    QObject* plain = root->findChild<QObject*>(QStringLiteral("plain"));
+    UiKit::show_plain(plain, QStringLiteral("<b>Vesta</b>"));
+    QCOMPARE(plain->property("textFormat").toInt(), int(Qt::PlainText));
+    QCOMPARE(plain->property("text").toString(), QStringLiteral("<b>Vesta</b>"));
+}
+
+QTEST_MAIN(TestUiKit)
 #include "test_ui_kit.moc"
