@@ -101,19 +101,25 @@ void GameData::read(const json::value& definitions, const QString& ships_dir)
             qWarning().noquote() << "data: ship id" << id << "cannot name a file and was left out";
             continue;
         }
-        const QString path = folder.filePath(id + QStringLiteral(".json"));
-        const json::value look = parse_file(path);
-        if (look.is_null())
+        std::shared_ptr<ShipDef> ship = load_ship(folder.filePath(id + QStringLiteral(".json")));
+        if (!ship)
             continue;
-        const json::object* row = look.if_object();
-        if (!row) {
-            qWarning().noquote() << "data:" << path << "holds no ship object";
-            continue;
-        }
-        std::shared_ptr<ShipDef> ship = ship_from(*row);
         ship->id = id; // the file is named by the id the list gives; a different "id" inside does not move it
         ships.append(ship);
     }
+}
+
+std::shared_ptr<ShipDef> GameData::load_ship(const QString& path)
+{
+    const json::value look = parse_file(path);
+    if (look.is_null())
+        return nullptr;
+    const json::object* row = look.if_object();
+    if (!row) {
+        qWarning().noquote() << "data:" << path << "holds no ship object";
+        return nullptr;
+    }
+    return ship_from(*row);
 }
 
 bool GameData::is_file_id(const QString& id)

@@ -31,6 +31,9 @@ public:
     static std::shared_ptr<ModuleDef> module_from(const boost::json::object& row);
     static std::shared_ptr<ResearchDef> branch_from(const boost::json::object& row);
     static std::shared_ptr<ShipDef> ship_from(const boost::json::object& row);
+    // One ship file on its own (the labs load them directly); none, with one log line, when it
+    // cannot be read or holds no ship object.
+    static std::shared_ptr<ShipDef> load_ship(const QString& path);
     // A ship id can name a file only when it is a plain lower-case word.
     static bool is_file_id(const QString& id);
 

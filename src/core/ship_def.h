@@ -2,6 +2,7 @@
 
 #include "core/ship_fx.h"
 
+#include <boost/json/fwd.hpp>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -61,4 +62,7 @@ public:
 
     // `fx` when set, else the shared plain shares.
     const ShipFx& effects() const { return fx ? *fx : ShipFx::plain(); }
+
+    // Every field in the file's order, `fx` only when set: what the labs write back whole.
+    boost::json::object to_json() const;
 };

@@ -120,6 +120,25 @@ private slots:
         QCOMPARE(a->hull_length, 1.0);
     }
 
+    void ship_written_back_reads_the_same()
+    {
+        const auto shipped = GameData::load_ship(QUIVERN_TEST_DATA_DIR "/ships/corvette.json");
+        QVERIFY(shipped);
+        const auto again = GameData::ship_from(shipped->to_json());
+        QCOMPARE(json::serialize(again->to_json()), json::serialize(shipped->to_json()));
+        QFile source(QUIVERN_TEST_DATA_DIR "/ships/corvette.json");
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QCOMPARE(json::serialize(shipped->to_json()), json::serialize(json::parse(source.readAll().toStdString())));
+        QCOMPARE(again->gun_slots, shipped->gun_slots);
+        QVERIFY(again->fx.has_value());
+        QCOMPARE(again->effects().debris_share, shipped->effects().debris_share);
+        QVERIFY(!GameData::ship_from(json::object{})->to_json().contains("fx"));
+        QTemporaryDir dir;
+        write(dir.filePath("list.json"), "[]");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("data: .*/list.json holds no ship object"));
+        QVERIFY(!GameData::load_ship(dir.filePath("list.json")));
+    }
+
     void later_definitions_win_and_lists_can_grow()
     {
         GameData data;
