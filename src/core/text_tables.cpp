@@ -64,6 +64,10 @@ bool TextTables::read_table(const QString& path, QHash<QString, QString>& table)
 
 void TextTables::_ensure_loaded()
 {
+    // The translator may be first used before the application exists; it joins the
+    // application as soon as there is one, so that the layouts' qsTr() go through it too.
+    if (!_installed && QCoreApplication::instance() != nullptr && _loaded)
+        _reinstall();
     if (_loaded)
         return;
     _loaded = true;
@@ -82,7 +86,12 @@ void TextTables::_reinstall()
     // Installing sends LanguageChange to the application, which the QML engine answers by
     // re-running every bound qsTr().
     QCoreApplication::removeTranslator(this);
-    QCoreApplication::installTranslator(this);
+    _installed = QCoreApplication::installTranslator(this);
+}
+
+void TextTables::install()
+{
+    instance()._ensure_loaded();
 }
 
 QString TextTables::locale()

@@ -20,6 +20,9 @@ public:
     static const QStringList& languages();
 
     static TextTables& instance();
+    // Loads the starting table and installs the translator on the application; the app calls it
+    // once the application exists (any other use of the tables does the same on its first call).
+    static void install();
 
     // The language in use: one of languages(). Until a language is set, the platform's when it is
     // one of them, else "en".
@@ -53,4 +56,5 @@ private:
     QString _locale;
     QHash<QString, QString> _table;
     bool _loaded = false;
+    bool _installed = false;
 };

@@ -3,6 +3,7 @@
 #include "ui/shell/ui_kit.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -110,7 +111,16 @@ private slots:
         QCOMPARE(UiKit::icon_names().size(), 43);
         for (const QString& name : UiKit::icon_names()) {
             const QString path = UiKit::icon(name).toLocalFile();
-            QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+            QImageReader reader(path);
+            reader.setScaledSize(QSize(24, 24));
+            const QImage image = reader.read();
+            QVERIFY2(!image.isNull(), qPrintable(path + QStringLiteral(": ") + reader.errorString()));
+            // Drawn in one colour on a clear ground: some pixels set, not all of them.
+            int drawn = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    drawn += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+            QVERIFY2(drawn > 10 && drawn < 24 * 24 / 2 + 100, qPrintable(path));
         }
     }
 
