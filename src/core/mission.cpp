@@ -8,7 +8,9 @@ double Mission::span_share(double now, double from, double to)
 {
     if (to <= from)
         return 1.0;
-    return std::clamp((now - from) / (to - from), 0.0, 1.0);
+    // Written so that NaN (infinite times from the wire) gives 0 rather than passing through.
+    const double share = (now - from) / (to - from);
+    return share > 0.0 ? std::min(share, 1.0) : 0.0;
 }
 
 Mission::Phase Mission::phase_at(double now) const
@@ -62,7 +64,7 @@ double Mission::phase_progress(double now) const
     case OUTBOUND: return span_share(now, departed_at, arrive_at);
     case MINING:
         if (mine_until < 0.0)
-            return cargo_ends <= 0.0 ? 0.0 : std::clamp(cargo_at(now) / cargo_ends, 0.0, 1.0);
+            return cargo_ends <= 0.0 ? 0.0 : span_share(cargo_at(now), 0.0, cargo_ends);
         return span_share(now, arrive_at, mine_until);
     case INBOUND: return span_share(now, mine_until, return_at);
     case DONE: return 1.0;

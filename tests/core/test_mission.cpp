@@ -180,6 +180,18 @@ private slots:
         QVERIFY(full->ambushed);
     }
 
+    void infinite_times_give_finite_shares()
+    {
+        const auto mission = mission_of(R"({"departed_at": -1e400, "arrive_at": 1e400, "mine_until": 1e400,
+            "cargo_rate": 1e400, "cargo_ends": 1e400})");
+        QCOMPARE(mission->phase_at(0), Mission::OUTBOUND);
+        QCOMPARE(mission->phase_progress(0), 0.0);
+        QCOMPARE(mission->route_share(0), 0.0);
+        const Belt belt;
+        const QVector2D point = mission->point_at(0, QVector2D(10, 0), QVector2D(20, 0), belt);
+        QCOMPARE(point.x(), 10.0f);
+    }
+
     void ship_count_saturates()
     {
         const auto mission = mission_of(R"({"ships": {"a": 2000000000, "b": 2000000000}})");

@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 #include <QTest>
+#include <limits>
 
 namespace json = boost::json;
 
@@ -113,6 +114,9 @@ private slots:
         QTest::newRow("half way") << R"({"started_at": 100, "finishes_at": 200})" << 150.0 << 100.0 << 0.5;
         QTest::newRow("after end") << R"({"started_at": 100, "finishes_at": 200})" << 250.0 << 100.0 << 1.0;
         QTest::newRow("no times") << R"({})" << 50.0 << 0.0 << 1.0;
+        QTest::newRow("infinite start and end") << R"({"started_at": 1e400, "finishes_at": 1e400})" << 150.0 << 0.0 << 1.0;
+        QTest::newRow("endless job") << R"({"started_at": -1e400, "finishes_at": 1e400})" << 150.0
+                                     << std::numeric_limits<double>::infinity() << 0.0;
         QTest::newRow("end as text") << R"({"started_at": 100, "finishes_at": "200"})" << 150.0 << 0.0 << 1.0;
     }
     void queue_durations_and_progress()
