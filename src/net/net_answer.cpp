@@ -1,5 +1,39 @@
 #include "net/net_answer.h"
 
+#include <new>
+
+NetAnswer::NetAnswer(int id, boost::json::value&& value, std::shared_ptr<const void> document)
+    : id(id)
+    , document(std::move(document))
+    , result(std::move(value))
+{
+}
+
+NetAnswer& NetAnswer::operator=(const NetAnswer& other)
+{
+    if (this != &other)
+        *this = NetAnswer(other);
+    return *this;
+}
+
+NetAnswer& NetAnswer::operator=(NetAnswer&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    // A JSON value keeps the storage it was made with, and assigning into it would copy into
+    // the old frame's memory; so the result is made again on the other's storage, while the
+    // old frame is still held.
+    const std::shared_ptr<const void> old_document = std::move(document);
+    result.~value();
+    ::new (&result) boost::json::value(std::move(other.result));
+    document = std::move(other.document);
+    id = other.id;
+    code = std::move(other.code);
+    message = std::move(other.message);
+    args = std::move(other.args);
+    return *this;
+}
+
 QString NetAnswer::reason() const
 {
     const auto* found = args.if_contains("reason");
@@ -9,12 +43,9 @@ QString NetAnswer::reason() const
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-NetAnswer NetAnswer::of(int id, boost::json::value value)
+NetAnswer NetAnswer::of(int id, boost::json::value value, std::shared_ptr<const void> document)
 {
-    NetAnswer answer;
-    answer.id = id;
-    answer.result = std::move(value);
-    return answer;
+    return NetAnswer(id, std::move(value), std::move(document));
 }
 
 NetAnswer NetAnswer::fault(int id, const QString& code, const QString& text, boost::json::object args)

@@ -255,10 +255,11 @@ bool NetClient::_take_frame(const LinkFrame& frame)
         text = boost::json::string_view(_unpacked.data(), size);
     }
 
-    // The parsed document's storage travels with the values taken out of it, so an answer's
-    // result stays valid after this frame without a copy.
+    // The frame's memory is one arena that answers keep alive; nothing in it is freed piece by
+    // piece, and events are read straight from it.
+    const auto document = std::make_shared<boost::json::monotonic_resource>();
     boost::json::error_code error;
-    boost::json::value parsed = boost::json::parse(text, error, boost::json::make_shared_resource<boost::json::monotonic_resource>());
+    boost::json::value parsed = boost::json::parse(text, error, boost::json::storage_ptr(document.get()));
     if (error || !parsed.is_object()) {
         qWarning("net: a frame that is not an object was dropped");
         return true;
@@ -270,21 +271,19 @@ bool NetClient::_take_frame(const LinkFrame& frame)
         if (id < 1 || id > _next_id || !_pending.count(int(id)))
             return true;
         NetAnswer answer;
-        answer.id = int(id);
         const auto* fault = object.if_contains("error");
         if (fault && fault->is_object()) {
             const auto& details = fault->get_object();
-            answer.code = text_of(details.if_contains("code"));
-            if (answer.code.isEmpty())
-                answer.code = QStringLiteral("internal");
-            answer.message = text_of(details.if_contains("message"));
+            QString code = text_of(details.if_contains("code"));
+            if (code.isEmpty())
+                code = QStringLiteral("internal");
             const auto* args = details.if_contains("args");
-            if (args && args->is_object())
-                answer.args = args->get_object();
+            answer = NetAnswer::fault(int(id), code, text_of(details.if_contains("message")),
+                args && args->is_object() ? boost::json::object(args->get_object(), {}) : boost::json::object());
         } else if (auto* result = object.if_contains("result")) {
-            answer.result = std::move(*result);
+            answer = NetAnswer::of(int(id), std::move(*result), document);
         } else {
-            answer.result = boost::json::object(object.storage());
+            answer = NetAnswer::of(int(id), boost::json::object());
         }
         _resume(int(id), std::move(answer));
         return true;

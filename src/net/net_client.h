@@ -65,6 +65,8 @@ public:
 signals:
     void opened();
     void closed(bool clean, const QString& reason);
+    // params live in the frame's memory for the length of the signal: keep them by assigning
+    // into an object of your own, not by copy-constructing one.
     void event(const QString& method, const boost::json::object& params);
 
 private:

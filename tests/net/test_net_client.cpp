@@ -257,6 +257,32 @@ private slots:
         QCOMPARE(answer.reason(), reason);
     }
 
+    void answer_outlives_its_frame()
+    {
+        _online();
+        ask(*_link, QStringLiteral("state.get"), _trace);
+        _dialer->last().push_text(q("{'id':1,'result':{'bases':[{'name':'Home','stocks':[1,2,3]}]}}"));
+        _dialer->last().push_text(q("{'method':'state.push','params':{'bases':[]}}"));
+        _link->poll(0.01);
+        QCOMPARE(_trace.answers.size(), size_t(1));
+
+        // Copies and assignments keep the frame's memory alive after the original has gone.
+        NetAnswer copy = _trace.answers[0];
+        NetAnswer assigned;
+        assigned = copy;
+        NetAnswer moved;
+        moved = std::move(_trace.answers[0]);
+        _trace.answers.clear();
+        copy = NetAnswer::fault(9, QStringLiteral("offline"), QStringLiteral("gone"));
+        boost::json::object kept;
+        kept = moved.result.as_object();
+        moved = NetAnswer();
+        const QString expected = QString::fromUtf8(q("{'bases':[{'name':'Home','stocks':[1,2,3]}]}"));
+        QCOMPARE(json(assigned.result), expected);
+        QCOMPARE(json(kept), expected);
+        QCOMPARE(copy.code, QStringLiteral("offline"));
+    }
+
     void events()
     {
         _online();
