@@ -38,7 +38,7 @@ bool move_over(const QString& from, const QString& to, QString& error_text)
 // The legacy token was issued by the build's own server, so only that server's folder takes it.
 bool legacy_belongs_here()
 {
-    return ServerProfile::key(NetClient::default_url()) == ServerProfile::key(NetClient::build_url());
+    return QFileInfo(ServerProfile::folder()).fileName() == ServerProfile::key(NetClient::build_url());
 }
 
 void move_legacy_in(const QString& target)
