@@ -378,6 +378,7 @@ private slots:
         QTest::newRow("wss with credentials") << QStringLiteral("wss://u:p@127.0.0.1/ws") << 1 << false;
         QTest::newRow("ws loopback") << QStringLiteral("ws://127.0.0.1:8080/ws") << 1 << false;
         QTest::newRow("ws other host") << QStringLiteral("ws://game.example.org/ws") << 0 << true;
+        QTest::newRow("ws other host, password not logged") << QStringLiteral("ws://me:secret@game.example.org/ws") << 0 << true;
     }
     void plain_address_is_dialled_only_to_loopback()
     {
