@@ -66,6 +66,7 @@ Game::Game(NetClient* net, QObject* parent)
     : QObject(parent)
     , _empire(std::make_shared<EmpireState>())
     , _alliance(std::make_shared<AllianceView>())
+    , _view(_hold(json::object()))
     , _prices(std::make_shared<PriceList>())
 {
     _attach(net ? net : new NetClient(this));
@@ -216,7 +217,7 @@ QCoro::Task<> Game::_on_opened()
     const NetAnswer state = co_await _request(QStringLiteral("state.get"));
     if (!state.ok()) {
         _fault(QStringLiteral("state"), state);
-    } else if (!_apply_view(state.result)) {
+    } else if (!_apply_view(state.result.if_object())) {
         qWarning("game: state.get answered without a state view; the records were kept");
         _refuse(QStringLiteral("state"), QStringLiteral("internal"));
     } else {
@@ -284,7 +285,7 @@ void Game::_on_event(const QString& method, const json::object& params)
 {
     if (method == QLatin1String("state.push")) {
         ++_pushes;
-        if (!_apply_view(json::value(params)))
+        if (!_apply_view(&params))
             qWarning("game: a pushed state held no state view; the records were kept");
         emit command_applied();
         emit state_advanced();
@@ -298,44 +299,50 @@ void Game::_on_event(const QString& method, const json::object& params)
 
 // ---- state views ----
 
-bool Game::_apply_view(const json::value& view)
+bool Game::_apply_view(const json::object* fields)
 {
     // Every state answer is a whole view; one without its bases list (an empty object above
     // all) is a broken answer, and taking it would wipe the player's bases off the screens.
-    const json::object* fields = view.if_object();
     if (!fields || !WireRead::list_of(WireRead::at(*fields, "bases")))
         return false;
-    _view = *fields;
-    _view_now = WireRead::real_at(_view, "now");
-    _march_cargo = WireRead::int_at(_view, "march_cargo");
-    _march_war = WireRead::int_at(_view, "march_war");
-    _march_cargo_top = WireRead::int_at(_view, "march_cargo_top");
-    _march_war_top = WireRead::int_at(_view, "march_war_top");
-    _max_fleets = WireRead::int_at(_view, "max_fleets");
-    _max_bases = WireRead::int_at(_view, "max_bases", 1);
-    _seen_at = WireRead::real_at(_view, "seen_at");
+    _view = _hold(*fields);
+    const json::object& view = _view->value.get_object();
+    _view_now = WireRead::real_at(view, "now");
+    _march_cargo = WireRead::int_at(view, "march_cargo");
+    _march_war = WireRead::int_at(view, "march_war");
+    _march_cargo_top = WireRead::int_at(view, "march_cargo_top");
+    _march_war_top = WireRead::int_at(view, "march_war_top");
+    _max_fleets = WireRead::int_at(view, "max_fleets");
+    _max_bases = WireRead::int_at(view, "max_bases", 1);
+    _seen_at = WireRead::real_at(view, "seen_at");
 
     _events.clear();
-    WireRead::each_row(WireRead::at(_view, "events"),
+    WireRead::each_row(WireRead::at(view, "events"),
                        [this](const json::object& row) { _events.append(GameEvent::from_view(row)); });
     _threats.clear();
-    WireRead::each_row(WireRead::at(_view, "threats"),
+    WireRead::each_row(WireRead::at(view, "threats"),
                        [this](const json::object& row) { _threats.append(Threat::from_view(row)); });
-    _empire = ViewUnpack::empire(json::value(_view), _view_now);
+    _empire = ViewUnpack::empire(_view->value, _view_now);
     if (_selected_base >= _empire->bases.size())
         _selected_base = 0;
     _extrapolate();
 
-    if (const json::value* offers = WireRead::at(_view, "offers"))
+    if (const json::value* offers = WireRead::at(view, "offers"))
         _prices->take(*offers);
-    if (WireRead::int_at(_view, "offers_v") != _prices->version)
+    if (WireRead::int_at(view, "offers_v") != _prices->version)
         _ask_prices();
     return true;
 }
 
+std::unique_ptr<Game::HeldView> Game::_hold(const json::object& view)
+{
+    // A copy of our own: the frame the view came in is gone once its signal returns.
+    return std::make_unique<HeldView>(view);
+}
+
 void Game::_extrapolate()
 {
-    const json::array* rows = WireRead::list_of(WireRead::at(_view, "bases"));
+    const json::array* rows = WireRead::list_of(WireRead::at(view(), "bases"));
     if (!rows)
         return;
     const double seconds = std::max(0.0, now() - _view_now);
@@ -353,7 +360,7 @@ QCoro::Task<bool> Game::_command(QString method, json::object params, QString wh
         _fault(what, answer);
         co_return false;
     }
-    if (!_apply_view(answer.result)) {
+    if (!_apply_view(answer.result.if_object())) {
         qWarning("game: %s answered without a state view; the records were kept", qUtf8Printable(method));
         _refuse(what, QStringLiteral("internal"));
         co_return false;
@@ -505,7 +512,7 @@ std::shared_ptr<const Offer> Game::research_offer(const QString& id) const
 
 const json::object& Game::_base_row(int index) const
 {
-    const json::array* rows = WireRead::list_of(WireRead::at(_view, "bases"));
+    const json::array* rows = WireRead::list_of(WireRead::at(view(), "bases"));
     const int resolved = _index(index);
     if (!rows || resolved < 0 || std::size_t(resolved) >= rows->size())
         return no_row();
@@ -861,7 +868,7 @@ QCoro::Task<bool> Game::mail_confirm(QString email, QString purpose, QString cod
 
 void Game::_forget_account()
 {
-    _view = json::object();
+    _view = _hold(json::object());
     _view_now = 0.0;
     _empire = std::make_shared<EmpireState>();
     _selected_base = 0;

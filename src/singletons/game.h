@@ -18,7 +18,9 @@
 #include <QString>
 #include <QVariantMap>
 #include <QVector>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
 #include <memory>
 #include <optional>
 
@@ -89,7 +91,7 @@ public:
     QString server_url() const;
     boost::json::object hello_params(const QString& locale) const;
     // The state view held, exactly as received.
-    const boost::json::object& view() const { return _view; }
+    const boost::json::object& view() const { return _view->value.get_object(); }
 
     // ---- base commands and state queries ----
     QCoro::Task<> build(QString id, int base_index = -1);
@@ -207,7 +209,7 @@ private:
     void _on_event(const QString& method, const boost::json::object& params);
 
     // False when the value is not a state view: the records are left as they were.
-    bool _apply_view(const boost::json::value& view);
+    bool _apply_view(const boost::json::object* view);
     void _extrapolate();
     QCoro::Task<bool> _command(QString method, boost::json::object params, QString what);
     void _fault(const QString& what, const NetAnswer& answer);
@@ -262,7 +264,18 @@ private:
     QString _run_locale;
 
     QPointer<NetClient> _net;
-    boost::json::object _view;
+    // The view held, in an arena of its own: one block to fill and one to drop per view.
+    struct HeldView {
+        explicit HeldView(const boost::json::object& view)
+            : arena(std::make_shared<boost::json::monotonic_resource>())
+            , value(view, boost::json::storage_ptr(arena.get()))
+        {
+        }
+        std::shared_ptr<boost::json::monotonic_resource> arena;
+        boost::json::value value; // always an object
+    };
+    static std::unique_ptr<HeldView> _hold(const boost::json::object& view);
+    std::unique_ptr<HeldView> _view;
     double _view_now = 0.0;
     std::shared_ptr<PriceList> _prices;
     bool _prices_in_flight = false;
