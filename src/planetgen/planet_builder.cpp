@@ -35,6 +35,10 @@ PlanetBuilder PlanetBuilder::build(const bj::object& profile, std::int64_t seed)
     body.profile = profile;
     body._seed = seed;
     body.field = std::make_unique<PlanetField>(body.profile, seed);
+    const auto& sea = ProfileRead::section(body.profile, "sea");
+    body._shallow = PlanetProfile::color_of(ProfileRead::text(sea, "color_shallow", "#4EA8DC"));
+    body._deep = PlanetProfile::color_of(ProfileRead::text(sea, "color_deep", "#123E7A"));
+    body._steps = std::max(1, ProfileRead::integer(sea, "steps", 4));
 
     std::string mesher = ProfileRead::text(body.profile, "mesher", PlanetProfile::MESHER_SIMPLE);
     if (!PlanetProfile::is_mesher(mesher)) {
@@ -254,12 +258,8 @@ std::vector<Vec3> PlanetBuilder::sea_surface(const std::vector<Vec3>& directions
 
 Rgba PlanetBuilder::ocean_color(double depth) const
 {
-    const auto& sea = ProfileRead::section(profile, "sea");
-    const Rgba shallow = PlanetProfile::color_of(ProfileRead::text(sea, "color_shallow", "#4EA8DC"));
-    const Rgba deep = PlanetProfile::color_of(ProfileRead::text(sea, "color_deep", "#123E7A"));
-    const int steps = std::max(1, ProfileRead::integer(sea, "steps", 4));
-    const double n = std::round(depth * steps);
-    return shallow.mixed(deep, static_cast<float>(n / steps));
+    const double n = std::round(depth * _steps);
+    return _shallow.mixed(_deep, static_cast<float>(n / _steps));
 }
 
 std::vector<Vec3> PlanetBuilder::sea_normals(const std::vector<Vec3>& emitted, const std::vector<std::int32_t>& sources,
@@ -333,6 +333,9 @@ std::optional<BodyMesh> PlanetBuilder::_simple_ocean() const
     std::vector<Vec3> out_positions;
     std::vector<Rgba> out_colors;
     std::vector<std::int32_t> sources;
+    out_positions.reserve(faces.size());
+    out_colors.reserve(faces.size());
+    sources.reserve(faces.size());
     for (std::size_t f = 0; f < faces.size() / 3; ++f) {
         const float ha = heights[static_cast<std::size_t>(faces[3 * f])];
         const float hb = heights[static_cast<std::size_t>(faces[3 * f + 1])];

@@ -59,4 +59,8 @@ private:
     void _weld_props();
 
     std::int64_t _seed = 0;
+    // The sea's paint, decoded once per build: every wet face asks for a shade.
+    Rgba _shallow;
+    Rgba _deep;
+    int _steps = 1;
 };
