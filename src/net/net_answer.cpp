@@ -1,5 +1,7 @@
 #include "net/net_answer.h"
 
+#include "core/wire_read.h"
+
 #include <new>
 
 NetAnswer::NetAnswer(int id, boost::json::value&& value, std::shared_ptr<const void> document)
@@ -36,11 +38,7 @@ NetAnswer& NetAnswer::operator=(NetAnswer&& other) noexcept
 
 QString NetAnswer::reason() const
 {
-    const auto* found = args.if_contains("reason");
-    if (!found || !found->is_string())
-        return QString();
-    const auto& text = found->get_string();
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return WireRead::id_at(args, "reason");
 }
 
 NetAnswer NetAnswer::of(int id, boost::json::value value, std::shared_ptr<const void> document)

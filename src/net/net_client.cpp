@@ -1,6 +1,7 @@
 #include "net/net_client.h"
 
 #include "core/build_config.h"
+#include "core/wire_read.h"
 #include "net/frame_unpack.h"
 #include "net/program_arguments.h"
 #include "net/server_switch.h"
@@ -15,31 +16,6 @@
 
 namespace {
 const QString OFFLINE_CODE = QStringLiteral("offline");
-
-QString text_of(const boost::json::value* value)
-{
-    if (!value || !value->is_string())
-        return QString();
-    const auto& text = value->get_string();
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// Wire integers truncate toward zero; a wrong type counts as missing, that is 0.
-qint64 id_of(const boost::json::object& frame)
-{
-    const auto* found = frame.if_contains("id");
-    if (!found)
-        return 0;
-    if (found->is_int64())
-        return found->get_int64();
-    if (found->is_uint64())
-        return found->get_uint64() > quint64(INT64_MAX) ? -1 : qint64(found->get_uint64());
-    if (found->is_double()) {
-        const double id = found->get_double();
-        return (id >= -2e18 && id <= 2e18) ? qint64(id) : -1;
-    }
-    return 0;
-}
 }
 
 // Suspends a request until its answer is handed over; the link keeps the handle and the slot.
@@ -266,7 +242,8 @@ bool NetClient::_take_frame(const LinkFrame& frame)
     }
     boost::json::object& object = parsed.get_object();
 
-    const qint64 id = id_of(object);
+    // Wire integers truncate toward zero; an id of another type counts as missing, that is 0.
+    const qint64 id = WireRead::int64_at(object, "id");
     if (id != 0) {
         if (id < 1 || id > _next_id || !_pending.count(int(id)))
             return true;
@@ -274,11 +251,11 @@ bool NetClient::_take_frame(const LinkFrame& frame)
         const auto* fault = object.if_contains("error");
         if (fault && fault->is_object()) {
             const auto& details = fault->get_object();
-            QString code = text_of(details.if_contains("code"));
+            QString code = WireRead::id_at(details, "code");
             if (code.isEmpty())
                 code = QStringLiteral("internal");
             const auto* args = details.if_contains("args");
-            answer = NetAnswer::fault(int(id), code, text_of(details.if_contains("message")),
+            answer = NetAnswer::fault(int(id), code, WireRead::text_at(details, "message"),
                 args && args->is_object() ? boost::json::object(args->get_object(), {}) : boost::json::object());
         } else if (auto* result = object.if_contains("result")) {
             answer = NetAnswer::of(int(id), std::move(*result), document);
@@ -289,7 +266,7 @@ bool NetClient::_take_frame(const LinkFrame& frame)
         return true;
     }
 
-    const QString method = text_of(object.if_contains("method"));
+    const QString method = WireRead::id_at(object, "method");
     if (method.isEmpty()) {
         qWarning("net: a frame with neither id nor method was dropped");
         return true;
