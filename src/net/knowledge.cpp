@@ -12,11 +12,15 @@ bool Knowledge::take_scans(const boost::json::value* rows, BeltCache& belt)
         const auto mine = belt.mine(WireRead::int_at(row, "id", -1));
         if (!mine)
             return;
+        // A scan older than the one held would take the mine back in time.
+        const double at = WireRead::real_at(row, "at", -1.0);
+        if (mine->known() && at < mine->scanned_at)
+            return;
         if (!mine->known())
             newly_known = true;
         mine->res = WireRead::int_at(row, "res", Mine::NO_RES);
         mine->capacity = WireRead::real_at(row, "capacity");
-        mine->scanned_at = WireRead::real_at(row, "at", -1.0);
+        mine->scanned_at = at;
         mine->take_frozen(WireRead::real_at(row, "remaining"), mine->scanned_at);
     });
     return newly_known;

@@ -60,7 +60,7 @@ void WorldCopy::_build_belt()
 QCoro::Task<> WorldCopy::sync(Ask ask)
 {
     QPointer<WorldCopy> self(this);
-    if (_belt.planets().isEmpty() && _belt.read())
+    if (_belt.rocks.empty() && _belt.read())
         _build_belt();
     for (int attempt = 0; attempt <= SYNC_RESTARTS; ++attempt) {
         WorldWalk walk;

@@ -214,6 +214,12 @@ private slots:
         const json::value again = json::parse(R"([{"id":100000,"res":2,"capacity":500,"at":60,"remaining":200}])");
         QVERIFY(!known.take_scans(&again, copy->belt()));
         QCOMPARE(scanned->remaining_at(99.0), 200.0);
+        // A scan older than the one held, arriving late, changes nothing.
+        const json::value late = json::parse(R"([{"id":100000,"res":0,"capacity":5,"at":50,"remaining":1}])");
+        QVERIFY(!known.take_scans(&late, copy->belt()));
+        QCOMPARE(scanned->shown_res(), 2);
+        QCOMPARE(scanned->capacity, 500.0);
+        QCOMPARE(scanned->scanned_at, 60.0);
     }
 
     void holders_and_held_planets()
