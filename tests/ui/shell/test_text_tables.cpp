@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
@@ -145,6 +146,30 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in the tables: ") + missing.join(QStringLiteral(", "))));
     }
 
+    void every_character_is_in_the_bundled_font()
+    {
+        // The client never falls back to system fonts, so a glyph the bundled font lacks shows
+        // as a box.
+        const QDir fonts(SOURCE_DIR + QStringLiteral("/assets/fonts"));
+        const QStringList files = fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
+        if (files.isEmpty())
+            QSKIP("no bundled font yet");
+        QList<QRawFont> faces;
+        for (const QString& file : files)
+            faces.append(QRawFont(fonts.filePath(file), 16));
+        for (const QString& code : TextTables::languages()) {
+            const auto table = table_of(code);
+            for (auto it = table.cbegin(); it != table.cend(); ++it) {
+                for (const QChar c : it.value()) {
+                    const bool drawn = c.isSpace() || std::any_of(faces.cbegin(), faces.cend(),
+                        [c](const QRawFont& face) { return face.supportsCharacter(c); });
+                    QVERIFY2(drawn, qPrintable(QStringLiteral("%1 %2: no glyph for U+%3")
+                        .arg(code, it.key()).arg(c.unicode(), 4, 16, QLatin1Char('0'))));
+                }
+            }
+        }
+    }
+
     void fill_replaces_each_placeholder_once()
     {
         struct Case { const char* pattern; QStringList args; const char* expected; };
@@ -221,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextTables)
+QTEST_MAIN(TestTextTables)
 #include "test_text_tables.moc"
