@@ -25,7 +25,7 @@ public:
     // Takes the oldest inbound message that has not been taken yet; false when none waits.
     virtual bool take_frame(LinkFrame& frame) = 0;
     // Sends one text message; false, with the platform's error number in error, when it
-    // could not be sent.
+    // could not be sent. utf8 may be a view of the caller's buffer, valid only during the call.
     virtual bool send_text(const QByteArray& utf8, int& error) = 0;
     virtual void close(int code, const QString& reason) = 0;
     // The text of the peer's close frame, possibly empty.
