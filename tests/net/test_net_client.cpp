@@ -398,6 +398,21 @@ private slots:
             QCOMPARE(link.state(), NetClient::Link::OFFLINE);
     }
 
+    void greeting_sent_from_opened_goes_out()
+    {
+        ScriptedDialer dialer;
+        dialer.next.state = State::OPEN;
+        NetClient link(URL, dialer.factory());
+        connect(&link, &NetClient::opened, &link, [&] { ask(link, QStringLiteral("session.hello"), _trace); });
+        dialer.next.inbound.push_back(LinkFrame { false, q("{'id':1,'result':{'token':'t'}}") });
+        link.open();
+        link.poll(0.0);
+        link.poll(0.0);
+        QCOMPARE(dialer.last().sent, QByteArrayList({ q("{'id':1,'method':'session.hello'}") }));
+        // An answer already waiting on the socket is taken in the same frame as the opening.
+        QCOMPARE(_trace.lines, QStringList({ "answer 1 ok " }));
+    }
+
     void opened_once_per_opening()
     {
         _online();
