@@ -3,6 +3,7 @@
 //
 //   quivern-fake-server --port N [--tls]
 
+#include "fake_belt.h"
 #include "fake_server.h"
 #include "fake_world.h"
 
@@ -32,7 +33,10 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // A belt big enough that the world's bases (planets 3, 12, 20, 44) and targets stand on it.
+    FakeBelt belt(240, 1200, 400);
     FakeWorld world;
+    world.set_belt(&belt);
     FakeServer server(parser.isSet(tls_option) ? FakeServer::Security::TLS : FakeServer::Security::PLAIN);
     server.set_handler(&world);
     if (!server.listen(quint16(port))) {
