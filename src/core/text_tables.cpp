@@ -71,7 +71,8 @@ void TextTables::_ensure_loaded()
     if (_loaded)
         return;
     _loaded = true;
-    const QString platform = QLocale::system().name().left(2);
+    // QLocale() is the platform's locale unless the program has set another default.
+    const QString platform = QLocale().name().left(2);
     const QString code = languages().contains(platform) ? platform : QStringLiteral("en");
     // Without its table the keys themselves show; the run goes on.
     read_table(table_path(code), _table);

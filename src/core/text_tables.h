@@ -24,8 +24,8 @@ public:
     // once the application exists (any other use of the tables does the same on its first call).
     static void install();
 
-    // The language in use: one of languages(). Until a language is set, the platform's when it is
-    // one of them, else "en".
+    // The language in use: one of languages(). Until a language is set, the default locale's
+    // (the platform's unless the program set another) when it is one of them, else "en".
     static QString locale();
     // Loads that language's table and makes it current. Anything outside languages(), or a table
     // that does not load, is refused with a log line and the current table stays.
