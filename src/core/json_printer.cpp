@@ -21,52 +21,44 @@ void put_real(std::string& out, double v)
     out += text;
 }
 
+void put(std::string& out, const boost::json::value& value, int depth);
+
+// One member or element per line, one tab deeper than the brackets; empty containers stay inline.
+template <typename Items, typename PutItem>
+void put_container(std::string& out, const Items& items, char open, char close, int depth, PutItem put_item)
+{
+    out += open;
+    if (items.empty()) {
+        out += close;
+        return;
+    }
+    out += '\n';
+    bool first = true;
+    for (const auto& item : items) {
+        if (!first)
+            out += ",\n";
+        first = false;
+        out.append(static_cast<std::size_t>(depth + 1), '\t');
+        put_item(item);
+    }
+    out += '\n';
+    out.append(static_cast<std::size_t>(depth), '\t');
+    out += close;
+}
+
 void put(std::string& out, const boost::json::value& value, int depth)
 {
-    const auto indent = [&out](int level) { out.append(static_cast<std::size_t>(level), '\t'); };
     switch (value.kind()) {
-    case boost::json::kind::object: {
-        const auto& object = value.get_object();
-        if (object.empty()) {
-            out += "{}";
-            return;
-        }
-        out += "{\n";
-        bool first = true;
-        for (const auto& member : object) {
-            if (!first)
-                out += ",\n";
-            first = false;
-            indent(depth + 1);
+    case boost::json::kind::object:
+        put_container(out, value.get_object(), '{', '}', depth, [&](const boost::json::key_value_pair& member) {
             out += boost::json::serialize(boost::json::string_view(member.key()));
             out += ": ";
             put(out, member.value(), depth + 1);
-        }
-        out += "\n";
-        indent(depth);
-        out += "}";
+        });
         return;
-    }
-    case boost::json::kind::array: {
-        const auto& array = value.get_array();
-        if (array.empty()) {
-            out += "[]";
-            return;
-        }
-        out += "[\n";
-        bool first = true;
-        for (const auto& element : array) {
-            if (!first)
-                out += ",\n";
-            first = false;
-            indent(depth + 1);
-            put(out, element, depth + 1);
-        }
-        out += "\n";
-        indent(depth);
-        out += "]";
+    case boost::json::kind::array:
+        put_container(out, value.get_array(), '[', ']', depth, [&](const boost::json::value& element) { put(out, element, depth + 1); });
         return;
-    }
     case boost::json::kind::double_:
         put_real(out, value.get_double());
         return;

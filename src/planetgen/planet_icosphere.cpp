@@ -59,26 +59,29 @@ PlanetIcosphere PlanetIcosphere::build(int level)
     return sphere;
 }
 
+namespace {
+// (b - a) x (c - a) of one face: its direction is the normal, half its length the area.
+Vec3 face_cross(const std::vector<Vec3>& vertices, const std::vector<std::int32_t>& faces, std::size_t f)
+{
+    const Vec3& a = vertices[static_cast<std::size_t>(faces[3 * f])];
+    const Vec3& b = vertices[static_cast<std::size_t>(faces[3 * f + 1])];
+    const Vec3& c = vertices[static_cast<std::size_t>(faces[3 * f + 2])];
+    return (b - a).cross(c - a);
+}
+}
+
 std::vector<Vec3> PlanetIcosphere::normals(const std::vector<Vec3>& vertices, const std::vector<std::int32_t>& faces)
 {
     std::vector<Vec3> out(faces.size() / 3);
-    for (std::size_t f = 0; f < out.size(); ++f) {
-        const Vec3& a = vertices[static_cast<std::size_t>(faces[3 * f])];
-        const Vec3& b = vertices[static_cast<std::size_t>(faces[3 * f + 1])];
-        const Vec3& c = vertices[static_cast<std::size_t>(faces[3 * f + 2])];
-        out[f] = (b - a).cross(c - a).normalized();
-    }
+    for (std::size_t f = 0; f < out.size(); ++f)
+        out[f] = face_cross(vertices, faces, f).normalized();
     return out;
 }
 
 std::vector<float> PlanetIcosphere::areas(const std::vector<Vec3>& vertices, const std::vector<std::int32_t>& faces)
 {
     std::vector<float> out(faces.size() / 3);
-    for (std::size_t f = 0; f < out.size(); ++f) {
-        const Vec3& a = vertices[static_cast<std::size_t>(faces[3 * f])];
-        const Vec3& b = vertices[static_cast<std::size_t>(faces[3 * f + 1])];
-        const Vec3& c = vertices[static_cast<std::size_t>(faces[3 * f + 2])];
-        out[f] = 0.5f * (b - a).cross(c - a).length();
-    }
+    for (std::size_t f = 0; f < out.size(); ++f)
+        out[f] = 0.5f * face_cross(vertices, faces, f).length();
     return out;
 }

@@ -1,4 +1,5 @@
 #include "core/json_printer.h"
+#include "planetgen/log_capture.h"
 #include "planetgen/planet_builder.h"
 #include "planetgen/planet_presets.h"
 #include "planetgen/planet_profile.h"
@@ -23,19 +24,6 @@ private slots:
     void every_ground_look_builds();
 };
 
-namespace {
-QStringList& captured()
-{
-    static QStringList lines;
-    return lines;
-}
-
-void capture(QtMsgType, const QMessageLogContext&, const QString& text)
-{
-    captured().append(text);
-}
-}
-
 void TestPlanetData::initTestCase()
 {
     PlanetPresets::set_data_dir(QStringLiteral(QUIVERN_TEST_DATA_DIR));
@@ -43,11 +31,11 @@ void TestPlanetData::initTestCase()
 
 void TestPlanetData::shipped_presets_load_without_complaint()
 {
-    const QtMessageHandler previous = qInstallMessageHandler(capture);
+    LogCapture log;
     PlanetPresets::reload();
     const std::vector<int> grounds = PlanetPresets::planet_ids();
-    qInstallMessageHandler(previous);
-    QCOMPARE(captured(), QStringList {});
+    log.release();
+    QCOMPARE(LogCapture::lines(), QStringList {});
 
     std::set<std::string> types;
     for (const int id : grounds) {

@@ -1,3 +1,4 @@
+#include "planetgen/log_capture.h"
 #include "planetgen/planet_presets.h"
 #include "planetgen/profile_read.h"
 
@@ -13,17 +14,6 @@ namespace bj = boost::json;
 static_assert(std::is_const_v<PresetDoc::element_type>, "the catalogue hands out read-only documents");
 
 namespace {
-QStringList& captured()
-{
-    static QStringList lines;
-    return lines;
-}
-
-void capture(QtMsgType, const QMessageLogContext&, const QString& text)
-{
-    captured().append(text);
-}
-
 QByteArray flat(const bj::object& defaults, int id, const char* name, std::initializer_list<const char*> drop = {})
 {
     bj::object preset = defaults;
@@ -62,7 +52,7 @@ private:
     QString path(const QString& relative) const { return QDir(_dir->path()).filePath(relative); }
 
     std::unique_ptr<QTemporaryDir> _dir;
-    QtMessageHandler _previous = nullptr;
+    std::unique_ptr<LogCapture> _log;
 };
 
 void TestPlanetPresets::put(const QString& relative, const QByteArray& text)
@@ -105,13 +95,12 @@ void TestPlanetPresets::init()
     put("waters/w1.json", flat(water, 1, "w1"));
     put("waters/w1b.json", flat(water, 1, "w1b"));
     PlanetPresets::set_data_dir(_dir->path());
-    captured().clear();
-    _previous = qInstallMessageHandler(capture);
+    _log = std::make_unique<LogCapture>();
 }
 
 void TestPlanetPresets::cleanup()
 {
-    qInstallMessageHandler(_previous);
+    _log.reset();
     PlanetPresets::set_data_dir(QString());
     _dir.reset();
 }
@@ -131,11 +120,11 @@ void TestPlanetPresets::bad_files_cost_only_themselves()
         QStringLiteral("planetgen: weather id 1 used twice"),
         QStringLiteral("planetgen: sea id 1 used twice"),
     };
-    QCOMPARE(captured(), expected);
+    QCOMPARE(LogCapture::lines(), expected);
     // The first of two files with one id stays; the second lookup does not read again.
     QCOMPARE(ProfileRead::text(*PlanetPresets::planet(3), "name", ""), std::string("a"));
     PlanetPresets::planet(3);
-    QCOMPARE(captured().size(), expected.size());
+    QCOMPARE(LogCapture::lines().size(), expected.size());
 }
 
 void TestPlanetPresets::lookups_and_ids()
@@ -306,7 +295,7 @@ void TestPlanetPresets::refused_writes()
     QVERIFY(!PlanetPresets::save_water(bj::object {{"id", 5}}));
     QDir().mkpath(path("atmospheres/blocked.json"));
     QVERIFY(!PlanetPresets::save_atmosphere(bj::object {{"id", 8}, {"name", "blocked"}}));
-    captured().clear();
+    LogCapture::lines().clear();
 
     // A name that tries to leave its folder is written inside it under a safe name.
     bj::object escaping = PlanetPresets::atmosphere_defaults();
@@ -317,7 +306,7 @@ void TestPlanetPresets::refused_writes()
     QVERIFY(!QFile::exists(path("escape.json")));
     QVERIFY(!QFile::exists(QDir(_dir->path()).filePath("../escape.json")));
 
-    qInstallMessageHandler(_previous);
+    _log->release();
     QTest::ignoreMessage(QtWarningMsg, "planetgen: unknown preset family moon");
     PlanetPresets::create("moon");
     QTest::ignoreMessage(QtWarningMsg, "planetgen: no ground preset with id 99");
