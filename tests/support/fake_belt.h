@@ -28,8 +28,9 @@ public:
     static constexpr double NOW = 1700000000.0;
 
     // Planet i (from 0) has id i + 1 and lies in column i % SECTORS_X; mine i has id
-    // FIRST_MINE_ID + i and lies in column (i * 7) % SECTORS_X.
-    FakeBelt(int planets, int mines, int page_rows);
+    // FIRST_MINE_ID + i and lies in column (i * 7) % SECTORS_X. By default a walk takes five
+    // pages: the planets finish on the third, the mines on the fifth.
+    explicit FakeBelt(int planets = 250, int mines = 420, int page_rows = 100);
 
     void handle(FakeServer& server, const FakeRequest& request) override;
     // The answer to one request of the belt's methods; null for any other method.
