@@ -251,6 +251,7 @@ private slots:
         dial();
         push("state.push",
              json::object{{"bases", json::array()},
+                          {"offers_v", 5},
                           {"seen_at", 20.0},
                           {"events",
                            json::array{json::object{{"id", 1}, {"at", 10.0}}, json::object{{"id", 2}, {"at", 20.0}},
@@ -269,6 +270,8 @@ private slots:
         QCOMPARE(_game->threats().size(), 3);
         QCOMPARE(_game->threats_at(4).size(), 2);
         QCOMPARE(_game->threats_at(4)[1]->arrive_at, 9.0);
+        // Prices are asked for only in a session: the greeting has not been answered yet.
+        QCOMPARE(methods(), QStringList{"session.hello"});
     }
 
     void commands_send_their_params()
@@ -516,6 +519,9 @@ private slots:
         int ping = 0;
         QCoro::connect(_game->measure_ping(), this, [&](int msec) { ping = msec; });
         QCOMPARE(ping, -1);
+        bool asked = false;
+        QCoro::connect(_game->standings(), this, [&](std::optional<StandingsPage> page) { asked = !page; });
+        QVERIFY(asked); // none, and no refusal
         QVERIFY(sent().empty());
         QCOMPARE(refused.count(), 0);
     }
