@@ -201,6 +201,7 @@ void BM_state_view_parse_and_read(benchmark::State& state)
         const json::value view = parse(text, arena);
         auto empire = ViewUnpack::empire(view, 1.05e9);
         std::vector<std::shared_ptr<GameEvent>> events;
+        events.reserve(ViewUnpack::list(WireRead::at(&view, "events")).size());
         WireRead::each_row(WireRead::at(&view, "events"),
                            [&](const json::object& row) { events.push_back(GameEvent::from_view(row)); });
         benchmark::DoNotOptimize(empire);

@@ -30,8 +30,11 @@ std::shared_ptr<EmpireState> ViewUnpack::empire(const json::value& view, double 
     const json::object& fields = object_or_empty(&view);
     empire->research = levels(WireRead::at(fields, "research"));
     empire->research_queue = queue(WireRead::at(fields, "research_queue"));
-    for (const json::value& row : list(WireRead::at(fields, "bases")))
+    const json::array& bases = list(WireRead::at(fields, "bases"));
+    empire->bases.reserve(static_cast<qsizetype>(bases.size()));
+    for (const json::value& row : bases)
         empire->bases.append(base(row, at));
+    empire->missions.reserve(static_cast<qsizetype>(list(WireRead::at(fields, "missions")).size()));
     WireRead::each_row(WireRead::at(fields, "missions"),
                        [&](const json::object& row) { empire->missions.append(mission(row)); });
     return empire;
@@ -73,6 +76,7 @@ QueueEntry ViewUnpack::queue_entry(const json::object& row)
 QVector<QueueEntry> ViewUnpack::queue(const json::value* rows)
 {
     QVector<QueueEntry> entries;
+    entries.reserve(static_cast<qsizetype>(list(rows).size()));
     WireRead::each_row(rows, [&](const json::object& row) { entries.append(queue_entry(row)); });
     return entries;
 }

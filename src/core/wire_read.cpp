@@ -75,6 +75,19 @@ constexpr std::size_t INTERN_MOST = 4096;
 
 } // namespace
 
+namespace {
+
+// Length and first letter decide almost every mismatch, which spares the call into memcmp.
+bool same_key(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a.compare(b) == 0));
+}
+
+// Small objects are searched in a plain loop; larger ones through the object's own hash index.
+constexpr std::size_t LINEAR_SEARCH_MOST = 32;
+
+} // namespace
+
 const json::value* WireRead::at(const json::object& row, std::string_view key)
 {
     // Records read their fields in the order the server writes them, so the member after the
@@ -87,12 +100,18 @@ const json::value* WireRead::at(const json::object& row, std::string_view key)
         last_row = &row;
         next = 0;
     }
-    if (next < row.size()) {
-        const json::key_value_pair& guess = row.begin()[next];
-        if (guess.key() == key) {
-            ++next;
-            return &guess.value();
+    const std::size_t size = row.size();
+    const json::key_value_pair* members = row.begin();
+    if (next < size && same_key(members[next].key(), key))
+        return &members[next++].value();
+    if (size <= LINEAR_SEARCH_MOST) {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (same_key(members[i].key(), key)) {
+                next = i + 1;
+                return &members[i].value();
+            }
         }
+        return nullptr;
     }
     const auto found = row.find(key);
     if (found == row.end())
