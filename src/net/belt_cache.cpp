@@ -15,11 +15,6 @@
 namespace json = boost::json;
 
 namespace {
-quint64 cell_key(int cx, int cy)
-{
-    return (quint64(quint32(cx)) << 32) | quint32(cy);
-}
-
 qint64 floor_mod(qint64 value, qint64 s)
 {
     const qint64 rest = value % s;

@@ -75,6 +75,8 @@ public:
     bool rename(int planet_id, const QString& name);
     bool forget_mine(int id);
 
+    // One number for a cell, for sets and indexes of cells.
+    static quint64 cell_key(int cx, int cy) { return (quint64(quint32(cx)) << 32) | quint32(cy); }
     // d brought to the nearest step around a belt of s columns, in integers.
     static qint64 column_step(qint64 d, qint64 s);
 

@@ -12,11 +12,6 @@
 namespace json = boost::json;
 
 namespace {
-quint64 cell_key(QPoint cell)
-{
-    return (quint64(quint32(cell.x())) << 32) | quint32(cell.y());
-}
-
 // Whole cursors go back as integers, as the server sent them.
 json::value cursor_value(double cursor)
 {
@@ -227,11 +222,11 @@ QVector<AllianceBorders::Seat> WorldCopy::alliance_seats(const EmpireState& empi
         const auto planet = _belt.rock(planet_id);
         if (!planet)
             return;
-        const QPoint cell(planet->cx, planet->cy);
-        if (taken.contains(cell_key(cell)))
+        const quint64 cell = BeltCache::cell_key(planet->cx, planet->cy);
+        if (taken.contains(cell))
             return;
-        taken.insert(cell_key(cell));
-        seats.append(AllianceBorders::Seat(cell, side));
+        taken.insert(cell);
+        seats.append(AllianceBorders::Seat(QPoint(planet->cx, planet->cy), side));
     };
     const int own_side = alliance.joined ? alliance.id : 0;
     for (const auto& base : empire.bases) {
