@@ -119,7 +119,8 @@ void load_flat(Family family)
 {
     const QString dir = folder(family);
     auto& stored = catalogue().presets[family];
-    const auto files = QDir(dir).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    QStringList files = QDir(dir).entryList({QStringLiteral("*.json")}, QDir::Files);
+    files.sort();
     for (const QString& file : files) {
         const QString path = QDir(dir).filePath(file);
         bj::object preset;

@@ -24,5 +24,11 @@ struct Shoreline {
         const auto hi = static_cast<std::uint32_t>(std::max(a, b));
         return (static_cast<std::uint64_t>(lo) << 32) | hi;
     }
-    std::int32_t of(std::int32_t a, std::int32_t b) const { return at.at(key(a, b)); }
+    // Every edge of a coast face crosses the shore, so the mesher only asks for edges that
+    // have an entry; 0 keeps an impossible miss inside the lists.
+    std::int32_t of(std::int32_t a, std::int32_t b) const
+    {
+        const auto it = at.find(key(a, b));
+        return it == at.end() ? 0 : it->second;
+    }
 };
