@@ -22,6 +22,7 @@ struct Store {
     bool bus_error_logged = false;
     Settings::Platform platform;
     bool theme_read = false;
+    boost::json::object theme;
     int authored_default = -1;
     // type -> name -> size, authored and as applied.
     QHash<QString, QHash<QString, int>> authored_sizes;
@@ -110,7 +111,8 @@ void read_theme()
         const double x = v->to_number<double>();
         return x >= 1 && x < 1000 ? int(x) : -1;
     };
-    const boost::json::object& theme = root.get_object();
+    s.theme = root.get_object();
+    const boost::json::object& theme = s.theme;
     s.authored_default = whole(theme.if_contains("default_font_size"));
     const boost::json::value* types = theme.if_contains("types");
     if (!types || !types->is_object())
@@ -285,6 +287,14 @@ QString Settings::version_text(const QString& version)
     if (version.count(QLatin1Char('.')) >= 2)
         return QLatin1Char('v') + version;
     return QLatin1Char('v') + version + QStringLiteral(".dev");
+}
+
+const boost::json::object& Settings::theme()
+{
+    Store& s = store();
+    if (!s.theme_read)
+        read_theme();
+    return s.theme;
 }
 
 int Settings::default_font_size()

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <boost/json/object.hpp>
+
 #include <functional>
 
 // The player's own choices, kept for the whole run in "settings.cfg" at the top of the user
@@ -64,6 +66,8 @@ public:
     static QString app_version();
     static QString version_text(const QString& version);
 
+    // The shared theme file (data/theme.json) as read once per run; empty when it cannot be.
+    static const boost::json::object& theme();
     // Font sizes of the shared theme (data/theme.json) as the font scale leaves them; the
     // authored size until fonts were applied, -1 for a size the theme lacks.
     static int default_font_size();

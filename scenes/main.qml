@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Window
+import Quivern
+
+// The main scene: the window and its root, which holds the full screens by name. Screens that
+// this build does not have yet are simply left out; the root works with the ones present.
+Window {
+    id: window
+    objectName: "MainWindow"
+    width: 1280
+    height: 720
+    minimumWidth: 640
+    minimumHeight: 360
+    visible: true
+    title: "Quivern"
+    color: Theme.color("background")
+
+    AppRoot {
+        id: root
+        objectName: "AppRoot"
+
+        BaseStandIn {
+            objectName: "Base"
+            anchors.fill: parent
+        }
+    }
+}

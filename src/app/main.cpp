@@ -1,0 +1,72 @@
+#include "core/settings.h"
+#include "singletons/game.h"
+#include "singletons/sfx.h"
+#include "ui/shell/app_root.h"
+#include "ui/shell/theme.h"
+
+#include <QElapsedTimer>
+#include <QFont>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QSurfaceFormat>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(QuivernPlugin)
+
+namespace {
+// The frame driver's pace when no frame is drawn: the link is polled and stocks move on even
+// while the window has nothing to redraw.
+constexpr int TICK_MS = 16;
+}
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication::setApplicationName(QStringLiteral("quivern"));
+    QGuiApplication::setOrganizationName(QStringLiteral("quivern"));
+    // The swap interval binds when the window's surface is made, so it is set before the window.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSwapInterval(Settings::get_flag(Settings::VSYNC) ? 1 : 0);
+    QSurfaceFormat::setDefaultFormat(format);
+
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    Theme* theme = Theme::instance();
+    if (theme->load_fonts())
+        QGuiApplication::setFont(QFont(theme->font_family(), theme->default_font_size()));
+
+    // Game and Sfx exist before the main scene and outlive it.
+    Sfx sfx;
+    Game game;
+    if (!game.start())
+        return 1;
+    QElapsedTimer frame_clock;
+    frame_clock.start();
+    QTimer frames;
+    QObject::connect(&frames, &QTimer::timeout, &game, [&] {
+        game.tick(double(frame_clock.restart()) / 1000.0);
+    });
+    frames.start(TICK_MS);
+
+    AppRoot::GameAccess access;
+    access.game = &game;
+    access.unseen_events = [&game] { return game.unseen_events(); };
+    access.window_closing = [&game] { game.window_closing(); };
+    access.application_paused = [&game] { game.application_paused(); };
+    access.application_resumed = [&game] { game.application_resumed(); };
+    AppRoot::set_game_access(access);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Quivern/main.qml")));
+    if (engine.rootObjects().isEmpty()) {
+        qCritical("shell: the main scene could not be built");
+        return 1;
+    }
+    sfx.watch(engine.rootObjects().first());
+    const int code = app.exec();
+    AppRoot::set_game_access({});
+    return code;
+}

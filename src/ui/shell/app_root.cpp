@@ -1,0 +1,479 @@
+#include "ui/shell/app_root.h"
+
+#include "core/settings.h"
+#include "core/text_tables.h"
+#include "singletons/sfx.h"
+#include "ui/shell/theme.h"
+
+#include <QGuiApplication>
+#include <QMetaMethod>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSurfaceFormat>
+
+#include <algorithm>
+
+namespace {
+AppRoot::GameAccess& game_access()
+{
+    static AppRoot::GameAccess access;
+    return access;
+}
+
+QSize& phone_viewport()
+{
+    static QSize size;
+    return size;
+}
+
+// The screens whose showing defers the mail pane to the next step back.
+bool defers_summary(int screen)
+{
+    return screen == AppRoot::OPTIONS || screen == AppRoot::REPORT || screen == AppRoot::BATTLE
+        || screen == AppRoot::STANDINGS || screen == AppRoot::ALLIANCE;
+}
+
+// Calls a screen's operation by name, whether the screen is a C++ class (int arguments, bool
+// result) or a layout function (QVariant arguments and result). Absent operations do nothing.
+bool invoke(QObject* target, const char* name, const QList<int>& args, bool* result = nullptr)
+{
+    if (!target)
+        return false;
+    const QMetaObject* meta = target->metaObject();
+    for (int i = meta->methodCount() - 1; i >= 0; --i) {
+        const QMetaMethod m = meta->method(i);
+        if (m.name() != name || m.parameterCount() != args.size() || m.methodType() == QMetaMethod::Signal)
+            continue;
+        QVariant values[2];
+        QGenericArgument generic[2];
+        for (int a = 0; a < args.size() && a < 2; ++a) {
+            const bool variant = m.parameterType(a) == QMetaType::QVariant;
+            values[a] = QVariant(args[a]);
+            if (!variant && m.parameterType(a) != QMetaType::Int)
+                return false;
+            generic[a] = variant ? QGenericArgument("QVariant", &values[a]) : QGenericArgument("int", values[a].constData());
+        }
+        if (m.returnType() == QMetaType::Bool) {
+            bool out = false;
+            const bool ok = m.invoke(target, Qt::DirectConnection, Q_RETURN_ARG(bool, out), generic[0], generic[1]);
+            if (result)
+                *result = ok && out;
+            return ok;
+        }
+        if (m.returnType() == QMetaType::QVariant) {
+            QVariant out;
+            const bool ok = m.invoke(target, Qt::DirectConnection, Q_RETURN_ARG(QVariant, out), generic[0], generic[1]);
+            if (result)
+                *result = ok && out.toBool();
+            return ok;
+        }
+        const bool ok = m.invoke(target, Qt::DirectConnection, generic[0], generic[1]);
+        if (result)
+            *result = ok;
+        return ok;
+    }
+    return false;
+}
+}
+
+const std::array<const char*, AppRoot::SCREEN_COUNT> AppRoot::SCREEN_NAMES{
+    "Base", "Map", "Options", "Report", "Battle", "Standings", "Alliance"};
+
+void AppRoot::set_game_access(const GameAccess& access)
+{
+    game_access() = access;
+}
+
+void AppRoot::set_phone_viewport(QSize size)
+{
+    phone_viewport() = size;
+}
+
+AppRoot::AppRoot(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+    setTransformOrigin(QQuickItem::TopLeft);
+}
+
+QSize AppRoot::auto_base(QSize window)
+{
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    return auto_base(window, true, phone_viewport());
+#else
+    return auto_base(window, false, phone_viewport());
+#endif
+}
+
+QSize AppRoot::auto_base(QSize window, bool mobile, QSize configured)
+{
+    if (mobile)
+        return configured.width() > 0 && configured.height() > 0 ? configured : PHONE_BASE;
+    const int w = int(window.width() / DESKTOP_UNIT_PIXELS);
+    const int h = int(window.height() / DESKTOP_UNIT_PIXELS);
+    return QSize(std::max(w, PHONE_BASE.width()), std::max(h, PHONE_BASE.height()));
+}
+
+int AppRoot::current_screen() const
+{
+    for (int s : {OPTIONS, STANDINGS, ALLIANCE, BATTLE, REPORT, MAP}) {
+        if (_screens[size_t(s)] && _screens[size_t(s)]->isVisible())
+            return s;
+    }
+    return BASE;
+}
+
+QQuickItem* AppRoot::screen(int which) const
+{
+    return which >= 0 && which < SCREEN_COUNT ? _screens[size_t(which)].data() : nullptr;
+}
+
+void AppRoot::show_base()
+{
+    _switch_to(BASE);
+}
+
+void AppRoot::show_map()
+{
+    _switch_to(MAP);
+}
+
+void AppRoot::show_map_at(int cx, int cy)
+{
+    if (_switch_to(MAP))
+        invoke(screen(MAP), "focus_cell", {cx, cy});
+}
+
+void AppRoot::show_map_at_rock(int planet_id)
+{
+    const GameAccess& g = game_access();
+    const std::optional<QPoint> cell = g.cell_of_planet ? g.cell_of_planet(planet_id) : std::nullopt;
+    if (cell)
+        show_map_at(cell->x(), cell->y());
+}
+
+void AppRoot::show_summary()
+{
+    invoke(screen(BASE), "open_summary", {});
+    _switch_to(BASE);
+}
+
+void AppRoot::show_standings()
+{
+    if (_switch_to(STANDINGS))
+        invoke(screen(STANDINGS), "open", {});
+}
+
+void AppRoot::show_alliance()
+{
+    if (_switch_to(ALLIANCE))
+        invoke(screen(ALLIANCE), "open", {});
+}
+
+void AppRoot::show_options()
+{
+    invoke(screen(OPTIONS), "refresh", {});
+    _switch_to(OPTIONS);
+}
+
+void AppRoot::show_replay(int event_id)
+{
+    if (!_switch_to(BATTLE))
+        return;
+    bool staged = false;
+    invoke(screen(BATTLE), "open", {event_id}, &staged);
+    if (!staged)
+        _step_back();
+}
+
+void AppRoot::show_report(int planet_id)
+{
+    invoke(screen(REPORT), "open", {planet_id});
+    _switch_to(REPORT);
+}
+
+void AppRoot::componentComplete()
+{
+    QQuickItem::componentComplete();
+    for (int s = 0; s < SCREEN_COUNT; ++s) {
+        for (QQuickItem* child : childItems()) {
+            if (child->objectName() == QLatin1String(SCREEN_NAMES[size_t(s)]))
+                _screens[size_t(s)] = child;
+        }
+    }
+    // The root is a frame for the screens: pointer input passes through to them.
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptTouchEvents(false);
+
+    Settings::apply();
+    const QString language = Settings::language();
+    if (!language.isEmpty())
+        TextTables::set_locale(language);
+
+    _fps = _make_label(QStringLiteral("Fps"), true, 304);
+    _fps_clock.start();
+    _sfx_name = _make_label(QStringLiteral("SfxName"), false, 464);
+    if (Sfx* sfx = Sfx::instance())
+        connect(sfx, &Sfx::played, this, &AppRoot::_on_played);
+    _refresh_overlays();
+
+    _wire();
+    _started = true;
+    if (window())
+        _attach_window(window());
+    _apply(BASE);
+    _trail.clear();
+
+    if (QObject* game = game_access().game)
+        connect(game, SIGNAL(command_applied()), this, SLOT(_offer_summary()));
+}
+
+void AppRoot::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange && _started && value.window)
+        _attach_window(value.window);
+}
+
+void AppRoot::_step_back()
+{
+    if (_summary_owed) {
+        _summary_owed = false;
+        show_summary();
+        return;
+    }
+    _apply(_trail.back(BASE));
+}
+
+void AppRoot::_scout(int planet_id)
+{
+    show_map_at_rock(planet_id);
+    invoke(screen(MAP), "compose", {ASK_SPY});
+}
+
+void AppRoot::_close_options()
+{
+    _refresh_overlays();
+    _step_back();
+}
+
+void AppRoot::_fit_window()
+{
+    if (!_window)
+        return;
+    const QSize window_size = _window->size();
+    if (window_size.isEmpty())
+        return;
+    const QSize chosen = Settings::base_size();
+    _base = chosen.isEmpty() ? auto_base(window_size) : chosen;
+    // The interface is laid out at the base size widened or heightened to the window's aspect,
+    // then scaled to the window.
+    const double scale = std::min(double(window_size.width()) / _base.width(), double(window_size.height()) / _base.height());
+    setPosition(QPointF(0, 0));
+    setScale(scale);
+    setSize(QSizeF(window_size.width() / scale, window_size.height() / scale));
+    emit fitted();
+}
+
+void AppRoot::_show_sfx_name(bool on)
+{
+    if (_sfx_name)
+        _sfx_name->setVisible(on);
+}
+
+void AppRoot::_offer_summary()
+{
+    if (_summary_offered)
+        return;
+    _summary_offered = true;
+    const GameAccess& g = game_access();
+    if (!g.unseen_events || g.unseen_events() <= 0)
+        return;
+    if (defers_summary(current_screen()))
+        _summary_owed = true;
+    else
+        show_summary();
+}
+
+void AppRoot::_on_frame()
+{
+    ++_frames;
+    const qint64 ms = _fps_clock.elapsed();
+    if (ms >= 1000) {
+        _fps_shown = int(std::lround(_frames * 1000.0 / double(ms)));
+        _frames = 0;
+        _fps_clock.restart();
+    }
+    if (_fps && _fps->isVisible())
+        _fps->setProperty("text", QStringLiteral("%1 fps · %2×%3").arg(_fps_shown).arg(int(width())).arg(int(height())));
+}
+
+void AppRoot::_on_closing()
+{
+    if (game_access().window_closing)
+        game_access().window_closing();
+}
+
+void AppRoot::_on_played(const QString& take, double seconds)
+{
+    if (_sfx_name && _sfx_name->isVisible())
+        _sfx_name->setProperty("text", QStringLiteral("%1 · %2 s").arg(take, QString::number(seconds, 'f', 2)));
+}
+
+bool AppRoot::_switch_to(int which)
+{
+    if (!screen(which)) {
+        qInfo("shell: no %s screen in this build", SCREEN_NAMES[size_t(which)]);
+        return false;
+    }
+    _trail.record(current_screen(), which);
+    _apply(which);
+    return true;
+}
+
+void AppRoot::_apply(int which)
+{
+    for (int s = 0; s < SCREEN_COUNT; ++s) {
+        if (_screens[size_t(s)])
+            _screens[size_t(s)]->setVisible(s == which);
+    }
+    if (QQuickItem* map = screen(MAP)) {
+        // A hidden map does no work and takes no input, and keeps no motion to resume later.
+        map->setEnabled(which == MAP);
+        invoke(map, "set_processing", {which == MAP ? 1 : 0});
+        if (which != MAP)
+            invoke(map, "stop_motion", {});
+    }
+    emit screen_changed();
+}
+
+void AppRoot::_wire()
+{
+    _connect(BASE, "map_requested()", "show_map()");
+    _connect(BASE, "options_requested()", "show_options()");
+    _connect(BASE, "standings_requested()", "show_standings()");
+    _connect(STANDINGS, "closed()", "_step_back()");
+    _connect(STANDINGS, "place_requested(int,int)", "show_map_at(int,int)");
+    _connect(BASE, "alliance_requested()", "show_alliance()");
+    _connect(ALLIANCE, "closed()", "_step_back()");
+    _connect(ALLIANCE, "place_requested(int,int)", "show_map_at(int,int)");
+    _connect(BASE, "report_requested(int)", "show_report(int)");
+    _connect(BASE, "place_requested(int,int)", "show_map_at(int,int)");
+    _connect(MAP, "base_requested()", "show_base()");
+    _connect(MAP, "closed()", "_step_back()");
+    _connect(MAP, "report_requested(int)", "show_report(int)");
+    _connect(REPORT, "closed()", "_step_back()");
+    _connect(BATTLE, "closed()", "_step_back()");
+    _connect(BASE, "replay_requested(int)", "show_replay(int)");
+    _connect(REPORT, "map_requested(int)", "show_map_at_rock(int)");
+    _connect(REPORT, "scout_requested(int)", "_scout(int)");
+    _connect(OPTIONS, "closed()", "_close_options()");
+    _connect(OPTIONS, "base_chosen()", "_fit_window()");
+    _connect(OPTIONS, "sfx_debug_changed(bool)", "_show_sfx_name(bool)");
+}
+
+void AppRoot::_connect(int sender, const char* signal, const char* slot)
+{
+    QQuickItem* from = screen(sender);
+    if (!from)
+        return;
+    const int signal_index = from->metaObject()->indexOfSignal(signal);
+    const int slot_index = metaObject()->indexOfSlot(slot);
+    if (signal_index < 0 || slot_index < 0)
+        return;
+    connect(from, from->metaObject()->method(signal_index), this, metaObject()->method(slot_index));
+}
+
+void AppRoot::_attach_window(QQuickWindow* window)
+{
+    if (_window == window)
+        return;
+    if (_window)
+        disconnect(_window, nullptr, this, nullptr);
+    _window = window;
+    connect(window, &QWindow::widthChanged, this, &AppRoot::_fit_window);
+    connect(window, &QWindow::heightChanged, this, &AppRoot::_fit_window);
+    connect(window, &QQuickWindow::afterAnimating, this, &AppRoot::_on_frame);
+    connect(window, SIGNAL(closing(QQuickCloseEvent*)), this, SLOT(_on_closing()));
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, [paused = false](Qt::ApplicationState state) mutable {
+            const GameAccess& g = game_access();
+            if ((state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) && !paused) {
+                paused = true;
+                if (g.application_paused)
+                    g.application_paused();
+            } else if (state == Qt::ApplicationActive && paused) {
+                paused = false;
+                if (g.application_resumed)
+                    g.application_resumed();
+            }
+        });
+    }
+    Settings::set_platform({
+        [w = QPointer<QQuickWindow>(window)](bool on) {
+            // The swap interval binds when the window's surface is made; the default format
+            // carries it to any window made later.
+            QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+            format.setSwapInterval(on ? 1 : 0);
+            QSurfaceFormat::setDefaultFormat(format);
+            if (w)
+                w->setFormat(format);
+        },
+        [w = QPointer<QQuickWindow>(window)] { return w && w->format().swapInterval() == 0; },
+        [] { Theme::instance()->refresh(); },
+    });
+    Settings::apply();
+    _fit_window();
+}
+
+QQuickItem* AppRoot::_make_label(const QString& name, bool right, int width)
+{
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine)
+        return nullptr;
+    // Overlay texts are never rich text and never translated.
+    const QString qml = QStringLiteral(
+        "import QtQuick\n"
+        "Text {\n"
+        "  width: %1; height: 40; z: 1000\n"
+        "  textFormat: Text.PlainText\n"
+        "  verticalAlignment: Text.AlignBottom\n"
+        "  horizontalAlignment: %2\n"
+        "  font.family: \"%3\"\n"
+        "  font.pixelSize: 16\n"
+        "}\n")
+        .arg(width)
+        .arg(right ? QStringLiteral("Text.AlignRight") : QStringLiteral("Text.AlignLeft"))
+        .arg(Theme::instance()->font_family());
+    QQmlComponent component(engine);
+    component.setData(qml.toUtf8(), QUrl());
+    auto* label = qobject_cast<QQuickItem*>(component.beginCreate(qmlContext(this)));
+    if (!label) {
+        qWarning("shell: could not build the %s overlay: %s", qPrintable(name), qPrintable(component.errorString()));
+        return nullptr;
+    }
+    label->setObjectName(name);
+    label->setParent(this);
+    label->setParentItem(this);
+    label->setProperty("color", right ? Theme::instance()->color(QStringLiteral("text_muted"))
+                                      : Theme::instance()->color(QStringLiteral("data")));
+    component.completeCreate();
+    label->setAcceptedMouseButtons(Qt::NoButton);
+    auto place = [label, right, width, this] {
+        label->setX(right ? this->width() - 16 - width : 16);
+        label->setY(this->height() - 8 - 40);
+    };
+    connect(this, &QQuickItem::widthChanged, label, place);
+    connect(this, &QQuickItem::heightChanged, label, place);
+    place();
+    return label;
+}
+
+void AppRoot::_refresh_overlays()
+{
+    if (_fps)
+        _fps->setVisible(Settings::get_flag(Settings::FPS_COUNTER));
+    if (_sfx_name)
+        _sfx_name->setVisible(Settings::get_flag(Settings::SFX_DEBUG));
+}

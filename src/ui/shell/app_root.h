@@ -1,0 +1,117 @@
+#pragma once
+
+#include "ui/shell/nav_trail.h"
+
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QPointer>
+#include <QQuickItem>
+#include <QSize>
+#include <QtQml/qqmlregistration.h>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QQuickWindow;
+
+// The root of the main scene. It owns the seven full screens (children named "Base", "Map",
+// "Options", "Report", "Battle", "Standings", "Alliance"), shows exactly one, and is the only
+// place where one screen leads to another: screens emit requests, the root answers them and
+// keeps the back trail. Screens are reached by name and wired by their signals' names, so a
+// screen that a layout does not hold yet is simply absent: requests for it are ignored.
+class AppRoot : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int current_screen READ current_screen NOTIFY screen_changed)
+    Q_PROPERTY(int trail_depth READ trail_depth NOTIFY screen_changed)
+    Q_PROPERTY(QSize base_size READ base_size NOTIFY fitted)
+public:
+    enum Screen { BASE = 0, MAP = 1, OPTIONS = 2, REPORT = 3, BATTLE = 4, STANDINGS = 5, ALLIANCE = 6 };
+    Q_ENUM(Screen)
+    static constexpr int SCREEN_COUNT = 7;
+    static constexpr QSize PHONE_BASE{1280, 720};
+    static constexpr double DESKTOP_UNIT_PIXELS = 1.0;
+    // MapScreen's ask to spy on a planet (SendPanel.Ask.SPY).
+    static constexpr int ASK_SPY = 4;
+    static const std::array<const char*, SCREEN_COUNT> SCREEN_NAMES;
+
+    // What the root asks of the central game object. The program fills it before the main
+    // scene loads; tests give their own.
+    struct GameAccess {
+        QPointer<QObject> game;                          // emits command_applied()
+        std::function<int()> unseen_events;
+        std::function<std::optional<QPoint>(int planet_id)> cell_of_planet;
+        std::function<void()> window_closing;
+        std::function<void()> application_paused;
+        std::function<void()> application_resumed;
+    };
+    static void set_game_access(const GameAccess& access);
+    // The viewport a phone build configures; PHONE_BASE when none.
+    static void set_phone_viewport(QSize size);
+
+    explicit AppRoot(QQuickItem* parent = nullptr);
+
+    static QSize auto_base(QSize window);
+    static QSize auto_base(QSize window, bool mobile, QSize configured);
+
+    int current_screen() const;
+    int trail_depth() const { return _trail.depth(); }
+    QList<int> trail() const { return _trail.screens(); }
+    QSize base_size() const { return _base; }
+    QQuickItem* screen(int which) const;
+
+public slots:
+    void show_base();
+    void show_map();
+    void show_map_at(int cx, int cy);
+    void show_map_at_rock(int planet_id);
+    void show_summary();
+    void show_standings();
+    void show_alliance();
+    void show_options();
+    void show_replay(int event_id);
+    void show_report(int planet_id);
+
+signals:
+    void screen_changed();
+    void fitted();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private slots:
+    void _step_back();
+    void _scout(int planet_id);
+    void _close_options();
+    void _fit_window();
+    void _show_sfx_name(bool on);
+    void _offer_summary();
+    void _on_frame();
+    void _on_played(const QString& take, double seconds);
+    void _on_closing();
+
+private:
+    bool _switch_to(int which);
+    void _apply(int which);
+    void _wire();
+    void _connect(int sender, const char* signal, const char* slot);
+    void _attach_window(QQuickWindow* window);
+    QQuickItem* _make_label(const QString& name, bool right, int width);
+    void _refresh_overlays();
+
+    std::array<QPointer<QQuickItem>, SCREEN_COUNT> _screens;
+    QPointer<QQuickItem> _fps;
+    QPointer<QQuickItem> _sfx_name;
+    bool _summary_offered = false;
+    NavTrail _trail;
+    bool _summary_owed = false;
+
+    bool _started = false;
+    QPointer<QQuickWindow> _window;
+    QSize _base;
+    QElapsedTimer _fps_clock;
+    int _frames = 0;
+    int _fps_shown = 0;
+};

@@ -1,0 +1,145 @@
+#include "ui/shell/theme.h"
+
+#include "core/build_config.h"
+#include "core/data_paths.h"
+#include "core/settings.h"
+
+#include <boost/json.hpp>
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QQmlEngine>
+
+namespace {
+QString text_of(const boost::json::value* v)
+{
+    if (!v || !v->is_string())
+        return {};
+    return QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size()));
+}
+
+QString key_of(const boost::json::string_view& key)
+{
+    return QString::fromUtf8(key.data(), qsizetype(key.size()));
+}
+
+// Variations may name their base; a chain this long is a loop in the file.
+constexpr int BASE_CHAIN_MAX = 8;
+}
+
+Theme* Theme::instance()
+{
+    static Theme* theme = new Theme();
+    return theme;
+}
+
+Theme* Theme::create(QQmlEngine*, QJSEngine*)
+{
+    Theme* theme = instance();
+    QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
+    return theme;
+}
+
+Theme::Theme()
+{
+    const boost::json::object& theme = Settings::theme();
+    _font_family = text_of(theme.if_contains("font_family"));
+    _mono_family = text_of(theme.if_contains("mono_family"));
+    if (const auto* files = theme.if_contains("font_files"); files && files->is_array()) {
+        for (const auto& f : files->get_array())
+            _font_files << text_of(&f);
+    }
+    if (const auto* palette = theme.if_contains("palette"); palette && palette->is_object()) {
+        for (const auto& [name, value] : palette->get_object())
+            _palette.insert(key_of(name), QColor(text_of(&value)));
+    }
+    if (const auto* types = theme.if_contains("types"); types && types->is_object()) {
+        for (const auto& [name, body] : types->get_object()) {
+            if (!body.is_object())
+                continue;
+            Variation v;
+            const boost::json::object& o = body.get_object();
+            v.base = text_of(o.if_contains("base"));
+            v.bold = o.contains("bold") && o.at("bold").is_bool() && o.at("bold").get_bool();
+            v.mono = o.contains("mono") && o.at("mono").is_bool() && o.at("mono").get_bool();
+            if (const auto* colors = o.if_contains("colors"); colors && colors->is_object()) {
+                for (const auto& [slot, value] : colors->get_object())
+                    v.colors.insert(key_of(slot), text_of(&value));
+            }
+            _types.insert(key_of(name), v);
+        }
+    }
+}
+
+int Theme::default_font_size() const
+{
+    const int size = Settings::default_font_size();
+    return size > 0 ? size : 18;
+}
+
+QColor Theme::color(const QString& name) const
+{
+    return _palette.value(name, QColor(Qt::transparent));
+}
+
+QColor Theme::color_of(const QString& variation, const QString& slot) const
+{
+    QString name = variation;
+    for (int depth = 0; depth < BASE_CHAIN_MAX; ++depth) {
+        const Variation* v = _variation(name);
+        if (!v)
+            break;
+        if (v->colors.contains(slot)) {
+            const QString value = v->colors.value(slot);
+            return _palette.contains(value) ? _palette.value(value) : QColor(value);
+        }
+        name = v->base;
+    }
+    return QColor(Qt::transparent);
+}
+
+int Theme::font_size(const QString& variation) const
+{
+    QString name = variation;
+    for (int depth = 0; depth < BASE_CHAIN_MAX && _variation(name); ++depth) {
+        const int size = Settings::font_size(name, QStringLiteral("font_size"));
+        if (size > 0)
+            return size;
+        name = _variation(name)->base;
+    }
+    return default_font_size();
+}
+
+QFont Theme::font(const QString& variation) const
+{
+    const Variation* v = _variation(variation);
+    QFont f(v && v->mono && !_mono_family.isEmpty() ? _mono_family : _font_family);
+    f.setPixelSize(font_size(variation));
+    f.setBold(v && v->bold);
+    return f;
+}
+
+bool Theme::load_fonts()
+{
+    int loaded = 0;
+    for (const QString& relative : _font_files) {
+        const QString path = QDir(QString::fromUtf8(build_config::SOURCE_DIR)).filePath(relative);
+        if (QFontDatabase::addApplicationFont(path) >= 0)
+            ++loaded;
+        else
+            qWarning("theme: could not load the font %s", qPrintable(path));
+    }
+    return loaded > 0;
+}
+
+void Theme::refresh()
+{
+    ++_revision;
+    emit changed();
+}
+
+const Theme::Variation* Theme::_variation(const QString& name) const
+{
+    const auto it = _types.constFind(name);
+    return it == _types.cend() ? nullptr : &it.value();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The shared interface theme for the layouts: palette and the named type variations of
+// data/theme.json. Font sizes come through Settings, which scales them by the player's font
+// scale; `revision` moves on every rescale so that bindings that read the theme re-run.
+class Theme : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int revision READ revision NOTIFY changed)
+    Q_PROPERTY(QString font_family READ font_family NOTIFY changed)
+    Q_PROPERTY(int default_font_size READ default_font_size NOTIFY changed)
+public:
+    static Theme* instance();
+    static Theme* create(QQmlEngine*, QJSEngine*);
+
+    int revision() const { return _revision; }
+    QString font_family() const { return _font_family; }
+    int default_font_size() const;
+
+    // A palette colour by name (transparent for an unknown name).
+    Q_INVOKABLE QColor color(const QString& name) const;
+    // A variation's colour slot ("font_color", "fill"...), looked up along its "base" chain.
+    Q_INVOKABLE QColor color_of(const QString& variation, const QString& slot) const;
+    // A variation's font size, scaled; the default size for an unknown variation.
+    Q_INVOKABLE int font_size(const QString& variation) const;
+    Q_INVOKABLE QFont font(const QString& variation) const;
+    Q_INVOKABLE bool has_variation(const QString& variation) const { return _types.contains(variation); }
+
+    // Loads the font files the theme names (from the project folder), so no system font is
+    // needed; false when none loads. Call once, before the first window.
+    bool load_fonts();
+    // Re-reads the scaled sizes after a font-scale change.
+    void refresh();
+
+signals:
+    void changed();
+
+private:
+    Theme();
+    struct Variation {
+        QString base;
+        QHash<QString, QString> colors;
+        bool bold = false;
+        bool mono = false;
+    };
+    const Variation* _variation(const QString& name) const;
+
+    QString _font_family;
+    QString _mono_family;
+    QStringList _font_files;
+    QHash<QString, QColor> _palette;
+    QHash<QString, Variation> _types;
+    int _revision = 0;
+};

@@ -1,0 +1,337 @@
+#include "core/data_paths.h"
+#include "core/settings.h"
+#include "singletons/sfx.h"
+#include "ui/shell/app_root.h"
+#include "ui/shell/theme.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(QuivernPlugin)
+
+class FakeGame : public QObject {
+    Q_OBJECT
+signals:
+    void command_applied();
+};
+
+class TestGuiAppRoot : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> _user;
+    std::unique_ptr<QQmlApplicationEngine> _engine;
+    FakeGame _game;
+    std::unique_ptr<Sfx> _sfx;
+    int _unseen = 0;
+    int _closings = 0;
+    QQuickWindow* _window = nullptr;
+    AppRoot* _root = nullptr;
+
+    bool _load(const QUrl& url)
+    {
+        _engine = std::make_unique<QQmlApplicationEngine>();
+        _engine->addImportPath(QStringLiteral("qrc:/"));
+        _engine->load(url);
+        if (_engine->rootObjects().size() != 1)
+            return false;
+        _window = qobject_cast<QQuickWindow*>(_engine->rootObjects().first());
+        _root = _window ? _window->findChild<AppRoot*>("AppRoot") : nullptr;
+        return _root && QTest::qWaitForWindowExposed(_window);
+    }
+    bool _load_fixture()
+    {
+        return _load(QUrl::fromLocalFile(QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/tests/ui/shell/fixtures/screens.qml")));
+    }
+    QQuickItem* _screen(int s) const { return _root->screen(s); }
+    static void _emit(QObject* screen, const char* request) { QVERIFY(QMetaObject::invokeMethod(screen, request)); }
+    static void _emit(QObject* screen, const char* request, int a)
+    {
+        QVERIFY(QMetaObject::invokeMethod(screen, request, Q_ARG(int, a)));
+    }
+    static void _emit(QObject* screen, const char* request, bool on)
+    {
+        QVERIFY(QMetaObject::invokeMethod(screen, request, Q_ARG(bool, on)));
+    }
+    static void _emit(QObject* screen, const char* request, int a, int b)
+    {
+        QVERIFY(QMetaObject::invokeMethod(screen, request, Q_ARG(int, a), Q_ARG(int, b)));
+    }
+    // The screen shown, checked against what is visible: exactly one screen shows.
+    int _shown() const
+    {
+        int visible = 0;
+        for (int s = 0; s < AppRoot::SCREEN_COUNT; ++s)
+            visible += _screen(s) && _screen(s)->isVisible();
+        return visible == 1 ? _root->current_screen() : -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        _sfx = std::make_unique<Sfx>(SfxSet(), Sfx::Output::NONE);
+    }
+    void cleanupTestCase() { _sfx.reset(); }
+    void init()
+    {
+        _user = std::make_unique<QTemporaryDir>();
+        DataPaths::set_user_dir(_user->path());
+        Settings::forget();
+        _unseen = 0;
+        _closings = 0;
+        AppRoot::GameAccess access;
+        access.game = &_game;
+        access.unseen_events = [this] { return _unseen; };
+        access.cell_of_planet = [](int planet_id) -> std::optional<QPoint> {
+            if (planet_id == 7)
+                return QPoint(12, -3);
+            return std::nullopt;
+        };
+        access.window_closing = [this] { ++_closings; };
+        AppRoot::set_game_access(access);
+    }
+    void cleanup()
+    {
+        _engine.reset();
+        _window = nullptr;
+        _root = nullptr;
+        AppRoot::set_game_access({});
+        Settings::forget();
+        DataPaths::set_user_dir({});
+    }
+
+    void the_main_scene_starts_on_the_base_screen()
+    {
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^settings: no .* yet, using the defaults$"));
+        QVERIFY(_load(QUrl(QStringLiteral("qrc:/Quivern/main.qml"))));
+        QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
+        QVERIFY(_screen(AppRoot::BASE)->isVisible());
+        QCOMPARE(_root->trail_depth(), 0);
+        for (int s = AppRoot::MAP; s < AppRoot::SCREEN_COUNT; ++s)
+            QVERIFY(!_screen(s)); // later screens are absent; the root runs without them
+        QTest::ignoreMessage(QtInfoMsg, "shell: no Map screen in this build");
+        _root->show_map();
+        QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
+        QCOMPARE(_root->trail_depth(), 0);
+
+        auto* fps = _root->findChild<QQuickItem*>("Fps");
+        QVERIFY(fps && fps->isVisible());
+        QTRY_VERIFY(QRegularExpression("^\\d+ fps · 1280×720$").match(fps->property("text").toString()).hasMatch());
+        QVERIFY(!_root->findChild<QQuickItem*>("SfxName")->isVisible());
+
+        const QImage shot = _window->grabWindow();
+        const QString folder = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
+        QDir().mkpath(folder);
+        QVERIFY(shot.save(folder + "/main_scene.png"));
+        QSet<QRgb> colours;
+        for (int y = 0; y < shot.height(); y += 4) {
+            for (int x = 0; x < shot.width(); x += 4)
+                colours.insert(shot.pixel(x, y));
+        }
+        QVERIFY2(colours.size() > 8, qPrintable(QString::number(colours.size()))); // more than a flat fill
+        QCOMPARE(shot.pixelColor(2, 2), Theme::instance()->color("background"));
+
+        _window->close();
+        QCOMPARE(_closings, 1);
+    }
+
+    void requests_move_between_screens_and_back_along_the_trail()
+    {
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^settings: no .* yet"));
+        QVERIFY(_load_fixture());
+        QCOMPARE(_shown(), int(AppRoot::BASE));
+        QObject* base = _screen(AppRoot::BASE);
+        QObject* map = _screen(AppRoot::MAP);
+        QObject* report = _screen(AppRoot::REPORT);
+        QVERIFY(!_screen(AppRoot::MAP)->isEnabled()); // a hidden map takes no input
+        const int stops_at_start = map->property("stops").toInt();
+
+        _emit(base, "map_requested");
+        QCOMPARE(_shown(), int(AppRoot::MAP));
+        QVERIFY(_screen(AppRoot::MAP)->isEnabled());
+        QCOMPARE(_root->trail(), QList<int>({AppRoot::BASE}));
+        _emit(map, "report_requested", 7);
+        QCOMPARE(_shown(), int(AppRoot::REPORT));
+        QCOMPARE(report->property("opened").toInt(), 7);
+        QCOMPARE(map->property("stops").toInt(), stops_at_start + 1); // hiding the map stops its motion
+        QCOMPARE(_root->trail(), QList<int>({AppRoot::BASE, AppRoot::MAP}));
+        _emit(report, "map_requested", 7);
+        QCOMPARE(_shown(), int(AppRoot::MAP));
+        QCOMPARE(map->property("focused").toList(), QVariantList({12, -3}));
+        QCOMPARE(_root->trail(), QList<int>({AppRoot::BASE}));
+        _emit(map, "closed");
+        QCOMPARE(_shown(), int(AppRoot::BASE));
+        QCOMPARE(_root->trail_depth(), 0);
+
+        _emit(base, "standings_requested");
+        QCOMPARE(_screen(AppRoot::STANDINGS)->property("opens").toInt(), 1);
+        _emit(_screen(AppRoot::STANDINGS), "place_requested", 4, 5);
+        QCOMPARE(_shown(), int(AppRoot::MAP));
+        QCOMPARE(_root->trail(), QList<int>({AppRoot::BASE, AppRoot::STANDINGS}));
+        _emit(map, "closed");
+        QCOMPARE(_shown(), int(AppRoot::STANDINGS));
+        _emit(_screen(AppRoot::STANDINGS), "closed");
+        QCOMPARE(_shown(), int(AppRoot::BASE));
+        _emit(base, "options_requested");
+        _emit(_screen(AppRoot::OPTIONS), "closed");
+        QCOMPARE(_screen(AppRoot::OPTIONS)->property("refreshes").toInt(), 1);
+        QCOMPARE(_shown(), int(AppRoot::BASE));
+        _emit(base, "map_requested");
+        _emit(map, "base_requested");
+        QCOMPARE(_shown(), int(AppRoot::BASE));
+        QCOMPARE(_root->trail_depth(), 0);
+    }
+
+    void unknown_planets_and_unstaged_replays_change_nothing()
+    {
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^settings: no .* yet"));
+        QVERIFY(_load_fixture());
+        QObject* base = _screen(AppRoot::BASE);
+        QObject* battle = _screen(AppRoot::BATTLE);
+        _emit(base, "report_requested", 99);
+        _emit(_screen(AppRoot::REPORT), "map_requested", 99); // not in the belt copy
+        QCOMPARE(_shown(), int(AppRoot::REPORT));
+        QCOMPARE(_root->trail(), QList<int>({AppRoot::BASE}));
+        _emit(_screen(AppRoot::REPORT), "closed");
+
+        _emit(base, "replay_requested", 31);
+        QCOMPARE(battle->property("asked").toInt(), 31);
+        QCOMPARE(_shown(), int(AppRoot::BASE)); // no battle to stage: straight back
+        QCOMPARE(_root->trail_depth(), 0);
+        battle->setProperty("stage", true);
+        _emit(base, "replay_requested", 32);
+        QCOMPARE(_shown(), int(AppRoot::BATTLE));
+        _emit(battle, "closed");
+        QCOMPARE(_shown(), int(AppRoot::BASE));
+
+        _emit(base, "report_requested", 7);
+        _emit(_screen(AppRoot::REPORT), "scout_requested", 7);
+        QCOMPARE(_shown(), int(AppRoot::MAP));
+        QCOMPARE(_screen(AppRoot::MAP)->property("asks").toList(), QVariantList({AppRoot::ASK_SPY}));
+    }
+
+    void the_first_state_opens_the_mail_pane_once_data()
+    {
+        QTest::addColumn<int>("unseen");
+        QTest::addColumn<bool>("from_standings");
+        QTest::addColumn<int>("summaries_at_once");
+        QTest::addColumn<int>("summaries_after_close");
+        QTest::addColumn<int>("shown_after_close");
+        QTest::newRow("news, base shown") << 2 << false << 1 << 1 << int(AppRoot::BASE);
+        QTest::newRow("news, standings open") << 2 << true << 0 << 1 << int(AppRoot::BASE);
+        QTest::newRow("no news") << 0 << true << 0 << 0 << int(AppRoot::BASE);
+    }
+    void the_first_state_opens_the_mail_pane_once()
+    {
+        QFETCH(int, unseen);
+        QFETCH(bool, from_standings);
+        QFETCH(int, summaries_at_once);
+        QFETCH(int, summaries_after_close);
+        QFETCH(int, shown_after_close);
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^settings: no .* yet"));
+        QVERIFY(_load_fixture());
+        QObject* base = _screen(AppRoot::BASE);
+        _emit(base, "map_requested");
+        if (from_standings)
+            _root->show_standings();
+        _unseen = unseen;
+        emit _game.command_applied();
+        QCOMPARE(base->property("summaries").toInt(), summaries_at_once);
+        if (!from_standings)
+            QCOMPARE(_shown(), int(AppRoot::BASE));
+        _unseen = 5;
+        emit _game.command_applied(); // only the first state counts
+        QCOMPARE(base->property("summaries").toInt(), summaries_at_once);
+        if (from_standings) {
+            _emit(_screen(AppRoot::STANDINGS), "closed");
+            QCOMPARE(base->property("summaries").toInt(), summaries_after_close);
+            QCOMPARE(_shown(), summaries_after_close ? shown_after_close : int(AppRoot::MAP));
+        }
+    }
+
+    void overlays_follow_their_flags()
+    {
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^settings: no .* yet"));
+        QVERIFY(_load_fixture());
+        auto* fps = _root->findChild<QQuickItem*>("Fps");
+        auto* sfx_name = _root->findChild<QQuickItem*>("SfxName");
+        QObject* options = _screen(AppRoot::OPTIONS);
+        _root->show_options();
+        Settings::set_flag(Settings::FPS_COUNTER, false);
+        Settings::set_flag(Settings::SFX_DEBUG, true);
+        _emit(options, "sfx_debug_changed", true);
+        QVERIFY(sfx_name->isVisible()); // at once
+        QVERIFY(fps->isVisible());      // only when the options close
+        _emit(options, "closed");
+        QVERIFY(!fps->isVisible());
+        QVERIFY(sfx_name->isVisible());
+
+        // A take's name is shown as it is, never as markup.
+        emit _sfx->played(QStringLiteral("<b>click_1</b>"), 0.25);
+        QCOMPARE(sfx_name->property("text").toString(), QString("<b>click_1</b> · 0.25 s"));
+        QCOMPARE(sfx_name->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+
+    void fits_the_base_size_to_the_window_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QSize>("base");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("small window") << "" << QSize(1000, 600) << QSize(1280, 720) << 1000.0 / 1280.0;
+        QTest::newRow("large window") << "" << QSize(1920, 1200) << QSize(1920, 1200) << 1.0;
+        QTest::newRow("fixed base") << "1600x900" << QSize(1920, 1200) << QSize(1600, 900) << 1.2;
+    }
+    void fits_the_base_size_to_the_window()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QSize, window);
+        QFETCH(QSize, base);
+        QFETCH(double, scale);
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^settings: no .* yet"));
+        Settings::set_base_size(choice);
+        QVERIFY(_load_fixture());
+        _window->resize(window);
+        // The window system reports the new size later; the root refits when it does.
+        QTRY_VERIFY(qAbs(_root->width() * _root->scale() - window.width()) < 0.5);
+        QCOMPARE(_root->base_size(), base);
+        QVERIFY(qAbs(_root->scale() - scale) < 1e-9);
+        // The interface fills the window: laid out at the base widened to the window's aspect.
+        QVERIFY(qAbs(_root->width() * _root->scale() - window.width()) < 0.5);
+        QVERIFY(qAbs(_root->height() * _root->scale() - window.height()) < 0.5);
+        QVERIFY(_root->width() >= base.width() - 0.5 && _root->height() >= base.height() - 0.5);
+    }
+
+    void auto_base_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("mobile");
+        QTest::addColumn<QSize>("configured");
+        QTest::addColumn<QSize>("base");
+        QTest::newRow("desktop small") << QSize(1000, 600) << false << QSize() << QSize(1280, 720);
+        QTest::newRow("desktop wide") << QSize(2560, 700) << false << QSize() << QSize(2560, 720);
+        QTest::newRow("desktop large") << QSize(1920, 1200) << false << QSize() << QSize(1920, 1200);
+        QTest::newRow("phone unconfigured") << QSize(2400, 1080) << true << QSize() << QSize(1280, 720);
+        QTest::newRow("phone configured") << QSize(2400, 1080) << true << QSize(1920, 1080) << QSize(1920, 1080);
+    }
+    void auto_base()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, mobile);
+        QFETCH(QSize, configured);
+        QFETCH(QSize, base);
+        QCOMPARE(AppRoot::auto_base(window, mobile, configured), base);
+    }
+};
+
+QTEST_MAIN(TestGuiAppRoot)
+#include "test_gui_app_root.moc"
