@@ -2,6 +2,7 @@
 
 #include "core/data_paths.h"
 #include "core/settings.h"
+#include "core/text_tables.h"
 #include "core/view_unpack.h"
 #include "core/wire_read.h"
 #include "net/account.h"
@@ -10,7 +11,6 @@
 #include "singletons/stock_extrapolation.h"
 
 #include <QGuiApplication>
-#include <QLocale>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <boost/json/array.hpp>
@@ -279,7 +279,7 @@ void Game::_adopt_locale(const QString& code)
     if (!Settings::LANGUAGES.contains(code))
         return;
     _run_locale = code;
-    QLocale::setDefault(QLocale(code));
+    TextTables::set_locale(code);
 }
 
 void Game::_set_clock_offset(double server_msec)
@@ -911,9 +911,8 @@ void Game::_forget_account()
 QCoro::Task<> Game::choose_language(QString code)
 {
     Settings::set_language(code);
-    const QString kept = Settings::language();
-    if (!kept.isEmpty())
-        QLocale::setDefault(QLocale(kept));
+    if (Settings::LANGUAGES.contains(code))
+        TextTables::set_locale(code);
     if (!_online)
         co_return;
     const NetAnswer answer = co_await _request(QStringLiteral("session.hello"), hello_params(code));

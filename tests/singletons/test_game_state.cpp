@@ -3,6 +3,7 @@
 
 #include "core/data_paths.h"
 #include "core/settings.h"
+#include "core/text_tables.h"
 #include "net/account.h"
 #include "net/net_client.h"
 #include "net/program_arguments.h"
@@ -442,6 +443,7 @@ private slots:
         QCOMPARE(last_params("session.hello"),
                  (json::object{{"version", 24}, {"locale", ""}, {"accepts", json::array{"deflate"}}}));
         QSignalSpy link(_game.get(), &Game::link_changed);
+        const QString locale_before = TextTables::locale();
         answer("session.hello", json::object{{"server_time", (T0 + 90.0) * 1000.0},
                                              {"locale", "de"},
                                              {"version", 24.9},
@@ -453,6 +455,7 @@ private slots:
         QCOMPARE(_game->clock_offset(), 90.0);
         QCOMPARE(_game->now(), T0 + 90.0);
         QCOMPARE(_game->run_locale(), QString());
+        QCOMPARE(TextTables::locale(), locale_before);
         QCOMPARE(_game->server_version(), 24);
         QCOMPARE(_game->server_build(), QStringLiteral("b7"));
         QCOMPARE(_game->world_seed(), 31);
@@ -465,6 +468,8 @@ private slots:
         dial();
         answer("session.hello", json::object{{"server_time", (T0 + 10.0) * 1000.0}, {"locale", "uk"}});
         QCOMPARE(_game->run_locale(), QStringLiteral("uk"));
+        QCOMPARE(TextTables::locale(), QStringLiteral("uk"));
+        QCOMPARE(Settings::language(), QString()); // adopted for the run, not saved
         _game->reconnect();
         peer().state = State::CLOSED;
         _game->net()->poll(0.01);
@@ -513,9 +518,10 @@ private slots:
     {
         QSignalSpy refused(_game.get(), &Game::refused);
         bool done = false;
-        QCoro::connect(_game->choose_language(QStringLiteral("uk")), this, [&] { done = true; });
+        QCoro::connect(_game->choose_language(QStringLiteral("en")), this, [&] { done = true; });
         QVERIFY(done);
-        QCOMPARE(Settings::language(), QStringLiteral("uk"));
+        QCOMPARE(Settings::language(), QStringLiteral("en"));
+        QCOMPARE(TextTables::locale(), QStringLiteral("en"));
         int ping = 0;
         QCoro::connect(_game->measure_ping(), this, [&](int msec) { ping = msec; });
         QCOMPARE(ping, -1);
