@@ -10,7 +10,6 @@
 #include "net/program_arguments.h"
 #include "singletons/stock_extrapolation.h"
 
-#include <QGuiApplication>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <boost/json/array.hpp>
@@ -107,19 +106,6 @@ bool Game::start(const QString& data_path, const QString& ships_dir)
         return false;
     }
     _offline = ProgramArguments::offline();
-    // Sent to the background the link closes; brought back it opens again. A desktop window
-    // that merely loses focus keeps its link.
-    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationSuspended) {
-                _suspended = true;
-                application_paused();
-            } else if (state == Qt::ApplicationActive && _suspended) {
-                _suspended = false;
-                application_resumed();
-            }
-        });
-    }
     if (!_offline && _net)
         _net->open();
     return true;

@@ -57,9 +57,8 @@ public:
     void tick(double delta);
     GameClock& clock() { return _clock; }
 
-    // The window's and the application's life. The shell calls window_closing; in a GUI
-    // application the game follows the application's suspension and return by itself. Each is
-    // ignored once the link is gone.
+    // The window's and the application's life, as the shell hears of it. Each is ignored once
+    // the link is gone.
     void window_closing();
     void application_paused();
     void application_resumed();
@@ -296,6 +295,5 @@ private:
     bool _offline = false;
     int _plans_waiting = 0;
     int _mail_requests = 0;
-    bool _suspended = false; // the application was sent to the background
     bool _leaving = false; // the object is being destroyed: requests still end, quietly
 };
