@@ -4,6 +4,7 @@
 #include "core/text_tables.h"
 #include "singletons/sfx.h"
 #include "ui/shell/theme.h"
+#include "ui/shell/ui_kit.h"
 
 #include <QGuiApplication>
 #include <QMetaMethod>
@@ -456,8 +457,7 @@ QQuickItem* AppRoot::_make_label(const QString& name, bool right, int width)
     label->setObjectName(name);
     label->setParent(this);
     label->setParentItem(this);
-    label->setProperty("color", right ? Theme::instance()->color(QStringLiteral("text_muted"))
-                                      : Theme::instance()->color(QStringLiteral("data")));
+    label->setProperty("color", right ? UiKit::TEXT_MUTED : UiKit::DATA);
     component.completeCreate();
     label->setAcceptedMouseButtons(Qt::NoButton);
     auto place = [label, right, width, this] {
