@@ -947,29 +947,3 @@ QCoro::Task<> Game::_ask_prices()
     _prices->take(answer.result);
     emit state_advanced();
 }
-
-// ---- steps of the belt ----
-
-QCoro::Task<> Game::_sync_world()
-{
-    co_return;
-}
-
-QCoro::Task<> Game::_ask_mining()
-{
-    co_return;
-}
-
-void Game::_apply_belt_push(const json::object&)
-{
-}
-
-void Game::_rebuild_layer()
-{
-    emit field_changed();
-    emit state_advanced();
-}
-
-void Game::_forget_belt()
-{
-}
