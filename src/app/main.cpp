@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -66,6 +67,11 @@ int main(int argc, char* argv[])
         return 1;
     }
     sfx.watch(engine.rootObjects().first());
+    // The start-up benchmark times the run from process start to the base screen's first frame.
+    if (qEnvironmentVariableIsSet("QUIVERN_QUIT_AFTER_FIRST_FRAME")) {
+        if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first()))
+            QObject::connect(window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
     const int code = app.exec();
     AppRoot::set_game_access({});
     return code;
