@@ -855,7 +855,14 @@ QCoro::Task<bool> Game::mail_confirm(QString email, QString purpose, QString cod
         _account_email = bound;
         co_return true;
     }
+    const QString previous = Account::token();
     if (!Account::keep(token)) {
+        // The link would otherwise greet with the token held in memory and switch accounts
+        // behind the records' back at the next reconnect.
+        if (previous.isEmpty())
+            Account::forget_unsaved();
+        else
+            Account::keep(previous);
         _refuse(QStringLiteral("mail"), QStringLiteral("token_not_saved"));
         qCritical("net: the signed-in token could not be written down");
         co_return false;

@@ -514,6 +514,32 @@ private slots:
         QCOMPARE(field.count(), 1);
     }
 
+    void a_signed_in_token_that_cannot_be_stored_changes_nothing()
+    {
+        QFile blocker(_home->filePath(ServerProfile::FOLDER));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        open_online(json::object{{"bases", json::array{json::object()}}, {"offers_v", 0}});
+        QVERIFY(!Account::keep(QStringLiteral("first"))); // held for the run only
+        bool signed_in = true;
+        QCoro::connect(_game->mail_confirm(QStringLiteral("b@c.d"), QStringLiteral("login"), QStringLiteral("123456")),
+                       this, [&](bool ok) { signed_in = ok; });
+        QVERIFY(_game->mail_busy());
+        QSignalSpy refused(_game.get(), &Game::refused);
+        QTest::ignoreMessage(QtCriticalMsg, "net: the signed-in token could not be written down");
+        answer("account.mail.confirm", json::object{{"email", "b@c.d"}, {"token", "other"}});
+        QVERIFY(!signed_in);
+        QVERIFY(!_game->mail_busy());
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused[0][0].toString(), QStringLiteral("mail"));
+        QCOMPARE(refused[0][1].toString(), QStringLiteral("token_not_saved"));
+        QCOMPARE(_game->empire().bases.size(), 1);
+        QCOMPARE(_game->account_email(), QString());
+        QVERIFY(_game->online());
+        QCOMPARE(_dialer->dials(), 1);
+        QCOMPARE(Account::token(), QStringLiteral("first")); // the next greeting stays on this account
+    }
+
     void language_and_ping_on_a_closed_link()
     {
         QSignalSpy refused(_game.get(), &Game::refused);
