@@ -290,6 +290,16 @@ private slots:
         QCOMPARE(_game->prices().version, 3);
     }
 
+    void a_view_without_a_price_version_asks_only_when_a_list_is_held()
+    {
+        open_game();
+        QCOMPARE(_game->prices().version, 3);
+        json::object bare = _world->view();
+        bare.erase("offers_v");
+        _server->push(QStringLiteral("state.push"), bare);
+        QVERIFY(pump([this] { return methods_of(1).count("state.offers") == 2 && !_game->prices_in_flight(); }));
+    }
+
     void e_mail_sign_in_switches_the_account()
     {
         open_game();
