@@ -6,23 +6,22 @@ import Quivern
 Rectangle {
     color: Theme.color("background")
 
-    Column {
+    Text {
+        id: title
+        objectName: "Title"
         anchors.centerIn: parent
-        spacing: 12
-
-        Text {
-            objectName: "Title"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Quivern"
-            textFormat: Text.PlainText
-            color: Theme.color_of("Title", "font_color")
-            font: { Theme.revision; return Theme.font("Title") }
-        }
-        Rectangle {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 240
-            height: 2
-            color: Theme.color("accent")
-        }
+        text: "Quivern"
+        textFormat: Text.PlainText
+        color: Theme.color_of("Title", "font_color")
+        font: { Theme.revision; return Theme.font("Title") }
+    }
+    Rectangle {
+        objectName: "Rule"
+        anchors.top: title.bottom
+        anchors.topMargin: 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 240
+        height: 2
+        color: Theme.color("accent")
     }
 }

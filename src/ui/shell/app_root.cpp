@@ -413,13 +413,17 @@ void AppRoot::_attach_window(QQuickWindow* window)
     }
     Settings::set_platform({
         [w = QPointer<QQuickWindow>(window)](bool on) {
-            // The swap interval binds when the window's surface is made; the default format
-            // carries it to any window made later.
+            // The swap interval binds when a window's surface is made: the default format
+            // carries it to windows made later, and this window takes it while not yet shown.
+            // Only the interval changes, so the depth and stencil buffers Qt Quick asked for stay.
             QSurfaceFormat format = QSurfaceFormat::defaultFormat();
             format.setSwapInterval(on ? 1 : 0);
             QSurfaceFormat::setDefaultFormat(format);
-            if (w)
-                w->setFormat(format);
+            if (w && !w->handle()) {
+                QSurfaceFormat own = w->requestedFormat();
+                own.setSwapInterval(on ? 1 : 0);
+                w->setFormat(own);
+            }
         },
         [w = QPointer<QQuickWindow>(window)] { return w && w->format().swapInterval() == 0; },
         [] { Theme::instance()->refresh(); },

@@ -139,6 +139,10 @@ private slots:
         }
         QVERIFY2(colours.size() > 8, qPrintable(QString::number(colours.size()))); // more than a flat fill
         QCOMPARE(shot.pixelColor(2, 2), Theme::instance()->color("background"));
+        auto* rule = _window->findChild<QQuickItem*>("Rule");
+        QVERIFY(rule);
+        const QPoint on_rule = rule->mapToScene(QPointF(rule->width() / 2, 1)).toPoint();
+        QCOMPARE(shot.pixelColor(on_rule), Theme::instance()->color("accent"));
 
         _window->close();
         QCOMPARE(_closings, 1);
