@@ -1,10 +1,12 @@
 #include "core/data_paths.h"
 #include "core/settings.h"
+#include "core/text_tables.h"
 #include "singletons/sfx.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/theme.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
@@ -146,6 +148,20 @@ private slots:
 
         _window->close();
         QCOMPARE(_closings, 1);
+    }
+
+    void start_applies_the_saved_language_and_volume()
+    {
+        QFile file(Settings::path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[ui]\nlanguage = \"uk\"\n[audio]\nsfx_volume = 0.5\n");
+        file.close();
+        const QString before = TextTables::locale();
+        QVERIFY(_load_fixture());
+        QCOMPARE(TextTables::locale(), QString("uk"));
+        QVERIFY(qAbs(_sfx->bus()->volume_db() - (-6.0206)) < 1e-3);
+        TextTables::set_locale(before);
+        _sfx->bus()->set_volume_db(0.0);
     }
 
     void requests_move_between_screens_and_back_along_the_trail()
