@@ -11,7 +11,6 @@ PACKAGES=(
   qml6-module-qtmultimedia qt6-qpa-plugins
   qcoro-qt6-dev libboost-json1.81-dev zlib1g-dev libpcg-cpp-dev libbenchmark-dev libassimp-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 mesa-utils openssl
-  fonts-dejavu-core
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

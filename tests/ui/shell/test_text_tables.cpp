@@ -136,6 +136,18 @@ private slots:
             QVERIFY2(!error, qPrintable(path + QStringLiteral(" does not parse")));
             collect_definition_keys(root, used);
         }
+        // Ground looks name their terrain by a key in "display_name" ("name" there is the file's own).
+        const QDir grounds(SOURCE_DIR + QStringLiteral("/data/planets"));
+        for (const QString& look : grounds.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+            QFile data(grounds.filePath(look));
+            QVERIFY(data.open(QIODevice::ReadOnly));
+            boost::system::error_code error;
+            const QByteArray bytes = data.readAll();
+            const auto root = boost::json::parse(boost::json::string_view(bytes.constData(), size_t(bytes.size())), error);
+            QVERIFY2(!error && root.is_object(), qPrintable(look + QStringLiteral(" does not parse")));
+            if (const auto* name = root.get_object().if_contains("display_name"); name && name->is_string())
+                used.insert(QString::fromUtf8(name->get_string().data(), qsizetype(name->get_string().size())));
+        }
         QVERIFY(used.contains(QStringLiteral("REFUSE_OFFLINE")));
         const auto ru = table_of(QStringLiteral("ru"));
         QStringList missing;
