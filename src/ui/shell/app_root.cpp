@@ -130,6 +130,13 @@ QQuickItem* AppRoot::screen(int which) const
     return which >= 0 && which < SCREEN_COUNT ? _screens[size_t(which)].data() : nullptr;
 }
 
+bool AppRoot::can_scout() const
+{
+    bool can = false;
+    invoke(screen(MAP), "can_compose", {ASK_SPY}, &can);
+    return can;
+}
+
 void AppRoot::show_base()
 {
     _switch_to(BASE);
@@ -369,6 +376,7 @@ void AppRoot::_wire()
     _connect(BASE, "replay_requested(int)", "show_replay(int)");
     _connect(REPORT, "map_requested(int)", "show_map_at_rock(int)");
     _connect(REPORT, "scout_requested(int)", "_scout(int)");
+    _gate_report_scout();
     _connect(OPTIONS, "closed()", "_close_options()");
     _connect(OPTIONS, "base_chosen()", "_fit_window()");
     _connect(OPTIONS, "sfx_debug_changed(bool)", "_show_sfx_name(bool)");
@@ -384,6 +392,29 @@ void AppRoot::_connect(int sender, const char* signal, const char* slot)
     if (signal_index < 0 || slot_index < 0)
         return;
     connect(from, from->metaObject()->method(signal_index), this, metaObject()->method(slot_index));
+}
+
+void AppRoot::_gate_report_scout()
+{
+    // The report screen keeps the root as its gate and asks can_scout() at each refresh; a
+    // layout function takes it as a variant, a class as an object.
+    QQuickItem* report = screen(REPORT);
+    if (!report)
+        return;
+    const QMetaObject* meta = report->metaObject();
+    for (int i = meta->methodCount() - 1; i >= 0; --i) {
+        const QMetaMethod m = meta->method(i);
+        if (m.name() != "gate_scout" || m.parameterCount() != 1 || m.methodType() == QMetaMethod::Signal)
+            continue;
+        if (m.parameterType(0) == QMetaType::QVariant) {
+            m.invoke(report, Qt::DirectConnection, Q_ARG(QVariant, QVariant::fromValue<QObject*>(this)));
+            return;
+        }
+        if (m.parameterType(0) == QMetaType::QObjectStar) {
+            m.invoke(report, Qt::DirectConnection, Q_ARG(QObject*, this));
+            return;
+        }
+    }
 }
 
 void AppRoot::_attach_window(QQuickWindow* window)

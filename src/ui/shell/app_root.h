@@ -60,6 +60,9 @@ public:
     QList<int> trail() const { return _trail.screens(); }
     QSize base_size() const { return _base; }
     QQuickItem* screen(int which) const;
+    // The report screen's scout gate: whether some base could now send a spying fleet, as the
+    // map screen answers it; false while the build has no map screen.
+    Q_INVOKABLE bool can_scout() const;
 
 public slots:
     void show_base();
@@ -97,6 +100,7 @@ private:
     void _apply(int which);
     void _wire();
     void _connect(int sender, const char* signal, const char* slot);
+    void _gate_report_scout();
     void _attach_window(QQuickWindow* window);
     QQuickItem* _make_label(const QString& name, bool right, int width);
     void _refresh_overlays();

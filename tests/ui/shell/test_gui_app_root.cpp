@@ -124,6 +124,7 @@ private slots:
         _root->show_map();
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
         QCOMPARE(_root->trail_depth(), 0);
+        QVERIFY(!_root->can_scout()); // no map screen: no base can be asked to spy
 
         auto* fps = _root->findChild<QQuickItem*>("Fps");
         QVERIFY(fps && fps->isVisible());
@@ -237,6 +238,22 @@ private slots:
         _emit(_screen(AppRoot::REPORT), "scout_requested", 7);
         QCOMPARE(_shown(), int(AppRoot::MAP));
         QCOMPARE(_screen(AppRoot::MAP)->property("asks").toList(), QVariantList({AppRoot::ASK_SPY}));
+    }
+
+    void the_report_offers_scouting_only_while_the_map_could_spy()
+    {
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^settings: no .* yet"));
+        QVERIFY(_load_fixture());
+        QObject* report = _screen(AppRoot::REPORT);
+        auto scout_shown = [report] {
+            QVariant shown;
+            return QMetaObject::invokeMethod(report, "scout_shown", Q_RETURN_ARG(QVariant, shown)) && shown.toBool();
+        };
+        QVERIFY(!scout_shown());
+        _screen(AppRoot::MAP)->setProperty("can_spy", true);
+        QVERIFY(scout_shown()); // asked afresh at each refresh, not fixed at start
+        _screen(AppRoot::MAP)->setProperty("can_spy", false);
+        QVERIFY(!scout_shown());
     }
 
     void the_first_state_opens_the_mail_pane_once_data()
