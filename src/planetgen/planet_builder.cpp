@@ -5,6 +5,7 @@
 #include "planetgen/planet_profile.h"
 #include "planetgen/planet_props.h"
 #include "planetgen/profile_read.h"
+#include "planetgen/seeded_random.h"
 
 #include <QString>
 #include <QDebug>
@@ -247,7 +248,7 @@ std::vector<Vec3> PlanetBuilder::sea_surface(const std::vector<Vec3>& directions
     const double relief = ProfileRead::real(sea, "relief", 0.004);
     if (relief <= 0.0)
         return directions;
-    const GradientNoise ripple = PlanetField::make_noise(_seed + SEED_SEA, ProfileRead::real(sea, "frequency", 6.0), 2, false);
+    const GradientNoise ripple = PlanetField::make_noise(SeededRandom::offset(_seed, SEED_SEA), ProfileRead::real(sea, "frequency", 6.0), 2, false);
     std::vector<Vec3> out(directions.size());
     for (std::size_t i = 0; i < directions.size(); ++i) {
         const Vec3& d = directions[i];

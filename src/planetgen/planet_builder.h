@@ -17,6 +17,7 @@
 // of the profile and shares nothing with other builds but the prop shape library.
 class PlanetBuilder {
 public:
+    // Shared with the cap start draw (PlanetField::SEED_CAP_SPREAD) and kept: saved looks depend on it.
     static constexpr std::int64_t SEED_SEA = 404;
 
     boost::json::object profile;

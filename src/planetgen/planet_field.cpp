@@ -4,6 +4,9 @@
 #include "planetgen/profile_read.h"
 #include "planetgen/seeded_random.h"
 
+#include <QDebug>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -50,11 +53,11 @@ GradientNoise PlanetField::make_noise(std::int64_t seed, double frequency, int o
 PlanetField::PlanetField(const bj::object& profile, std::int64_t seed)
     : _continent(make_noise(seed, ProfileRead::real(shape_of(profile), "continent_frequency", 1.35),
                             ProfileRead::integer(shape_of(profile), "continent_octaves", 4), false))
-    , _warp(make_noise(seed + SEED_WARP, ProfileRead::real(shape_of(profile), "warp_frequency", 1.1), 2, false))
-    , _mountain(make_noise(seed + SEED_MOUNTAIN, ProfileRead::real(shape_of(profile), "mountain_frequency", 3.4),
+    , _warp(make_noise(SeededRandom::offset(seed, SEED_WARP), ProfileRead::real(shape_of(profile), "warp_frequency", 1.1), 2, false))
+    , _mountain(make_noise(SeededRandom::offset(seed, SEED_MOUNTAIN), ProfileRead::real(shape_of(profile), "mountain_frequency", 3.4),
                            ProfileRead::integer(shape_of(profile), "mountain_octaves", 5),
                            ProfileRead::flag(shape_of(profile), "mountain_ridged", true)))
-    , _cap(make_noise(seed + SEED_CAP, ProfileRead::real(caps_of(profile), "frequency", 4.0), 3, false))
+    , _cap(make_noise(SeededRandom::offset(seed, SEED_CAP), ProfileRead::real(caps_of(profile), "frequency", 4.0), 3, false))
 {
     const auto& shape = shape_of(profile);
     _warp_strength = ProfileRead::real(shape, "warp_strength", 0.45);
@@ -88,17 +91,21 @@ PlanetField::PlanetField(const bj::object& profile, std::int64_t seed)
     _cap_start = ProfileRead::real(caps, "start", 0.8);
     const double spread = ProfileRead::real(caps, "spread", 0.0);
     if (spread > 0.0) {
-        SeededRandom random(seed + SEED_CAP_SPREAD);
+        SeededRandom random(SeededRandom::offset(seed, SEED_CAP_SPREAD));
         _cap_start = std::clamp(_cap_start + random.uniform(-spread, spread), CAP_START_MIN, CAP_START_MAX);
     }
 
     // Craters.
-    const int count = ProfileRead::integer(craters, "count", 0);
+    int count = ProfileRead::integer(craters, "count", 0);
+    if (count > CRATERS_MAX) {
+        qWarning().noquote() << QStringLiteral("planetgen: %1 craters asked for, drawing the first %2").arg(count).arg(CRATERS_MAX);
+        count = CRATERS_MAX;
+    }
     if (count > 0) {
-        SeededRandom random(seed + SEED_CRATER);
+        SeededRandom random(SeededRandom::offset(seed, SEED_CRATER));
         const double radius_min = ProfileRead::real(craters, "radius_min", 0.04);
         const double radius_max = ProfileRead::real(craters, "radius_max", 0.16);
-        _craters.reserve(static_cast<std::size_t>(std::min(count, 100000)));
+        _craters.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             const double x = random.normal();
             const double y = random.normal();

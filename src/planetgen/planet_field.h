@@ -20,12 +20,17 @@ public:
     static constexpr std::int64_t SEED_WARP = 101;
     static constexpr std::int64_t SEED_MOUNTAIN = 202;
     static constexpr std::int64_t SEED_CAP = 303;
+    // The sea ripple takes +404 too (PlanetBuilder::SEED_SEA); saved looks depend on both, so
+    // the two streams stay on one offset.
     static constexpr std::int64_t SEED_CAP_SPREAD = 404;
     static constexpr std::int64_t SEED_CRATER = 909;
     static constexpr double CAP_START_MIN = 0.35;
     static constexpr double CAP_START_MAX = 1.15;
     static constexpr double EPS = 1e-09;
     static constexpr int CRATER_BINS = 64;
+    // Far more craters than the level-4 sphere has vertices; a count above it comes from a
+    // broken file or an absurd size and would only stall the build.
+    static constexpr int CRATERS_MAX = 65536;
 
     // One sampled sphere; caps is empty when the profile's caps are off.
     struct Sample {

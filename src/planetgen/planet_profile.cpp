@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace bj = boost::json;
 
@@ -104,10 +106,15 @@ void scale_key(bj::object& profile, const SectionKey& where, double factor)
     if (!value || !ProfileRead::is_number(*value))
         return;
     const double scaled = ProfileRead::number(*value, 0.0) * factor;
-    if (PlanetProfile::is_int_key(where.section, where.key))
-        *value = static_cast<std::int64_t>(std::round(scaled));
-    else
+    if (!PlanetProfile::is_int_key(where.section, where.key)) {
         *value = scaled;
+        return;
+    }
+    // An absurd ratio must not turn a count into a number no int can hold.
+    if (std::isnan(scaled))
+        return;
+    const double limit = static_cast<double>(std::numeric_limits<int>::max());
+    *value = static_cast<std::int64_t>(std::clamp(std::round(scaled), -limit, limit));
 }
 
 double srgb_to_linear(double c)
@@ -202,16 +209,19 @@ QStringList PlanetProfile::available(const QString& dir)
 
 int PlanetProfile::subdivisions_for(const bj::object& profile, double ratio)
 {
-    int level = ProfileRead::integer(ProfileRead::section(profile, "shape"), "subdivisions", 4);
-    if (ratio > 1.0)
-        level += static_cast<int>(std::ceil(std::log(ratio * ratio) / std::log(4.0)));
-    return std::min(level, SUBDIVISIONS_MAX);
+    const int level = ProfileRead::integer(ProfileRead::section(profile, "shape"), "subdivisions", 4);
+    if (!(ratio > 1.0))
+        return std::min(level, SUBDIVISIONS_MAX);
+    // Summed as reals: a huge ratio adds an unbounded (even infinite) number of levels.
+    const double sum = level + std::ceil(std::log(ratio * ratio) / std::log(4.0));
+    return sum >= SUBDIVISIONS_MAX ? SUBDIVISIONS_MAX : static_cast<int>(sum);
 }
 
 bj::object PlanetProfile::at_size(const bj::object& profile, double ratio)
 {
     bj::object out = profile;
-    const double s = std::max(ratio, 0.001);
+    // A ratio that is not a number scales nothing, like the reference size.
+    const double s = std::isnan(ratio) ? 1.0 : std::max(ratio, 0.001);
     auto& shape = out["shape"];
     if (!shape.is_object())
         shape = bj::object {};

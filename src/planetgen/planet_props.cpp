@@ -123,7 +123,7 @@ PropPlacements PlanetProps::place(const PlanetBuilder& body)
     const double crowd = ProfileRead::real(props, "density", 1.0);
     if (crowd <= 0.0)
         return out;
-    SeededRandom random(body.planet_seed() + SEED_SCATTER);
+    SeededRandom random(SeededRandom::offset(body.planet_seed(), SEED_SCATTER));
     const std::vector<float> areas = PlanetIcosphere::areas(body.positions, body.faces);
     double total = 0.0;
     for (const float a : areas)

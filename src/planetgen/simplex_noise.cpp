@@ -1,5 +1,7 @@
 #include "planetgen/simplex_noise.h"
 
+#include "planetgen/seeded_random.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -104,7 +106,7 @@ double SimplexNoise::sample(double x, double y) const
         total += weight;
         weight *= _settings.gain;
         frequency *= _settings.lacunarity;
-        ++seed;
+        seed = SeededRandom::offset(seed, 1);
     }
     return total > 0.0 ? sum / total : 0.0;
 }

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 #include <set>
 
 namespace bj = boost::json;
@@ -80,6 +82,7 @@ private slots:
     void welding_props();
     void props_placement();
     void prop_shape_library();
+    void extreme_seeds_and_crater_counts();
 };
 
 void TestPlanetBuilder::icosphere_levels_and_winding()
@@ -477,6 +480,30 @@ void TestPlanetBuilder::prop_shape_library()
         QVERIFY(std::abs(t.x.dot(t.y)) < 1e-5f && std::abs(t.x.dot(t.z)) < 1e-5f);
         QVERIFY((t.z.normalized() - point.normalized()).length() < 1e-5f);
     }
+}
+
+void TestPlanetBuilder::extreme_seeds_and_crater_counts()
+{
+    // Every stream of the body (warp, mountain, cap, cap start, craters, sea ripple, props) takes
+    // its offset from seeds at both ends of the range, and equal seeds still give equal bodies.
+    bj::object busy = level(coast(PlanetProfile::defaults()), 3, 1);
+    busy = with(busy, "caps", "spread", 0.2);
+    busy = with(busy, "craters", "count", 6);
+    busy = with(busy, "props", "density", 4.0);
+    std::set<std::uint64_t> bodies;
+    for (const std::int64_t seed : {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min(), std::int64_t {-1}}) {
+        const std::uint64_t hash = MeshChecks::body_hash(PlanetBuilder::build(busy, seed));
+        QCOMPARE(MeshChecks::body_hash(PlanetBuilder::build(busy, seed)), hash);
+        bodies.insert(hash);
+    }
+    QCOMPARE(bodies.size(), std::size_t {3});
+
+    // A count no body could show is cut, said once, and the build still ends.
+    const bj::object swarm = with(level(rock(), 2), "craters", "count", std::numeric_limits<int>::max());
+    QTest::ignoreMessage(QtWarningMsg, "planetgen: 2147483647 craters asked for, drawing the first 65536");
+    const PlanetField field(swarm, 3);
+    QCOMPARE(field.crater_count(), std::size_t {PlanetField::CRATERS_MAX});
+    QVERIFY(field.struck_craters() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestPlanetBuilder)

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 NoiseSettings settings(std::int64_t seed, int octaves, NoiseSettings::Fractal fractal = NoiseSettings::FBM, double frequency = 1.0)
@@ -135,6 +136,9 @@ void TestPlanetNoise::simplex_noise_shape()
         sum.add(fractal.sample(i * 0.9, i * 0.31));
     QVERIFY(sum.low >= -1.05 && sum.high <= 1.05);
     QCOMPARE(fractal.sample(INFINITY, 1.0), 0.0);
+    // Each octave takes the next seed, which wraps at the top of the range.
+    const SimplexNoise top(settings(std::numeric_limits<std::int64_t>::max(), 3));
+    QCOMPARE(top.sample(2.3, 4.1), SimplexNoise(settings(std::numeric_limits<std::int64_t>::max(), 3)).sample(2.3, 4.1));
 }
 
 void TestPlanetNoise::noise_values_are_pinned()

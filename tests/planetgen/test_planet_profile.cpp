@@ -6,6 +6,9 @@
 
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
+
 namespace bj = boost::json;
 
 namespace {
@@ -119,6 +122,15 @@ void TestPlanetProfile::at_size_scales_features()
     const bj::object tiny = PlanetProfile::at_size(defaults, -4.0);
     QCOMPARE(at(tiny, "shape", "relief_land"), 0.09 / 0.001);
     QCOMPARE(ProfileRead::section(tiny, "shape").at("subdivisions").as_int64(), std::int64_t {4});
+    // Absurd ratios stay defined: not a number scales nothing; an endless one adds every level
+    // there is and holds counts to what an int can hold.
+    QVERIFY(PlanetProfile::at_size(cratered, NAN) == PlanetProfile::at_size(cratered, 1.0));
+    for (const double huge : {1e200, double(INFINITY)}) {
+        const bj::object vast = PlanetProfile::at_size(cratered, huge);
+        QCOMPARE(ProfileRead::section(vast, "shape").at("subdivisions").as_int64(), std::int64_t {6});
+        QCOMPARE(ProfileRead::section(vast, "craters").at("count").as_int64(), std::int64_t {std::numeric_limits<int>::max()});
+        QCOMPARE(ProfileRead::section(PlanetProfile::at_size(defaults, huge), "craters").at("count").as_int64(), std::int64_t {0});
+    }
     // Missing sections are skipped, and a profile without "shape" gets one.
     const bj::object bare = PlanetProfile::at_size(bj::object {{"name", "bare"}}, 3.0);
     QCOMPARE(ProfileRead::section(bare, "shape").at("subdivisions").as_int64(), std::int64_t {6});
@@ -127,9 +139,12 @@ void TestPlanetProfile::at_size_scales_features()
 void TestPlanetProfile::added_levels()
 {
     const bj::object level0 = bj::parse(R"({"shape": {"subdivisions": 0}})").as_object();
-    const std::pair<double, int> cases[] = {{2.0, 1}, {3.0, 2}, {4.0, 2}, {8.0, 3}, {100.0, 6}, {1.0001, 1}, {1.0, 0}, {0.5, 0}};
+    const std::pair<double, int> cases[] = {{2.0, 1}, {3.0, 2}, {4.0, 2}, {8.0, 3}, {100.0, 6}, {1.0001, 1}, {1.0, 0}, {0.5, 0},
+                                            {1e200, 6}, {INFINITY, 6}, {NAN, 0}};
     for (const auto& [ratio, added] : cases)
         QCOMPARE(PlanetProfile::subdivisions_for(level0, ratio), added);
+    // A level at the top of the int range plus added levels is still only the highest level.
+    QCOMPARE(PlanetProfile::subdivisions_for(bj::parse(R"({"shape": {"subdivisions": 2147483647}})").as_object(), 2.0), 6);
     QCOMPARE(PlanetProfile::subdivisions_for(bj::object {}, 2.0), 5);
 }
 
