@@ -69,6 +69,7 @@ Game::Game(NetClient* net, QObject* parent)
     , _view(_hold(json::object()))
     , _prices(std::make_shared<PriceList>())
 {
+    _attach_world();
     _attach(net ? net : new NetClient(this));
 }
 
@@ -892,9 +893,9 @@ void Game::_forget_account()
     _threats.clear();
     _seen_at = 0.0;
 
-    _belt_at = 0.0;
-    _forget_belt();
-    _rebuild_layer();
+    // The knowledge and the live amounts go; the belt's rows stay, being the same for everyone.
+    // The world copy rebuilds the layer, which emits field_changed and state_advanced.
+    _world->forget_account();
     emit alliance_changed();
     emit command_applied();
 }

@@ -7,12 +7,15 @@
 #include "core/mission_plan.h"
 #include "core/standings_page.h"
 #include "core/threat.h"
+#include "net/alliance_borders.h"
 #include "net/net_answer.h"
 #include "net/net_client.h"
 #include "net/price_list.h"
+#include "net/world_copy.h"
 #include "singletons/game_clock.h"
 
 #include <QCoro/QCoroTask>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -77,7 +80,8 @@ public:
     int ping_msec() const { return _ping_msec; }
     QString link_down_reason() const { return _link_down_reason; }
     int pushes() const { return _pushes; }
-    double belt_at() const { return _belt_at; }
+    // Server time of the last update of the mines' live amounts; 0 before any.
+    double belt_at() const { return _world->belt_at(); }
     // The last fleet forecast; null before the first and after the account is forgotten.
     std::shared_ptr<const MissionPlan> plan() const { return _plan; }
     // The locale the server named for this run, empty when it named none of ours.
@@ -145,6 +149,27 @@ public:
     QCoro::Task<> send_raid(int planet_id, IdCounts ships, int base_index = -1);
     QCoro::Task<> colonize(int planet_id, IdCounts ships, int base_index = -1);
     QCoro::Task<> send_home(int mission_id);
+    // The same orders aimed at bodies of the belt copy; a null body is a missing target.
+    QCoro::Task<> send_mining(const std::shared_ptr<Mine>& mine, IdCounts ships, int base_index = -1)
+    {
+        return send_mining(_id_of(mine), std::move(ships), base_index);
+    }
+    QCoro::Task<> send_scout(const std::shared_ptr<Mine>& mine, IdCounts ships, int base_index = -1)
+    {
+        return send_scout(_id_of(mine), std::move(ships), base_index);
+    }
+    QCoro::Task<> send_spy(const std::shared_ptr<Planet>& planet, IdCounts ships, int base_index = -1)
+    {
+        return send_spy(_id_of(planet), std::move(ships), base_index);
+    }
+    QCoro::Task<> send_raid(const std::shared_ptr<Planet>& planet, IdCounts ships, int base_index = -1)
+    {
+        return send_raid(_id_of(planet), std::move(ships), base_index);
+    }
+    QCoro::Task<> colonize(const std::shared_ptr<Planet>& planet, IdCounts ships, int base_index = -1)
+    {
+        return colonize(_id_of(planet), std::move(ships), base_index);
+    }
 
     // Each gives true when its forecast was stored in plan() (plan_ready), false when nothing
     // was asked or the request failed; either way its wait has ended.
@@ -153,6 +178,26 @@ public:
     QCoro::Task<bool> request_spy_plan(int planet_id, IdCounts ships, int base_index = -1);
     QCoro::Task<bool> request_raid_plan(int planet_id, IdCounts ships, int base_index = -1);
     QCoro::Task<bool> request_colony_plan(int planet_id, IdCounts ships, int base_index = -1);
+    QCoro::Task<bool> request_plan(const std::shared_ptr<Mine>& mine, IdCounts ships, int base_index = -1)
+    {
+        return request_plan(_id_of(mine), std::move(ships), base_index);
+    }
+    QCoro::Task<bool> request_scout_plan(const std::shared_ptr<Mine>& mine, IdCounts ships, int base_index = -1)
+    {
+        return request_scout_plan(_id_of(mine), std::move(ships), base_index);
+    }
+    QCoro::Task<bool> request_spy_plan(const std::shared_ptr<Planet>& planet, IdCounts ships, int base_index = -1)
+    {
+        return request_spy_plan(_id_of(planet), std::move(ships), base_index);
+    }
+    QCoro::Task<bool> request_raid_plan(const std::shared_ptr<Planet>& planet, IdCounts ships, int base_index = -1)
+    {
+        return request_raid_plan(_id_of(planet), std::move(ships), base_index);
+    }
+    QCoro::Task<bool> request_colony_plan(const std::shared_ptr<Planet>& planet, IdCounts ships, int base_index = -1)
+    {
+        return request_colony_plan(_id_of(planet), std::move(ships), base_index);
+    }
     // Forecasts asked and not yet answered or failed.
     int plans_waiting() const { return _plans_waiting; }
 
@@ -163,7 +208,41 @@ public:
     int march_cargo_top() const { return _march_cargo_top; }
     int march_war_top() const { return _march_war_top; }
 
+    // ---- the belt copy, its drawing layer and the knowledge of other planets ----
+    const BeltCache& belt() const { return _world->belt(); }
+    const Layer& layer() const { return _world->layer(); }
+    std::shared_ptr<const Layer> layer_ptr() const { return _world->layer_ptr(); }
+    const Knowledge& knowledge() const { return _world->knowledge(); }
+    // The map's window: the column under its centre and a width in columns.
+    void watch(int cx, int w) { _world->watch(cx, w); }
+    std::shared_ptr<Planet> rock(int planet_id) const { return _world->rock(planet_id); }
+    BeltCache::Body object_at(int cx, int cy) const { return _world->object_at(cx, cy); }
+    QVector<std::shared_ptr<Planet>> belt_planets() const { return _world->belt_planets(); }
+    const QHash<int, std::shared_ptr<Mine>>& belt_mines() const { return _world->belt_mines(); }
+    int planets_version() const { return _world->planets_version(); }
+    int mines_version() const { return _world->mines_version(); }
+    // The planet of the selected base in the current layer, or none.
+    std::shared_ptr<Planet> home_planet() const { return _world->home_planet(*_empire, _selected_base); }
+
+    std::shared_ptr<PlanetReport> report_of(int planet_id) const { return knowledge().report_of(planet_id); }
+    PlanetReport::List reports_of(int planet_id) const { return knowledge().reports_of(planet_id); }
+    bool has_reports() const { return knowledge().has_reports(); }
+    const PlanetReport::ByPlanet& scouted_rocks() const { return knowledge().scouted(); }
+    PlanetReport::List reports() const { return knowledge().reports(); }
+    int looks_count(int planet_id) const { return knowledge().looks_count(planet_id); }
+    bool more_looks(int planet_id) const { return knowledge().more_looks(planet_id); }
+    std::optional<Tenant> tenant_of(int planet_id) const { return knowledge().tenant_of(planet_id); }
+    const QVector<std::shared_ptr<Planet>>& held_planets() const { return knowledge().held_planets(); }
+    // Asks for the next older page of the planet's reports; `looks_loaded` tells when one came.
+    QCoro::Task<> load_looks(int planet_id);
+    // The raiders' planets of the news held, each mapped to true.
+    QMap<int, bool> raider_planets() const;
+
     // ---- alliance, player name, e-mail sign-in, link tools ----
+    // The alliance-held cells the map draws territory from, the player's own first.
+    QVector<AllianceBorders::Seat> alliance_seats() const { return _world->alliance_seats(*_empire, *_alliance); }
+    // The planet is held by a member of the player's alliance (never one of the player's bases).
+    bool ally_holds(int planet_id) const { return _world->ally_holds(planet_id, *_empire, *_alliance); }
     QCoro::Task<> load_alliance();
     QCoro::Task<bool> alliance_create(QString name, QString tag);
     QCoro::Task<bool> alliance_invite(QString name);
@@ -237,13 +316,19 @@ private:
     double _base_number(int index, const char* key, double fallback) const;
     double _base_entry(int index, const char* key, int res) const;
 
-    // Steps the belt's own code fills in: the walk of the belt, the live amounts of worked
-    // mines, the pushes about the belt, the drawing layer and what is forgotten with an account.
+    // The belt's steps, done by the world copy: the walk of the belt, the live amounts of
+    // worked mines, the pushes about the belt and the drawing layer.
+    void _attach_world();
+    WorldCopy::Ask _ask();
     QCoro::Task<> _sync_world();
     QCoro::Task<> _ask_mining();
     void _apply_belt_push(const boost::json::object& params);
     void _rebuild_layer();
-    void _forget_belt();
+    template <class Body>
+    static int _id_of(const std::shared_ptr<Body>& body)
+    {
+        return body ? body->id : -1;
+    }
 
     GameClock _clock;
     GameData _data;
@@ -259,11 +344,11 @@ private:
     int _ping_msec = -1;
     QString _link_down_reason;
     int _pushes = 0;
-    double _belt_at = 0.0;
     std::shared_ptr<const MissionPlan> _plan;
     QString _run_locale;
 
     QPointer<NetClient> _net;
+    WorldCopy* _world = nullptr; // child
     // The view held, in an arena of its own: one block to fill and one to drop per view.
     struct HeldView {
         explicit HeldView(const boost::json::object& view)

@@ -1,18 +1,23 @@
 // The game object against the fake server and its world over loopback sockets: the opening
-// chain, a drop inside it, commands and refusals, pushes, the price rule, the e-mail sign-in,
-// the alliance, and the offline start.
+// chain with its walks of the belt, a drop inside it, commands and refusals, state and belt
+// pushes, the price rule, the e-mail sign-in, the alliance and its seats on the belt, the map's
+// window, and the offline start.
 
 #include "core/data_paths.h"
 #include "core/settings.h"
 #include "net/account.h"
+#include "net/belt_cache.h"
 #include "net/net_client.h"
 #include "net/program_arguments.h"
 #include "net/server_profile.h"
 #include "singletons/game.h"
+#include "support/fake_belt.h"
 #include "support/fake_server.h"
 #include "support/fake_world.h"
 #include "support/link_pump.h"
 
+#include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <boost/json.hpp>
@@ -33,16 +38,19 @@ class TestGameLink : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> _home;
+    std::unique_ptr<FakeBelt> _belt;
     std::unique_ptr<FakeWorld> _world;
     std::unique_ptr<FakeServer> _server;
     std::unique_ptr<Game> _game;
     double _t = FakeWorld::START;
     QStringList _signals; // what the game emitted, in order
-    int _rebuilds = 0;
 
     void make_game()
     {
+        // Five pages a walk: the planets finish on the third, the mines on the fifth.
+        _belt = std::make_unique<FakeBelt>();
         _world = std::make_unique<FakeWorld>();
+        _world->set_belt(_belt.get());
         _server = std::make_unique<FakeServer>();
         _server->set_handler(_world.get());
         QVERIFY(_server->listen());
@@ -51,10 +59,7 @@ class TestGameLink : public QObject {
         Game* game = _game.get();
         connect(game, &Game::state_advanced, this, [this] { _signals << "state_advanced"; });
         connect(game, &Game::command_applied, this, [this] { _signals << "command_applied"; });
-        connect(game, &Game::field_changed, this, [this] {
-            ++_rebuilds;
-            _signals << "field_changed";
-        });
+        connect(game, &Game::field_changed, this, [this] { _signals << "field_changed"; });
         connect(game, &Game::alliance_changed, this, [this] { _signals << "alliance_changed"; });
         connect(game, &Game::plan_ready, this, [this] { _signals << "plan_ready"; });
         connect(game, &Game::link_changed, this,
@@ -65,11 +70,17 @@ class TestGameLink : public QObject {
         QVERIFY(_game->start(FIXTURES + "/game_data.json", FIXTURES));
     }
     bool pump(const std::function<bool()>& done) { return LinkPump::until(*_game->net(), done); }
+    // The live amounts are the chain's last request, and the layer is cut as soon as they come:
+    // with nothing left waiting, that many chains have run to their end.
+    bool chains_done(int openings) const
+    {
+        return _server->methods().count(QStringLiteral("world.mining")) == openings && _game->net()->waiting() == 0;
+    }
     // Started and through its whole opening chain.
     void open_game()
     {
         make_game();
-        QVERIFY(pump([this] { return _rebuilds == 1 && !_game->prices_in_flight(); }));
+        QVERIFY(pump([this] { return chains_done(1); }));
     }
     QStringList methods_of(int client) const
     {
@@ -110,29 +121,58 @@ private slots:
         ProgramArguments::set_override(QStringList{});
         _t = FakeWorld::START;
         _signals.clear();
-        _rebuilds = 0;
     }
     void cleanup()
     {
         _game.reset();
         _server.reset();
         _world.reset();
+        _belt.reset();
         ProgramArguments::set_override(std::nullopt);
     }
 
     void the_opening_chain_runs_in_order()
     {
         _t = FakeWorld::START - 100.0; // the local clock is behind the server's
-        open_game();
-        // The view's price version (3) differs from none held, so the list is asked for at once.
-        QCOMPARE(methods_of(1),
-                 (QStringList{"session.hello", "state.get", "state.offers", "alliance.get", "state.subscribe"}));
+        make_game();
+        const int worked = FakeBelt::FIRST_MINE_ID + 1;
+        _belt->stock = json::array{json::object{{"id", worked}, {"remaining", 80.0}, {"at", FakeBelt::NOW - 10.0}, {"drain", 2.0}}};
+        QVERIFY(pump([this] { return chains_done(1); }));
+        // The first walk takes five pages; the second finds the versions held and takes one. The
+        // view's price version (3) differs from none held, so the list is asked for at once.
+        const QStringList walk(5, QStringLiteral("world.sync"));
+        QCOMPARE(methods_of(1), (QStringList{"session.hello"} + walk +
+                                 QStringList{"state.get", "state.offers", "alliance.get", "state.subscribe",
+                                             "world.sync", "world.mining"}));
         const FakeRequest& hello = _server->requests().front();
         QCOMPARE(hello.params, (json::object{{"version", 24}, {"locale", ""}, {"accepts", json::array{"deflate"}}}));
+        QCOMPARE(_server->requests()[1].params,
+                 (json::object{{"have", json::object{{"board", 0}, {"planets", 0}, {"mines", 0}}},
+                               {"from", json::object{{"planets", 0}, {"mines", 0}}}}));
+        QCOMPARE(last_request("world.sync")->params,
+                 (json::object{{"have", json::object{{"board", 4}, {"planets", 11}, {"mines", 7}}},
+                               {"from", json::object{{"planets", 0}, {"mines", 0}}}}));
         QVERIFY(!last_request("state.get")->has_params);
         QVERIFY(!last_request("state.subscribe")->has_params);
-        QCOMPARE(_signals.first(), QStringLiteral("link_changed(true)"));
-        QVERIFY(_signals.indexOf("command_applied") < _signals.indexOf("field_changed"));
+        QCOMPARE(last_request("world.mining")->params, json::object());
+        // Each step tells the screens once: the belt built by the first walk, the view, the
+        // prices, the alliance; the second walk brings no rows; then the live amounts and the
+        // layer cut at the end.
+        QCOMPARE(_signals, (QStringList{"link_changed(true)", "field_changed", "state_advanced", "command_applied",
+                                        "state_advanced", "state_advanced", "alliance_changed", "field_changed",
+                                        "state_advanced", "field_changed", "state_advanced"}));
+
+        QCOMPARE(_game->belt_planets().size(), 250);
+        QCOMPARE(_game->belt_mines().size(), 420);
+        QCOMPARE(_game->planets_version(), 11);
+        QCOMPARE(_game->mines_version(), 7);
+        QCOMPARE(_game->layer().sectors_x, FakeBelt::SECTORS_X);
+        QVERIFY(QFile::exists(BeltCache::path()));
+        QCOMPARE(_game->belt_at(), FakeBelt::NOW);
+        QCOMPARE(_game->belt_mines().value(worked)->remaining_at(FakeBelt::NOW + 10.0), 40.0);
+        QCOMPARE(_game->home_planet()->id, 3);
+        QCOMPARE(_game->rock(12)->name, QStringLiteral("P-12"));
+        QCOMPARE(_game->raider_planets(), (QMap<int, bool>{{30, true}}));
 
         QCOMPARE(Account::token(), FakeWorld::MAIN_TOKEN);
         QCOMPARE(_game->clock_offset(), 100.0);
@@ -153,25 +193,38 @@ private slots:
         QVERIFY(_game->module_offer("dock"));
         QCOMPARE(_game->fleets_free(), 1);
 
-        // The next opening greets with the token kept.
+        // The next opening greets with the token kept, and both its walks find the belt held.
         _game->reconnect();
-        QVERIFY(pump([this] { return _rebuilds == 2; }));
+        QVERIFY(pump([this] { return chains_done(2); }));
         QCOMPARE(text_of(_server->requests()[methods_of(1).size()].params, "token"), FakeWorld::MAIN_TOKEN);
         QCOMPARE(_game->link_down_reason(), QString());
+        QCOMPARE(methods_of(2).count("world.sync"), 2);
+        QCOMPARE(_game->belt_planets().size(), 250);
     }
 
     void a_drop_inside_the_chain_fails_the_rest_in_order()
     {
         make_game();
-        // Hold the state request, then cut the socket while the chain waits for it.
-        _server->on(QStringLiteral("state.get"), [this](const FakeRequest&) { _server->drop(); });
+        // Two pages of the first walk come; the socket is cut while the chain waits for the third.
+        _server->on(QStringLiteral("world.sync"), [this](const FakeRequest& request) {
+            if (_belt->pages_served() < 2)
+                _belt->handle(*_server, request);
+            else
+                _server->drop();
+        });
         QVERIFY(pump([this] { return _signals.contains("link_changed(false)"); }));
         const qsizetype online = _signals.indexOf("link_changed(true)");
         QVERIFY(online >= 0);
-        QCOMPARE(after(online + 1), (QStringList{"refused(state,offline)", "refused(subscribe,offline)", "field_changed",
-                                                 "state_advanced", "link_changed(false)"}));
+        QCOMPARE(after(online + 1),
+                 (QStringList{"refused(world,offline)", "refused(state,offline)", "refused(subscribe,offline)",
+                              "refused(world,offline)", "refused(mining,offline)", "field_changed", "state_advanced",
+                              "link_changed(false)"}));
         QVERIFY(!_game->online());
         QCOMPARE(_game->empire().bases.size(), 0);
+        // The cut walk kept none of its rows and wrote no cache file.
+        QVERIFY(_game->belt_planets().isEmpty());
+        QCOMPARE(_game->planets_version(), 0);
+        QVERIFY(!QFile::exists(BeltCache::path()));
     }
 
     void a_refused_command_reports_the_servers_reason()
@@ -231,6 +284,127 @@ private slots:
         QCOMPARE(_game->pushes(), 1);
     }
 
+    void belt_pushes_land_in_the_copy()
+    {
+        open_game();
+        const auto layer_before = _game->layer_ptr();
+        qsizetype mark = _signals.size();
+        // One planet held, one not: the held one is renamed and saved, the version stays.
+        _belt->push(*_server, _belt->rename(json::array{json::object{{"id", 7}, {"name", "Aster"}},
+                                                        json::object{{"id", 9999}, {"name", "Ghost"}}}));
+        QVERIFY(pump([&] { return _signals.size() > mark; }));
+        QCOMPARE(after(mark), (QStringList{"field_changed", "state_advanced"}));
+        QCOMPARE(_game->pushes(), 1);
+        QCOMPARE(_game->rock(7)->name, QStringLiteral("Aster"));
+        QCOMPARE(_game->planets_version(), 11);
+        QVERIFY(_game->layer_ptr() == layer_before);
+        QCOMPARE(_game->layer().planet(7)->name, QStringLiteral("Aster")); // the copy's own object
+        BeltCache saved;
+        QVERIFY(saved.read());
+        saved.build();
+        QCOMPARE(saved.rock(7)->name, QStringLiteral("Aster"));
+
+        // A vanished mine leaves the copy, and the layer is cut without it.
+        const int gone = FakeBelt::FIRST_MINE_ID; // column 0: in the first window
+        QVERIFY(_game->layer().mine(gone));
+        mark = _signals.size();
+        _belt->push(*_server, _belt->vanish(json::array{gone}));
+        QVERIFY(pump([&] { return _signals.size() > mark; }));
+        QCOMPARE(after(mark), (QStringList{"field_changed", "state_advanced"}));
+        QCOMPARE(_game->pushes(), 2);
+        QVERIFY(!_game->belt_mines().contains(gone));
+        QVERIFY(!_game->layer().mine(gone));
+        QCOMPARE(_game->mines_version(), 0);
+    }
+
+    void the_maps_window_cuts_the_layer()
+    {
+        open_game();
+        auto in_layer = [this](int planet_id) { return bool(_game->layer().planet(planet_id)); };
+        // The first window: 60 columns around column 0, across the belt's seam.
+        QVERIFY(in_layer(71) && in_layer(31) && !in_layer(51));
+
+        qsizetype mark = _signals.size();
+        _game->watch(50, 60);
+        QCOMPARE(after(mark), (QStringList{"field_changed", "state_advanced"}));
+        QVERIFY(in_layer(51) && in_layer(71) && !in_layer(5) && !in_layer(96));
+        QVERIFY(in_layer(3) && in_layer(12)); // the player's own planets stay outside the window
+        // A quarter of the width or less is no move worth a cut.
+        mark = _signals.size();
+        _game->watch(65, 60);
+        QCOMPARE(after(mark), QStringList());
+        QVERIFY(!in_layer(96));
+
+        // A narrower window across x = 0.
+        _game->watch(98, 10);
+        QCOMPARE(after(mark), (QStringList{"field_changed", "state_advanced"}));
+        QVERIFY(in_layer(2) && in_layer(96) && !in_layer(5) && !in_layer(51));
+
+        // The cell lookup reads the whole copy, not the layer; a planet wins a cell it shares.
+        QCOMPARE(_game->object_at(50, 0).planet->id, 51);
+        QCOMPARE(_game->object_at(0, 0).planet->id, 1);
+        QVERIFY(_game->object_at(99, 7).empty());
+    }
+
+    void knowledge_comes_with_the_walk_and_goes_with_the_account()
+    {
+        const int scanned = FakeBelt::FIRST_MINE_ID + 2;
+        make_game(); // it only dials: the belt below is set before its first page is asked for
+        _belt->scans = json::array{json::object{{"id", scanned}, {"res", 1}, {"capacity", 500.0},
+                                                {"at", FakeBelt::NOW - 100.0}, {"remaining", 300.0}}};
+        // Holders: a member's planet, a stranger's, a member recorded on one of the player's
+        // bases, a stranger sharing a member's cell, and one of no alliance.
+        _belt->tenants = json::array{json::object{{"planet", 27}, {"user", 3}, {"alliance", 5}},
+                                     json::object{{"planet", 60}, {"user", 99}, {"alliance", 9}},
+                                     json::object{{"planet", 12}, {"user", 2}, {"alliance", 5}},
+                                     json::object{{"planet", 25}, {"user", 98}, {"alliance", 9}},
+                                     json::object{{"planet", 61}, {"user", 97}, {"alliance", 0}}};
+        _belt->seen = json::array{json::object{{"planet", 60}, {"user", 99}, {"at", FakeBelt::NOW - 50.0}, {"looks", 3}}};
+        _belt->older_looks[60] = json::array{json::object{{"planet", 60}, {"user", 99}, {"at", FakeBelt::NOW - 50.0}},
+                                             json::object{{"planet", 60}, {"user", 99}, {"at", FakeBelt::NOW - 500.0}},
+                                             json::object{{"planet", 60}, {"user", 99}, {"at", FakeBelt::NOW - 900.0}}};
+        QVERIFY(pump([this] { return chains_done(1); }));
+
+        QCOMPARE(_game->belt_mines().value(scanned)->res, 1);
+        QCOMPARE(_game->tenant_of(60)->alliance, 9);
+        QCOMPARE(_game->report_of(60)->user, 99);
+        QCOMPARE(_game->held_planets().size(), 1);
+        QCOMPARE(_game->looks_count(60), 3);
+        QVERIFY(_game->more_looks(60));
+
+        // The player's cells first (bases, then members), one seat a cell, none of alliance 0.
+        using Seat = AllianceBorders::Seat;
+        QCOMPARE(_game->alliance_seats(),
+                 (QVector<Seat>{Seat({2, 0}, 5), Seat({11, 0}, 5), Seat({19, 0}, 5), Seat({24, 0}, 5),
+                                Seat({26, 0}, 5), Seat({59, 0}, 9)}));
+        QVERIFY(_game->ally_holds(27));
+        QVERIFY(!_game->ally_holds(12)); // the player's own base, whoever is recorded there
+        QVERIFY(!_game->ally_holds(60));
+
+        QSignalSpy loaded(_game.get(), &Game::looks_loaded);
+        _game->load_looks(60);
+        QVERIFY(!_game->more_looks(60)); // one page at a time
+        QVERIFY(pump([&] { return loaded.count() == 1; }));
+        QCOMPARE(loaded[0][0].toInt(), 60);
+        QCOMPARE(_game->reports_of(60).size(), 3);
+        QCOMPARE(last_request("world.looks")->params, (json::object{{"planet", 60}, {"before", -1}}));
+        QVERIFY(!_game->more_looks(60));
+
+        // Signed in to another account: what this player learnt is gone, the belt stays.
+        auto signed_in = result_of(_game->mail_confirm(FakeWorld::SECOND_EMAIL, QStringLiteral("login"), FakeWorld::MAIL_CODE));
+        QVERIFY(pump([&] { return signed_in->has_value(); }));
+        QVERIFY(**signed_in);
+        QVERIFY(!_game->has_reports());
+        QVERIFY(!_game->tenant_of(60));
+        QVERIFY(_game->held_planets().isEmpty());
+        QVERIFY(!_game->belt_mines().value(scanned)->known());
+        QVERIFY(_game->alliance_seats().isEmpty());
+        QCOMPARE(_game->belt_at(), 0.0);
+        QCOMPARE(_game->belt_planets().size(), 250);
+        QCOMPARE(_game->planets_version(), 11);
+        QVERIFY(QFile::exists(BeltCache::path()));
+    }
+
     void stocks_move_every_quarter_second_from_the_view()
     {
         open_game();
@@ -283,7 +457,7 @@ private slots:
     {
         make_game();
         _world->fail_next(QStringLiteral("state.offers"), QStringLiteral("internal"));
-        QVERIFY(pump([this] { return _signals.contains("refused(offers,internal)") && _rebuilds == 1; }));
+        QVERIFY(pump([this] { return _signals.contains("refused(offers,internal)") && chains_done(1); }));
         QVERIFY(!_game->prices_in_flight());
         _world->push_state(*_server);
         QVERIFY(pump([this] { return methods_of(1).count("state.offers") == 2 && !_game->prices_in_flight(); }));
@@ -326,7 +500,7 @@ private slots:
         QCOMPARE(_game->account_email(), FakeWorld::SECOND_EMAIL);
         QCOMPARE(_game->link_down_reason(), QStringLiteral("reconnect"));
 
-        QVERIFY(pump([this] { return _rebuilds == 3 && !_game->prices_in_flight(); }));
+        QVERIFY(pump([this] { return chains_done(2); }));
         QCOMPARE(text_of(last_request("session.hello")->params, "token"), FakeWorld::SECOND_TOKEN);
         QCOMPARE(_game->player_name(), QStringLiteral("Second"));
         QCOMPARE(_game->empire().bases.size(), 1);
@@ -359,7 +533,7 @@ private slots:
         // Attaching an address changes nothing else.
         _server->clear_scripts();
         _game->reconnect();
-        QVERIFY(pump([this] { return _game->online() && _rebuilds == 2; }));
+        QVERIFY(pump([this] { return _game->online() && chains_done(2); }));
         auto attached = result_of(_game->mail_confirm(QStringLiteral("me@example.org"), QStringLiteral("attach"), FakeWorld::MAIL_CODE));
         QVERIFY(pump([&] { return attached->has_value(); }));
         QVERIFY(**attached);

@@ -23,6 +23,9 @@ namespace {
 const double T0 = 1000000.0;
 const QString FIXTURES = QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/tests/singletons/fixtures");
 
+// A page of a belt without rows that finishes both sections: a whole walk.
+const json::object EMPTY_WALK{{"planets", json::object{{"v", 1}, {"next", -1}}}, {"mines", json::object{{"v", 1}, {"next", -1}}}};
+
 json::object base_row(json::array stocks, json::array rates, json::array caps)
 {
     return json::object{{"stocks", std::move(stocks)}, {"rates", std::move(rates)}, {"caps", std::move(caps)}};
@@ -98,16 +101,26 @@ class TestGameState : public QObject {
         _game->net()->poll(0.01);
         _game->net()->poll(0.01);
     }
+    // The chain after the state request: the alliance, the subscription, the second walk and
+    // the live amounts.
+    void answer_chain_rest()
+    {
+        answer("alliance.get", json::object{{"alliance", nullptr}});
+        answer("state.subscribe", json::object());
+        answer("world.sync", EMPTY_WALK);
+        answer("world.mining", json::object{{"mines", json::array()}});
+    }
     // A link that is open with the greeting answered (online) and the rest of the chain done.
     void open_online(const json::object& first_view = json::object{{"bases", json::array()}, {"offers_v", 0}})
     {
         dial();
         QCOMPARE(methods(), QStringList{"session.hello"});
         answer("session.hello", json::object{{"name", "Pilot"}, {"name_limit", 20}, {"player_name_limit", 16}});
+        answer("world.sync", EMPTY_WALK);
         answer("state.get", first_view);
-        answer("alliance.get", json::object{{"alliance", nullptr}});
-        answer("state.subscribe", json::object());
+        answer_chain_rest();
         QVERIFY(_game->online());
+        QCOMPARE(methods().count("world.mining"), 1);
     }
 
 private slots:
@@ -501,17 +514,18 @@ private slots:
         blocker.close();
         dial();
         QSignalSpy refused(_game.get(), &Game::refused);
-        QSignalSpy field(_game.get(), &Game::field_changed);
+        const auto layer_before = _game->layer_ptr();
         QTest::ignoreMessage(QtCriticalMsg, "net: the account token could not be written down; this empire is unreachable next launch");
         answer("session.hello", json::object{{"token", "fresh"}});
         QCOMPARE(refused.count(), 1);
         QCOMPARE(refused[0][0].toString(), QStringLiteral("account"));
         QCOMPARE(refused[0][1].toString(), QStringLiteral("token_not_saved"));
         QVERIFY(refused[0][2].toMap().isEmpty());
+        answer("world.sync", EMPTY_WALK);
         answer("state.get", json::object{{"bases", json::array()}});
-        answer("alliance.get", json::object());
-        answer("state.subscribe", json::object());
-        QCOMPARE(field.count(), 1);
+        answer_chain_rest();
+        QCOMPARE(refused.count(), 1);
+        QVERIFY(_game->layer_ptr() != layer_before); // cut again at the chain's end
     }
 
     void a_signed_in_token_that_cannot_be_stored_changes_nothing()
