@@ -152,7 +152,18 @@ void NetClient::_dial()
     _state = Link::CONNECTING;
     _connecting_for = 0.0;
     const QUrl address(_url);
-    const bool loopback = is_loopback_host(host_of(_url));
+    // The socket dials the host that QUrl reads, while the folder key and the redacted log text
+    // follow the authority up to its first "/". An address on which the two disagree (an "@"
+    // after a "?" or "#") would pass off one host as another, so it is not dialled at all.
+    QUrl our_reading;
+    our_reading.setHost(host_of(_url));
+    if (!address.host().isEmpty() && address.host() != our_reading.host()) {
+        qWarning().noquote() << QStringLiteral("net: refusing to dial %1: its host is ambiguous").arg(redacted(_url));
+        _state = Link::OFFLINE;
+        _schedule_dial();
+        return;
+    }
+    const bool loopback = is_loopback_host(address.host());
     // The greeting carries the account token, so it travels in the clear only to this machine.
     if (address.scheme() == QLatin1String("ws") && !loopback) {
         qWarning().noquote() << QStringLiteral("net: refusing to dial %1 without TLS").arg(redacted(_url));

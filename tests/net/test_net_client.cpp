@@ -320,6 +320,8 @@ private slots:
         QTest::newRow("packed JSON not an object") << true << FakeServer::deflate("17") << int(QtWarningMsg) << QStringLiteral("net: a frame that is not an object was dropped") << answered;
         QTest::newRow("binary not zlib") << true << QByteArray(q("{'id':1,'result':'raw'}")) << int(QtCriticalMsg) << unpack << dropped;
         QTest::newRow("zlib stream cut short") << true << cut << int(QtCriticalMsg) << unpack << dropped;
+        QTest::newRow("bytes after the zlib stream") << true << FakeServer::deflate(q("{'id':1,'result':'a'}")) + FakeServer::deflate(q("{'id':1,'result':'b'}"))
+                                                    << int(QtCriticalMsg) << unpack << dropped;
         QTest::newRow("inflates to 0 bytes") << true << FakeServer::deflate("") << int(QtCriticalMsg) << unpack << dropped;
         QTest::newRow("inflates to exactly 2 MiB") << true << FakeServer::deflate(exact) << none << QStringLiteral("") << QStringList { "event big {\"pad\"", "answer 1 ok " };
         QTest::newRow("inflates to 2 MiB + 1") << true << FakeServer::deflate(over) << int(QtCriticalMsg) << unpack << dropped;
@@ -370,32 +372,46 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<int>("dials");
         QTest::addColumn<bool>("verify");
-        QTest::newRow("wss IPv4 loopback") << QStringLiteral("wss://127.0.0.1:8443/ws") << 1 << false;
-        QTest::newRow("wss IPv6 loopback") << QStringLiteral("wss://[::1]:8443/ws") << 1 << false;
-        QTest::newRow("wss localhost") << QStringLiteral("wss://localhost/ws") << 1 << false;
-        QTest::newRow("wss other host") << QStringLiteral("wss://game.example.org/ws") << 1 << true;
-        QTest::newRow("wss loopback-looking name") << QStringLiteral("wss://127.0.0.1.example.org/ws") << 1 << true;
-        QTest::newRow("wss with credentials") << QStringLiteral("wss://u:p@127.0.0.1/ws") << 1 << false;
-        QTest::newRow("ws loopback") << QStringLiteral("ws://127.0.0.1:8080/ws") << 1 << false;
-        QTest::newRow("ws other host") << QStringLiteral("ws://game.example.org/ws") << 0 << true;
-        QTest::newRow("ws other host, password not logged") << QStringLiteral("ws://me:secret@game.example.org/ws") << 0 << true;
+        QTest::addColumn<QString>("log");
+        const QString plain = QStringLiteral("net: refusing to dial ws://game.example.org/ws without TLS");
+        QTest::newRow("wss IPv4 loopback") << QStringLiteral("wss://127.0.0.1:8443/ws") << 1 << false << QString();
+        QTest::newRow("wss IPv6 loopback") << QStringLiteral("wss://[::1]:8443/ws") << 1 << false << QString();
+        QTest::newRow("wss localhost") << QStringLiteral("wss://localhost/ws") << 1 << false << QString();
+        QTest::newRow("wss other host") << QStringLiteral("wss://game.example.org/ws") << 1 << true << QString();
+        QTest::newRow("wss loopback-looking name") << QStringLiteral("wss://127.0.0.1.example.org/ws") << 1 << true << QString();
+        QTest::newRow("wss with credentials") << QStringLiteral("wss://u:p@127.0.0.1/ws") << 1 << false << QString();
+        QTest::newRow("wss loopback in the user part") << QStringLiteral("wss://127.0.0.1:8443@game.example.org/ws") << 1 << true << QString();
+        QTest::newRow("ws loopback") << QStringLiteral("ws://127.0.0.1:8080/ws") << 1 << false << QString();
+        QTest::newRow("ws other host") << QStringLiteral("ws://game.example.org/ws") << 0 << true << plain;
+        QTest::newRow("ws other host, password not logged") << QStringLiteral("ws://me:secret@game.example.org/ws") << 0 << true << plain;
+        // The socket would dial game.example.org, while a reading up to the first "/" sees a
+        // loopback host behind the "@": neither unchecked nor in the clear.
+        QTest::newRow("wss loopback after a query") << QStringLiteral("wss://game.example.org?@127.0.0.1/ws") << 0 << true
+                                                    << QStringLiteral("net: refusing to dial wss://127.0.0.1/ws: its host is ambiguous");
+        QTest::newRow("ws loopback after a fragment") << QStringLiteral("ws://game.example.org#@127.0.0.1/ws") << 0 << true
+                                                      << QStringLiteral("net: refusing to dial ws://127.0.0.1/ws: its host is ambiguous");
+        QTest::newRow("wss other server after a query") << QStringLiteral("wss://game.example.org?@other.example.org/ws") << 0 << true
+                                                        << QStringLiteral("net: refusing to dial wss://other.example.org/ws: its host is ambiguous");
     }
     void plain_address_is_dialled_only_to_loopback()
     {
         QFETCH(QString, url);
         QFETCH(int, dials);
         QFETCH(bool, verify);
+        QFETCH(QString, log);
         ScriptedDialer dialer;
         NetClient link(url, dialer.factory());
-        if (dials == 0)
-            QTest::ignoreMessage(QtWarningMsg, "net: refusing to dial ws://game.example.org/ws without TLS");
+        if (!log.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, log.toUtf8().constData());
         link.open();
         link.poll(0.0);
         QCOMPARE(dialer.dials(), dials);
-        if (dials)
+        if (dials) {
             QCOMPARE(dialer.last().verify_peer, verify);
-        else
+            QCOMPARE(dialer.last().url.host(), NetClient::host_of(url));
+        } else {
             QCOMPARE(link.state(), NetClient::Link::OFFLINE);
+        }
     }
 
     void greeting_sent_from_opened_goes_out()
