@@ -22,7 +22,8 @@ std::size_t FrameUnpack::inflate(const char* data, std::size_t size, std::string
         status = ::inflate(&stream, Z_NO_FLUSH);
     const std::size_t produced = std::size_t(stream.total_out);
     inflateEnd(&stream);
-    if (status != Z_STREAM_END || produced > cap)
+    // Bytes after the end of the stream would be lost without a word, so the frame is refused.
+    if (status != Z_STREAM_END || produced > cap || stream.avail_in != 0)
         return 0;
     return produced;
 }
