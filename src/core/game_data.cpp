@@ -75,6 +75,7 @@ bool GameData::load(const QString& file, const QString& ships_dir)
     modules.clear();
     research.clear();
     ships.clear();
+    _forget_index();
     const json::value definitions = parse_file(file);
     if (definitions.is_null())
         return false;
@@ -91,6 +92,9 @@ void GameData::read(const json::value& definitions, const QString& ships_dir)
     modules.clear();
     research.clear();
     ships.clear();
+    // New lists can have the sizes of the old ones, which the size check alone would take for
+    // an index still in date and answer with the old positions.
+    _forget_index();
     WireRead::each_row(WireRead::at(&definitions, "modules"),
                        [&](const json::object& row) { modules.append(module_from(row)); });
     WireRead::each_row(WireRead::at(&definitions, "research"),
@@ -207,6 +211,13 @@ std::shared_ptr<Def> find(const QHash<QString, int>& index, const QVector<std::s
 }
 
 } // namespace
+
+void GameData::_forget_index()
+{
+    _indexed_modules = -1;
+    _indexed_research = -1;
+    _indexed_ships = -1;
+}
 
 void GameData::_index() const
 {

@@ -44,6 +44,7 @@ public:
 
 private:
     void _index() const;
+    void _forget_index();
 
     // Built on the first lookup and again whenever a list's size differs from what was indexed.
     mutable QHash<QString, int> _module_index;

@@ -158,6 +158,19 @@ private slots:
         QCOMPARE(data.module("lab"), again);
     }
 
+    void reading_again_answers_from_the_new_lists()
+    {
+        GameData data;
+        data.read(json::parse(R"({"modules": [{"id": "lab"}], "research": [{"id": "recon"}]})"), QString());
+        QVERIFY(data.module("lab"));
+        // The same sizes as before, other ids.
+        data.read(json::parse(R"({"modules": [{"id": "radar"}], "research": [{"id": "warfare"}]})"), QString());
+        QVERIFY(data.module("radar"));
+        QVERIFY(!data.module("lab"));
+        QVERIFY(data.branch("warfare"));
+        QVERIFY(!data.branch("recon"));
+    }
+
     void unlock_steps()
     {
         GameData data;
