@@ -37,6 +37,7 @@ Sfx::Sfx(const SfxSet& set, Output output, QObject* parent)
     _bus = new SfxBus(QString::fromLatin1(BUS), this);
     // The preview voice sits after the eight voices of the service.
     _mixer = new SfxMixer(VOICES + 1, _bus, this);
+    _mixer->set_voice_name(VOICES, QString::fromLatin1(PREVIEW));
     if (output == Output::DEVICE)
         _open_output();
     if (QCoreApplication::instance())

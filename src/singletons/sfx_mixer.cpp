@@ -21,6 +21,12 @@ QString SfxMixer::voice_name(int voice) const
     return voice >= 0 && voice < _voices.size() ? _voices.at(voice).name : QString();
 }
 
+void SfxMixer::set_voice_name(int voice, const QString& name)
+{
+    if (voice >= 0 && voice < _voices.size())
+        _voices[voice].name = name;
+}
+
 void SfxMixer::start(int voice, const std::shared_ptr<const SfxStream>& stream, double volume_db)
 {
     if (voice < 0 || voice >= _voices.size())

@@ -22,6 +22,7 @@ public:
 
     int voice_count() const { return int(_voices.size()); }
     QString voice_name(int voice) const;
+    void set_voice_name(int voice, const QString& name);
     // Replaces whatever the voice plays: the new stream starts from its first sample.
     void start(int voice, const std::shared_ptr<const SfxStream>& stream, double volume_db);
     std::shared_ptr<const SfxStream> stream_of(int voice) const;

@@ -129,6 +129,7 @@ private slots:
         sfx.preview(SfxTake());
         sfx.preview(take("p"));
         QVERIFY(sfx.mixer()->busy(Sfx::VOICES));
+        QCOMPARE(sfx.mixer()->voice_name(Sfx::VOICES), QString("SfxTakePreview"));
         QCOMPARE(sfx.last_voice(), -1);
     }
 
