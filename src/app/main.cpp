@@ -1,4 +1,6 @@
 #include "core/settings.h"
+#include "core/text_tables.h"
+#include "net/planet.h"
 #include "singletons/game.h"
 #include "singletons/sfx.h"
 #include "ui/shell/app_root.h"
@@ -33,6 +35,9 @@ int main(int argc, char* argv[])
 
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // The tables serve the layouts' qsTr() from the first frame, in the platform's language
+    // until the saved or adopted one is set.
+    TextTables::install();
 
     Theme* theme = Theme::instance();
     if (theme->load_fonts())
@@ -54,6 +59,12 @@ int main(int argc, char* argv[])
     AppRoot::GameAccess access;
     access.game = &game;
     access.unseen_events = [&game] { return game.unseen_events(); };
+    access.cell_of_planet = [&game](int planet_id) -> std::optional<QPoint> {
+        const std::shared_ptr<Planet> planet = game.rock(planet_id);
+        if (!planet)
+            return std::nullopt;
+        return QPoint(planet->cx, planet->cy);
+    };
     access.window_closing = [&game] { game.window_closing(); };
     access.application_paused = [&game] { game.application_paused(); };
     access.application_resumed = [&game] { game.application_resumed(); };
