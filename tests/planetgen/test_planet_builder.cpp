@@ -1,5 +1,6 @@
 #include "planetgen/mesh_checks.h"
 
+#include "planetgen/coast_mesher.h"
 #include "planetgen/planet_builder.h"
 #include "planetgen/planet_field.h"
 #include "planetgen/planet_icosphere.h"
@@ -83,6 +84,7 @@ private slots:
     void props_placement();
     void prop_shape_library();
     void extreme_seeds_and_crater_counts();
+    void coast_edge_cases();
 };
 
 void TestPlanetBuilder::icosphere_levels_and_winding()
@@ -504,6 +506,45 @@ void TestPlanetBuilder::extreme_seeds_and_crater_counts()
     const PlanetField field(swarm, 3);
     QCOMPARE(field.crater_count(), std::size_t {PlanetField::CRATERS_MAX});
     QVERIFY(field.struck_craters() > 0);
+}
+
+void TestPlanetBuilder::coast_edge_cases()
+{
+    // Beaches wider than half an edge count as half an edge.
+    const bj::object near = coast(no_caps(level(PlanetProfile::defaults(), 3)));
+    const auto slope = [&near](double width) { return MeshChecks::body_hash(PlanetBuilder::build(with(near, "shape", "shore_slope", width), 61)); };
+    QCOMPARE(slope(0.9), slope(0.5));
+    QVERIFY(slope(0.0) != slope(0.35));
+
+    // The mesher cuts whatever heights the body holds; hand-set ones show its edge cases.
+    PlanetBuilder body = PlanetBuilder::build(near, 61);
+    const auto recut = [&body](float everywhere, std::vector<std::uint8_t> caps, int band) {
+        body.heights.assign(body.unit.size(), everywhere);
+        body.heights[0] = 0.0f;
+        body.elevations = body.field->elevation(body.heights);
+        for (std::size_t i = 0; i < body.unit.size(); ++i)
+            body.positions[i] = body.unit[i] * (1.0f + body.elevations[i]);
+        body.caps = std::move(caps);
+        body.face_bands.assign(body.face_bands.size(), band);
+        CoastMesher::cut(body);
+    };
+    // All wet but for one vertex at exactly 0, which counts as dry: a speck of land in a closed sea.
+    recut(-0.4f, {}, 0);
+    QVERIFY(body.surface && body.ocean);
+    QCOMPARE(MeshChecks::open_edges({&*body.surface, &*body.ocean}), 0);
+    // Its pieces and beach take the band of their mean height: sand with the default bands.
+    const std::vector<Rgba> paint = body.palette();
+    const auto only = [](const Rgba& c) { return std::set<std::tuple<float, float, float, float>> {{c.r, c.g, c.b, c.a}}; };
+    QCOMPARE(shades(*body.surface), only(paint[2]));
+    // Under a cap the pieces keep the cap band.
+    recut(-0.4f, std::vector<std::uint8_t>(body.unit.size(), 1), 6);
+    QCOMPARE(shades(*body.surface), only(paint[6]));
+    // Every vertex wet: no land, and the sea covers every face.
+    recut(-0.4f, {}, 0);
+    body.heights[0] = -0.4f;
+    CoastMesher::cut(body);
+    QVERIFY(!body.surface);
+    QCOMPARE(static_cast<int>(body.ocean->triangle_count()), body.face_count());
 }
 
 QTEST_GUILESS_MAIN(TestPlanetBuilder)
