@@ -7,7 +7,6 @@
 #include "ui/shell/theme.h"
 
 #include <QElapsedTimer>
-#include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -39,9 +38,7 @@ int main(int argc, char* argv[])
     // until the saved or adopted one is set.
     TextTables::install();
 
-    Theme* theme = Theme::instance();
-    if (theme->load_fonts())
-        QGuiApplication::setFont(QFont(theme->font_family(), theme->default_font_size()));
+    Theme::instance()->load_fonts();
 
     // Game and Sfx exist before the main scene and outlive it.
     Sfx sfx;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QQmlEngine>
 
 namespace {
@@ -129,13 +130,27 @@ bool Theme::load_fonts()
         else
             qWarning("theme: could not load the font %s", qPrintable(path));
     }
-    return loaded > 0;
+    _fonts_loaded = loaded > 0;
+    _set_app_font();
+    return _fonts_loaded;
 }
 
 void Theme::refresh()
 {
     ++_revision;
+    _set_app_font();
     emit changed();
+}
+
+void Theme::_set_app_font() const
+{
+    // Controls that name no variation draw in the application's font: it is the theme's default
+    // size, in pixels like every size of the theme, so the font scale reaches them too.
+    if (!_fonts_loaded || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    QFont font(_font_family);
+    font.setPixelSize(default_font_size());
+    QGuiApplication::setFont(font);
 }
 
 const Theme::Variation* Theme::_variation(const QString& name) const

@@ -38,9 +38,10 @@ public:
     Q_INVOKABLE bool has_variation(const QString& variation) const { return _types.contains(variation); }
 
     // Loads the font files the theme names (from the project folder), so no system font is
-    // needed; false when none loads. Call once, before the first window.
+    // needed, and makes the theme's family at its default size the application's font; false
+    // when none loads. Call once, before the first window.
     bool load_fonts();
-    // Re-reads the scaled sizes after a font-scale change.
+    // Re-reads the scaled sizes after a font-scale change; the application's font follows.
     void refresh();
 
 signals:
@@ -55,6 +56,7 @@ private:
         bool mono = false;
     };
     const Variation* _variation(const QString& name) const;
+    void _set_app_font() const;
 
     QString _font_family;
     QString _mono_family;
@@ -62,4 +64,5 @@ private:
     QHash<QString, QColor> _palette;
     QHash<QString, Variation> _types;
     int _revision = 0;
+    bool _fonts_loaded = false;
 };

@@ -318,6 +318,23 @@ private slots:
         QCOMPARE(sfx_name->property("textFormat").toInt(), int(Qt::PlainText));
     }
 
+    void the_font_scale_reaches_every_font()
+    {
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^settings: no .* yet"));
+        QVERIFY(Theme::instance()->load_fonts());
+        QVERIFY(_load_fixture());
+        QCOMPARE(QGuiApplication::font().family(), QString("Liberation Sans"));
+        QCOMPARE(QGuiApplication::font().pixelSize(), 18);
+        const int revision = Theme::instance()->revision();
+        Settings::set_font_scale(1.3);
+        QCOMPARE(QGuiApplication::font().pixelSize(), 23); // controls without a variation too
+        QCOMPARE(Theme::instance()->font("Title").pixelSize(), 34);
+        QVERIFY(Theme::instance()->revision() > revision); // bound layouts re-read the theme
+        Settings::set_font_scale(1.0);
+        QCOMPARE(QGuiApplication::font().pixelSize(), 18);
+        QCOMPARE(Theme::instance()->font("Title").pixelSize(), 26);
+    }
+
     void fits_the_base_size_to_the_window_data()
     {
         QTest::addColumn<QString>("choice");
