@@ -162,7 +162,10 @@ bool IniFile::parse(const QByteArray& text)
         _error = QStringLiteral("binary content");
         return false;
     }
-    const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
+    // Editors that save UTF-8 with a byte-order mark must not make a hand-edited file unreadable.
+    const QByteArray BOM("\xEF\xBB\xBF");
+    const QByteArray body = text.startsWith(BOM) ? text.mid(BOM.size()) : text;
+    const QStringList lines = QString::fromUtf8(body).split(QLatin1Char('\n'));
     QString current;
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QString line = lines.at(n).trimmed();

@@ -74,6 +74,11 @@ private slots:
         QCOMPARE(ini.text("a", "word"), QString("plain words"));
         QCOMPARE(ini.real("a", "x"), 2.5);
         QCOMPARE(ini.text("a", "y"), QString("q"));
+
+        // Saved by an editor that leads with a UTF-8 byte-order mark.
+        QVERIFY2(ini.parse("\xEF\xBB\xBF[video]\r\nvsync = false\r\n"), qPrintable(ini.error()));
+        QCOMPARE(ini.sections(), QStringList({"video"}));
+        QCOMPARE(ini.flag("video", "vsync", true), false);
     }
 
     void refuses_corrupt_text_data()
