@@ -281,7 +281,7 @@ bool write_flat(Family family, const bj::object& preset)
 bool rewrite_profile(Family family, const QString& name, const bj::object& keys, const bj::object& sections)
 {
     const QString dir = folder(family);
-    const QString path = PresetFile::path_in(dir, name);
+    const QString path = PresetFile::existing_in(dir, name);
     bj::object file;
     if (path.isEmpty() || PresetFile::read_object(path, file) != PresetFile::READ) {
         warn(QStringLiteral("planetgen: cannot read %1").arg(path.isEmpty() ? QDir(dir).filePath(name) : path));

@@ -177,7 +177,7 @@ bj::object PlanetProfile::merged(const bj::object& base, const bj::object& over)
 bj::object PlanetProfile::load_profile(const QString& name, const QString& dir)
 {
     const QString folder = dir.isEmpty() ? PlanetPresets::dir_of("ground") : dir;
-    const QString path = PresetFile::path_in(folder, name);
+    const QString path = PresetFile::existing_in(folder, name);
     if (path.isEmpty()) {
         qWarning().noquote() << QStringLiteral("planetgen: no profile at %1").arg(QDir(folder).filePath(name + QStringLiteral(".json")));
         return {};

@@ -23,16 +23,30 @@ QString PresetFile::safe_name(const QString& name)
     return out.mid(start).trimmed();
 }
 
-QString PresetFile::path_in(const QString& folder, const QString& name)
+namespace {
+// folder/<file name>.json when that stays directly inside the folder, else empty.
+QString inside(const QString& folder, const QString& file_name)
 {
-    const QString safe = safe_name(name);
-    if (safe.isEmpty() || folder.isEmpty())
+    if (file_name.isEmpty() || folder.isEmpty())
         return {};
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
-    const QString path = QDir::cleanPath(root + QLatin1Char('/') + safe + QStringLiteral(".json"));
+    const QString path = QDir::cleanPath(root + QLatin1Char('/') + file_name + QStringLiteral(".json"));
     if (!path.startsWith(root + QLatin1Char('/')) || QFileInfo(path).absolutePath() != root)
         return {};
     return path;
+}
+}
+
+QString PresetFile::path_in(const QString& folder, const QString& name)
+{
+    return inside(folder, safe_name(name));
+}
+
+QString PresetFile::existing_in(const QString& folder, const QString& name)
+{
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return {};
+    return inside(folder, name);
 }
 
 PresetFile::Status PresetFile::read_object(const QString& path, boost::json::object& out)

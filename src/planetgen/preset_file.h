@@ -17,6 +17,10 @@ public:
     static QString safe_name(const QString& name);
     // folder/<safe name>.json, or empty when the name is unusable or the path would leave the folder.
     static QString path_in(const QString& folder, const QString& name);
+    // folder/<name>.json with the name as it stands, for a file that is already there (a folder
+    // listing may hold names that safe_name would change); empty when the name holds a path
+    // separator or the path would leave the folder.
+    static QString existing_in(const QString& folder, const QString& name);
     static Status read_object(const QString& path, boost::json::object& out);
     // Writes the printed map atomically; on failure false with the platform's reason in `error`.
     static bool write(const QString& path, const boost::json::object& map, QString* error = nullptr);

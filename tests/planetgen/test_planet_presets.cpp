@@ -238,6 +238,12 @@ void TestPlanetPresets::sparse_rewrites_are_byte_exact()
              QByteArray("{\n\t\"id\": 7,\n\t\"name\": \"trim\",\n\t\"display_name\": \"Дюны\",\n"
                         "\t\"caps\": {\n\t\t\"start\": 0.75,\n\t\t\"band\": \"ice\"\n\t}\n}\n"));
 
+    // A hand-named file is rewritten in place, under its own name.
+    put("planets/ice+fire.json", R"({"id": 11, "name": "ice+fire"})");
+    QVERIFY(PlanetPresets::save_planet("ice+fire", bj::object {{"seed", 4}}, bj::object {}));
+    QCOMPARE(read(path("planets/ice+fire.json")), QByteArray("{\n\t\"id\": 11,\n\t\"name\": \"ice+fire\",\n\t\"seed\": 4\n}\n"));
+    QCOMPARE(ProfileRead::integer(*PlanetPresets::planet(11), "seed", 0), 4);
+
     QVERIFY(PlanetPresets::save_palettes("f", bj::array {}));
     QVERIFY(!read(path("planets/f.json")).contains("palettes"));
     QVERIFY(PlanetPresets::palettes(2).empty());

@@ -65,8 +65,11 @@ void TestPlanetProfile::load_profile_and_available()
     write(dir.filePath("list.json"), "[1, 2]");
     write(dir.filePath("broken.json"), "{\"name\": ");
     write(dir.filePath("notes.txt"), "{}");
+    write(dir.filePath("ice+fire.json"), R"({"name": "ice+fire"})");
 
-    QCOMPARE(PlanetProfile::available(dir.path()), (QStringList {"b", "broken", "list", "x"}));
+    QCOMPARE(PlanetProfile::available(dir.path()), (QStringList {"b", "broken", "ice+fire", "list", "x"}));
+    // A listed file loads under its own name, whatever characters that name holds.
+    QCOMPARE(ProfileRead::text(PlanetProfile::load_profile("ice+fire", dir.path()), "name", ""), std::string("ice+fire"));
 
     bj::object expected = PlanetProfile::defaults();
     expected["name"] = "x";
