@@ -108,7 +108,9 @@ double Mission::cargo_at(double now) const
 {
     if (cargo_rate <= 0.0)
         return cargo_amount;
-    const double grown = cargo_amount + cargo_rate * std::max(0.0, now - cargo_since);
+    // No time gathered adds nothing, even at an infinite rate (whose product with 0 is NaN).
+    const double elapsed = now - cargo_since;
+    const double grown = elapsed > 0.0 ? cargo_amount + cargo_rate * elapsed : cargo_amount;
     return cargo_ends > 0.0 ? std::min(grown, cargo_ends) : grown;
 }
 

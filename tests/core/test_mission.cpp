@@ -187,6 +187,8 @@ private slots:
         QCOMPARE(mission->phase_at(0), Mission::OUTBOUND);
         QCOMPARE(mission->phase_progress(0), 0.0);
         QCOMPARE(mission->route_share(0), 0.0);
+        QCOMPARE(mission->cargo_at(0), 0.0);
+        QCOMPARE(mission->cargo_at(-5), 0.0);
         const Belt belt;
         const QVector2D point = mission->point_at(0, QVector2D(10, 0), QVector2D(20, 0), belt);
         QCOMPARE(point.x(), 10.0f);
