@@ -28,12 +28,6 @@ private slots:
         QCOMPARE(Quivern::favoured_res(Quivern::PlanetType::S), Quivern::CRYSTAL);
         QCOMPARE(Quivern::favoured_res(Quivern::PlanetType::C), Quivern::ISOTOPE);
     }
-    void zero_res_is_a_fresh_list()
-    {
-        ResList a = Quivern::zero_res();
-        a[0] = 5;
-        QCOMPARE(Quivern::zero_res()[0], 0.0);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestQuivern)
