@@ -6,6 +6,7 @@
 #include "planetgen/profile_read.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QDebug>
 
 #include <map>
@@ -617,7 +618,11 @@ bool PlanetPresets::reset(std::string_view family, int id)
         return write_flat(*f, fresh);
     const QString dir = folder(*f);
     const QString name = QString::fromStdString(ProfileRead::text(fresh, "name", ""));
-    const QString path = PresetFile::path_in(dir, name);
+    // The preset's own file when it lies under its name as it stands, so a reset never leaves
+    // a second file with the same id behind.
+    QString path = PresetFile::existing_in(dir, name);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        path = PresetFile::path_in(dir, name);
     QString error;
     if (path.isEmpty() || !PresetFile::write(path, fresh, &error)) {
         warn(QStringLiteral("planetgen: cannot write %1 (%2)").arg(path.isEmpty() ? QDir(dir).filePath(name) : path, error));

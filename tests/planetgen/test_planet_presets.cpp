@@ -243,6 +243,10 @@ void TestPlanetPresets::sparse_rewrites_are_byte_exact()
     QVERIFY(PlanetPresets::save_planet("ice+fire", bj::object {{"seed", 4}}, bj::object {}));
     QCOMPARE(read(path("planets/ice+fire.json")), QByteArray("{\n\t\"id\": 11,\n\t\"name\": \"ice+fire\",\n\t\"seed\": 4\n}\n"));
     QCOMPARE(ProfileRead::integer(*PlanetPresets::planet(11), "seed", 0), 4);
+    // A reset rewrites that same file.
+    QVERIFY(PlanetPresets::reset("ground", 11));
+    QVERIFY(read(path("planets/ice+fire.json")).contains("\"display_name\": \"Новый мир\""));
+    QVERIFY(!QFile::exists(path("planets/ice_fire.json")));
 
     QVERIFY(PlanetPresets::save_palettes("f", bj::array {}));
     QVERIFY(!read(path("planets/f.json")).contains("palettes"));
