@@ -42,8 +42,10 @@ public:
     static constexpr const char* DATA_PATH = "data/game_data.json";
     static constexpr int API_VERSION = 24;
     static constexpr double TICK = 0.25;
-    static constexpr int PAGES_MAX = 64;
-    static constexpr int SYNC_RESTARTS = 2;
+    // The bounds of a sync of the belt: pages of one walk, and walks started again after the
+    // first when the belt moved under it.
+    static constexpr int PAGES_MAX = WorldCopy::PAGES_MAX;
+    static constexpr int SYNC_RESTARTS = WorldCopy::SYNC_RESTARTS;
 
     // The link dials the address the program was given (NetClient::default_url).
     explicit Game(QObject* parent = nullptr);

@@ -202,6 +202,27 @@ private slots:
         QCOMPARE(_game->belt_planets().size(), 250);
     }
 
+    void a_new_run_starts_from_the_cache_file()
+    {
+        open_game();
+        // The next run on the same server builds the belt from "belt.dat" before its first page,
+        // so both its walks report the versions held and bring no rows.
+        _game.reset();
+        _game = std::make_unique<Game>(new NetClient(_server->url(), {}));
+        _game->clock().set_unix_seconds([this] { return _t; });
+        QVERIFY(_game->start(FIXTURES + "/game_data.json", FIXTURES));
+        QVERIFY(pump([this] { return chains_done(2); }));
+        QCOMPARE(methods_of(2).count("world.sync"), 2);
+        const json::object held{{"board", 4}, {"planets", 11}, {"mines", 7}};
+        for (const FakeRequest& request : _server->requests()) {
+            if (request.client == 2 && request.method == QLatin1String("world.sync"))
+                QCOMPARE(request.params.at("have").as_object(), held);
+        }
+        QCOMPARE(_game->belt_planets().size(), 250);
+        QCOMPARE(_game->belt_mines().size(), 420);
+        QVERIFY(_game->layer().planet(3));
+    }
+
     void a_drop_inside_the_chain_fails_the_rest_in_order()
     {
         make_game();
