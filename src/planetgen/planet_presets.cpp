@@ -1,6 +1,7 @@
 #include "planetgen/planet_presets.h"
 
 #include "core/data_paths.h"
+#include "core/look_hash.h"
 #include "planetgen/planet_profile.h"
 #include "planetgen/preset_file.h"
 #include "planetgen/profile_read.h"
@@ -469,9 +470,7 @@ PresetDoc PlanetPresets::planet_named(std::string_view name)
 
 std::uint64_t PlanetPresets::look_hash(std::int64_t n, std::int64_t salt)
 {
-    const std::uint64_t wrapped = static_cast<std::uint64_t>(n) * KNUTH + static_cast<std::uint64_t>(salt);
-    // The top bit is the sign of the wrapped signed value; its magnitude is the two's complement.
-    return (wrapped >> 63) ? (~wrapped + 1u) : wrapped;
+    return LookHash::magnitude(n, salt);
 }
 
 PresetDoc PlanetPresets::roll_atmosphere(const bj::object& ground, std::int64_t planet_id)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/look_hash.h"
+
 #include "planetgen/rgba.h"
 
 #include <boost/json/array.hpp>
@@ -29,10 +31,10 @@ public:
     static constexpr std::array<std::string_view, 5> FAMILIES {"ground", "asteroid", "glow", "weather", "sea"};
     static constexpr int NO_CLOUDS = 0;
     static constexpr int NO_RES = -1;
-    static constexpr std::uint64_t KNUTH = 2654435761u;
-    static constexpr std::int64_t SALT_HALO = 17;
-    static constexpr std::int64_t SALT_WEATHER = 101;
-    static constexpr std::int64_t SALT_PHASE = 37;
+    static constexpr std::uint64_t KNUTH = LookHash::KNUTH;
+    static constexpr std::int64_t SALT_HALO = LookHash::SALT_HALO;
+    static constexpr std::int64_t SALT_WEATHER = LookHash::SALT_WEATHER;
+    static constexpr std::int64_t SALT_PHASE = LookHash::SALT_PHASE;
     static constexpr double MIN_HALO_SCALE = 1.001;
     static constexpr double CLOUD_SHELL_CLEARS_PEAKS = 1.14;
 
