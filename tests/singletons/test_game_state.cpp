@@ -316,6 +316,15 @@ private slots:
         QCOMPARE(last_params("player.rename"), (json::object{{"name", "  Ace "}}));
         _game->request_plan(40, IdCounts{{"miner", 1}});
         QCOMPARE(last_params("fleet.plan"), (json::object{{"base", 1}, {"mine", 40}, {"ships", json::object{{"miner", 1}}}}));
+        // Bodies of the belt copy are sent by their ids.
+        auto mine = std::make_shared<Mine>();
+        mine->id = 41;
+        _game->send_scout(mine, IdCounts{{"scout", 1}}, 0);
+        QCOMPARE(last_params("fleet.scout"), (json::object{{"base", 0}, {"mine", 41}, {"ships", json::object{{"scout", 1}}}}));
+        auto planet = std::make_shared<Planet>();
+        planet->id = 9;
+        _game->request_colony_plan(planet, IdCounts{{"colony", 1}});
+        QCOMPARE(last_params("fleet.plan"), (json::object{{"base", 1}, {"planet", 9}, {"ships", json::object{{"colony", 1}}}}));
     }
 
     void guards_send_nothing()
@@ -328,6 +337,8 @@ private slots:
         _game->drop_mail({}, {});
         _game->send_mining(-1, IdCounts{{"miner", 1}});
         _game->request_plan(-1, IdCounts{{"miner", 1}});
+        _game->send_raid(std::shared_ptr<Planet>(), IdCounts{{"fighter", 1}});
+        _game->request_plan(std::shared_ptr<Mine>(), IdCounts{{"miner", 1}});
         QCOMPARE(qsizetype(sent().size()), before);
 
         QSignalSpy applied(_game.get(), &Game::command_applied);
