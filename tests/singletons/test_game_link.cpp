@@ -342,8 +342,10 @@ private slots:
     {
         open_game();
         auto in_layer = [this](int planet_id) { return bool(_game->layer().planet(planet_id)); };
-        // The first window: 60 columns around column 0, across the belt's seam.
+        // The first window: 60 columns around column 0, across the belt's seam, and the mine the
+        // player's fleet works outside it (column 35; the mine after it, column 42, is not drawn).
         QVERIFY(in_layer(71) && in_layer(31) && !in_layer(51));
+        QVERIFY(_game->layer().mine(FakeBelt::FIRST_MINE_ID + 5) && !_game->layer().mine(FakeBelt::FIRST_MINE_ID + 6));
 
         qsizetype mark = _signals.size();
         _game->watch(50, 60);

@@ -1,5 +1,6 @@
 #include "fake_world.h"
 
+#include "fake_belt.h"
 #include "fake_server.h"
 
 #include <algorithm>
@@ -219,7 +220,8 @@ FakeWorld::Account FakeWorld::_main_account()
     state["research"] = json::object{{"industry", 2}, {"logistics", 1}, {"recon", 1}};
     state["research_queue"] = json::array{job("warfare", t0 - 100.0, t0 + 500.0, 1)};
     state["missions"] = json::array{
-        mission_row(1, 0, t0 - 100.0, "", 40, -1, json::object{{"miner", 1}}),
+        // Mining a mine of the fake belt that lies outside the map's first window.
+        mission_row(1, 0, t0 - 100.0, "", FakeBelt::FIRST_MINE_ID + 5, -1, json::object{{"miner", 1}}),
         mission_row(2, 1, t0 - 50.0, "attack", -1, 30, json::object{{"fighter", 2}}),
     };
     json::object raided = event_row(2, t0 - 1800.0, "raided");
