@@ -25,6 +25,17 @@ QString text_of(const json::value& value)
 {
     return QString::fromStdString(json::serialize(value));
 }
+
+// A server that answers with the pages given, in order, and then as a closed link would.
+QCoro::Task<NetAnswer> next_page(std::vector<json::object>* pages, QStringList* asked, json::object params)
+{
+    *asked << text_of(params.at("from"));
+    if (pages->empty())
+        co_return NetAnswer::fault(0, QStringLiteral("offline"), QStringLiteral("no more pages"));
+    json::object page = pages->front();
+    pages->erase(pages->begin());
+    co_return NetAnswer::of(0, std::move(page));
+}
 }
 
 class TestBeltWalk : public QObject {
@@ -173,6 +184,32 @@ private slots:
         QCOMPARE(failed[0][1].value<NetAnswer>().reason(), QStringLiteral("busy"));
         QCOMPARE(copy->rock(1)->name, QStringLiteral("P-1"));
         QCOMPARE(copy->planets_version(), 11);
+    }
+
+    void finished_section_stays_finished_when_a_page_sends_it_again()
+    {
+        // The planets finish on the first page; the second page offers their rows again with a
+        // cursor ahead, which must neither double the rows nor reopen the section.
+        std::vector<json::object> pages {
+            json::object {
+                { "planets", json::object { { "v", 3 }, { "rocks", json::array { FakeBelt::planet_row(0) } }, { "next", -1 } } },
+                { "mines", json::object { { "v", 5 }, { "mines", json::array { FakeBelt::mine_row(0) } }, { "next", 1 } } },
+            },
+            json::object {
+                { "planets", json::object { { "v", 3 }, { "rocks", json::array { FakeBelt::planet_row(0), FakeBelt::planet_row(1) } }, { "next", 7 } } },
+                { "mines", json::object { { "v", 5 }, { "mines", json::array { FakeBelt::mine_row(1) } } } },
+            },
+        };
+        QStringList asked;
+        auto copy = _copy();
+        auto task = copy->sync([&](QString, json::object params) { return next_page(&pages, &asked, std::move(params)); });
+        QVERIFY(task.isReady());
+        QCOMPARE(asked, (QStringList { R"({"planets":0,"mines":0})", R"({"planets":-1,"mines":1})" }));
+        QCOMPARE(int(copy->belt().rocks.size()), 1);
+        QCOMPARE(copy->belt_planets().size(), 1);
+        QCOMPARE(copy->belt_mines().size(), 2);
+        QCOMPARE(copy->planets_version(), 3);
+        QVERIFY(QFile::exists(BeltCache::path()));
     }
 
     void carry_on_moves_forward_only_data()
