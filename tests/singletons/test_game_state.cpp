@@ -459,6 +459,25 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "game: a pushed state held no state view; the records were kept");
         push("state.push", json::object());
         QCOMPARE(_game->empire().bases.size(), 2);
+
+        // So is the opening's own state request, and the chain goes on past it.
+        _game->reconnect();
+        peer().state = State::CLOSED;
+        _game->net()->poll(0.01);
+        _game->net()->poll(0.6);
+        dial();
+        answer("session.hello", json::object{});
+        answer("world.sync", EMPTY_WALK);
+        refused.clear();
+        applied.clear();
+        QTest::ignoreMessage(QtWarningMsg, "game: state.get answered without a state view; the records were kept");
+        answer("state.get", json::parse(result.toStdString()));
+        QCOMPARE(applied.count(), 0);
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused[0][0].toString(), QStringLiteral("state"));
+        QCOMPARE(refused[0][1].toString(), QStringLiteral("internal"));
+        QCOMPARE(_game->empire().bases.size(), 2);
+        QCOMPARE(methods().last(), QStringLiteral("alliance.get"));
     }
 
     void the_greeting_takes_its_keys()
