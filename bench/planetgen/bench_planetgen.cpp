@@ -7,6 +7,7 @@
 #include "planetgen/planet_presets.h"
 #include "planetgen/planet_profile.h"
 #include "planetgen/profile_read.h"
+#include "planetgen/seeded_random.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,32 +91,75 @@ void BM_scaling_eight_on_eight(benchmark::State& state)
     state.counters["ratio"] = many / single;
 }
 
-// The noise that a level-4 field needs at its vertices (warp, continent, mountain, cap), bare.
+// The builder against the bare noise its height field needs. Both walk the same fixed seeds in
+// every iteration, so each iteration does the same work and the two figures stay comparable
+// from run to run (a running seed changes the coast, the cut and the triangle counts).
+constexpr std::int64_t COMPARED_SEEDS[] = {1, 2, 3, 4};
+
+// Exactly the noise a level-4 field evaluates at each vertex, with its seeds, octaves and
+// switches: the warp's three samples, the continent, the mountains and the cap edge. Craters
+// and the rest of the shaping are plain arithmetic, so they count as the builder's own work.
+double field_noise(const bj::object& profile, std::int64_t seed, const std::vector<Vec3>& vertices)
+{
+    const auto& shape = ProfileRead::section(profile, "shape");
+    const auto& caps = ProfileRead::section(profile, "caps");
+    const double warp_strength = ProfileRead::real(shape, "warp_strength", 0.45);
+    const bool mountains = ProfileRead::real(shape, "mountain_amplitude", 0.55) > 0.0;
+    const bool cap_edge = ProfileRead::flag(caps, "enabled", false) && ProfileRead::real(caps, "jitter", 0.1) > 0.0;
+    const GradientNoise continent = PlanetField::make_noise(seed, ProfileRead::real(shape, "continent_frequency", 1.35),
+                                                            ProfileRead::integer(shape, "continent_octaves", 4), false);
+    const GradientNoise warp = PlanetField::make_noise(SeededRandom::offset(seed, PlanetField::SEED_WARP),
+                                                       ProfileRead::real(shape, "warp_frequency", 1.1), 2, false);
+    const GradientNoise mountain = PlanetField::make_noise(SeededRandom::offset(seed, PlanetField::SEED_MOUNTAIN),
+                                                           ProfileRead::real(shape, "mountain_frequency", 3.4),
+                                                           ProfileRead::integer(shape, "mountain_octaves", 5),
+                                                           ProfileRead::flag(shape, "mountain_ridged", true));
+    const GradientNoise cap = PlanetField::make_noise(SeededRandom::offset(seed, PlanetField::SEED_CAP),
+                                                      ProfileRead::real(caps, "frequency", 4.0), 3, false);
+    double sum = 0.0;
+    for (const Vec3& p : vertices) {
+        double x = p.x, y = p.y, z = p.z;
+        if (warp_strength > 0.0) {
+            const double wx = warp.sample(x, y, z);
+            const double wy = warp.sample(x + 37.1, y + 11.7, z + 5.3);
+            const double wz = warp.sample(x + 91.4, y + 63.2, z + 27.8);
+            x += wx * warp_strength;
+            y += wy * warp_strength;
+            z += wz * warp_strength;
+        }
+        sum += continent.sample(x, y, z);
+        if (mountains)
+            sum += mountain.sample(p.x, p.y, p.z);
+        if (cap_edge)
+            sum += cap.sample(p.x, p.y, p.z);
+    }
+    return sum;
+}
+
 void BM_bare_field_noise_level4(benchmark::State& state)
 {
     const bj::object profile = ground(4, false);
-    const auto& shape = ProfileRead::section(profile, "shape");
-    const PlanetIcosphere sphere = PlanetIcosphere::build(4);
-    std::int64_t seed = 1;
+    const PlanetIcosphere sphere = PlanetIcosphere::build(PlanetField::CALIBRATION_SUBDIVISIONS);
     for (auto _ : state) {
-        const GradientNoise continent = PlanetField::make_noise(seed, ProfileRead::real(shape, "continent_frequency", 1.35), 4, false);
-        const GradientNoise warp = PlanetField::make_noise(seed + 101, ProfileRead::real(shape, "warp_frequency", 1.1), 2, false);
-        const GradientNoise mountain = PlanetField::make_noise(seed + 202, ProfileRead::real(shape, "mountain_frequency", 3.4), 5, true);
-        const GradientNoise cap = PlanetField::make_noise(seed + 303, 4.0, 3, false);
-        double sum = 0.0;
-        for (const Vec3& p : sphere.vertices) {
-            const double wx = warp.sample(p.x, p.y, p.z);
-            const double wy = warp.sample(p.x + 37.1, p.y + 11.7, p.z + 5.3);
-            const double wz = warp.sample(p.x + 91.4, p.y + 63.2, p.z + 27.8);
-            sum += continent.sample(p.x + wx * 0.45, p.y + wy * 0.45, p.z + wz * 0.45);
-            sum += mountain.sample(p.x, p.y, p.z) + cap.sample(p.x, p.y, p.z);
-        }
-        benchmark::DoNotOptimize(sum);
-        ++seed;
+        for (const std::int64_t seed : COMPARED_SEEDS)
+            benchmark::DoNotOptimize(field_noise(profile, seed, sphere.vertices));
     }
 }
 
-void BM_builder_level4(benchmark::State& state) { build(state, ground(4, false)); }
+void BM_builder_level4(benchmark::State& state)
+{
+    const bj::object profile = ground(4, false);
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        triangles = 0;
+        for (const std::int64_t seed : COMPARED_SEEDS) {
+            const PlanetBuilder body = PlanetBuilder::build(profile, seed);
+            triangles += body.surface ? body.surface->triangle_count() : 0;
+        }
+        benchmark::DoNotOptimize(triangles);
+    }
+    state.counters["land_triangles"] = static_cast<double>(triangles);
+}
 }
 
 BENCHMARK(BM_far_planet_level2)->Unit(benchmark::kMillisecond);

@@ -34,9 +34,15 @@ double grad(int hash, double x, double y, double z)
 
 constexpr int OCTAVES_MAX = 16;
 
-// The lattice repeats every 256 cells; fmod keeps far-away cells in range without a cast overflow.
+// The lattice repeats every 256 cells. Inside this bound the cast is exact and its low byte is
+// the cell (two's complement wraps negatives the same way fmod would); beyond it fmod keeps far
+// cells in range without a cast overflow.
+constexpr double CAST_BOUND = 1073741824.0;
+
 int cell(double floored)
 {
+    if (std::abs(floored) < CAST_BOUND)
+        return static_cast<int>(floored) & 255;
     double m = std::fmod(floored, 256.0);
     if (m < 0.0)
         m += 256.0;

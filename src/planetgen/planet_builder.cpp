@@ -21,6 +21,7 @@ namespace {
 // More rounds than this only pile points along the coast without showing.
 constexpr int REFINE_ROUNDS_LIMIT = 8;
 constexpr int SMOOTH_CORNERS = 16;
+constexpr int SHADES_TABLED = 256;
 
 std::uint64_t edge_key(std::int32_t a, std::int32_t b)
 {
@@ -40,6 +41,11 @@ PlanetBuilder PlanetBuilder::build(const bj::object& profile, std::int64_t seed)
     body._shallow = PlanetProfile::color_of(ProfileRead::text(sea, "color_shallow", "#4EA8DC"));
     body._deep = PlanetProfile::color_of(ProfileRead::text(sea, "color_deep", "#123E7A"));
     body._steps = std::max(1, ProfileRead::integer(sea, "steps", 4));
+    // Every wet face asks for one of these; a table only for step counts a sea really uses.
+    if (body._steps <= SHADES_TABLED) {
+        for (int n = 0; n <= body._steps; ++n)
+            body._shades.push_back(body._shallow.mixed(body._deep, static_cast<float>(static_cast<double>(n) / body._steps)));
+    }
 
     std::string mesher = ProfileRead::text(body.profile, "mesher", PlanetProfile::MESHER_SIMPLE);
     if (!PlanetProfile::is_mesher(mesher)) {
@@ -134,13 +140,12 @@ void PlanetBuilder::_refine(int rounds)
             const auto b = static_cast<std::size_t>(key & 0xffffffffu);
             fresh.push_back((unit[a] + unit[b]).normalized());
         }
-        const std::vector<float> fresh_heights = field->height(fresh);
+        // The cap flags feed the heights too: draw the cap noise once for both.
+        const std::vector<std::uint8_t> fresh_caps = field->capped(fresh);
+        const std::vector<float> fresh_heights = field->height(fresh, fresh_caps);
         unit.insert(unit.end(), fresh.begin(), fresh.end());
         heights.insert(heights.end(), fresh_heights.begin(), fresh_heights.end());
-        if (with_caps) {
-            const std::vector<std::uint8_t> fresh_caps = field->capped(fresh);
-            caps.insert(caps.end(), fresh_caps.begin(), fresh_caps.end());
-        }
+        caps.insert(caps.end(), fresh_caps.begin(), fresh_caps.end());
 
         std::vector<std::int32_t> next;
         next.reserve(faces.size() * 2);
@@ -173,6 +178,11 @@ void PlanetBuilder::_refine(int rounds)
 
 std::vector<Vec3> PlanetBuilder::land_normals(const std::vector<Vec3>& face_normals) const
 {
+    return land_normals(face_normals, {});
+}
+
+std::vector<Vec3> PlanetBuilder::land_normals(const std::vector<Vec3>& face_normals, const std::vector<std::uint8_t>& kept) const
+{
     std::vector<Vec3> out(faces.size());
     for (std::size_t c = 0; c < faces.size(); ++c)
         out[c] = face_normals[c / 3];
@@ -196,6 +206,13 @@ std::vector<Vec3> PlanetBuilder::land_normals(const std::vector<Vec3>& face_norm
     Vec3 scratch[SMOOTH_CORNERS];
     for (std::size_t v = 0; v < unit.size(); ++v) {
         const std::uint32_t first = start[v];
+        if (!kept.empty()) {
+            bool shown = false;
+            for (std::uint32_t k = first; !shown && k < start[v + 1]; ++k)
+                shown = kept[corners[k] / 3] != 0;
+            if (!shown)
+                continue;
+        }
         const std::uint32_t count = std::min<std::uint32_t>(start[v + 1] - first, SMOOTH_CORNERS);
         Vec3 sum;
         for (std::uint32_t k = 0; k < count; ++k) {
@@ -206,17 +223,30 @@ std::vector<Vec3> PlanetBuilder::land_normals(const std::vector<Vec3>& face_norm
         bool coplanar = !(mean == Vec3 {});
         for (std::uint32_t k = 0; coplanar && k < count; ++k)
             coplanar = scratch[k].dot(mean) >= near;
+        // A corner's normal depends only on which of the vertex's faces lie near its own, and
+        // most corners see all of them (that sum, in that order, is `sum`) or the same set as
+        // the corner before: those reuse the normal instead of adding and dividing again.
+        const std::uint32_t all = (std::uint32_t {1} << count) - 1;
+        std::uint32_t last_mask = all;
+        Vec3 last = mean;
         for (std::uint32_t k = 0; k < count; ++k) {
             if (coplanar) {
                 out[corners[first + k]] = mean;
                 continue;
             }
-            Vec3 near_sum;
-            for (std::uint32_t j = 0; j < count; ++j) {
-                if (scratch[j].dot(scratch[k]) >= limit)
-                    near_sum += scratch[j];
+            std::uint32_t mask = 0;
+            for (std::uint32_t j = 0; j < count; ++j)
+                mask |= static_cast<std::uint32_t>(scratch[j].dot(scratch[k]) >= limit) << j;
+            if (mask != last_mask) {
+                Vec3 near_sum;
+                for (std::uint32_t j = 0; j < count; ++j) {
+                    if (mask & (std::uint32_t {1} << j))
+                        near_sum += scratch[j];
+                }
+                last = near_sum.normalized();
+                last_mask = mask;
             }
-            out[corners[first + k]] = near_sum.normalized();
+            out[corners[first + k]] = last;
         }
     }
     return out;
@@ -244,6 +274,11 @@ bool PlanetBuilder::sea_on() const
 
 std::vector<Vec3> PlanetBuilder::sea_surface(const std::vector<Vec3>& directions) const
 {
+    return _sea_surface(directions, {});
+}
+
+std::vector<Vec3> PlanetBuilder::_sea_surface(const std::vector<Vec3>& directions, const std::vector<std::uint8_t>& needed) const
+{
     const auto& sea = ProfileRead::section(profile, "sea");
     const double relief = ProfileRead::real(sea, "relief", 0.004);
     if (relief <= 0.0)
@@ -252,7 +287,7 @@ std::vector<Vec3> PlanetBuilder::sea_surface(const std::vector<Vec3>& directions
     std::vector<Vec3> out(directions.size());
     for (std::size_t i = 0; i < directions.size(); ++i) {
         const Vec3& d = directions[i];
-        out[i] = d * static_cast<float>(1.0 + ripple.sample(d.x, d.y, d.z) * relief);
+        out[i] = needed.empty() || needed[i] ? d * static_cast<float>(1.0 + ripple.sample(d.x, d.y, d.z) * relief) : d;
     }
     return out;
 }
@@ -260,6 +295,8 @@ std::vector<Vec3> PlanetBuilder::sea_surface(const std::vector<Vec3>& directions
 Rgba PlanetBuilder::ocean_color(double depth) const
 {
     const double n = std::round(depth * _steps);
+    if (n >= 0.0 && n < static_cast<double>(_shades.size()))
+        return _shades[static_cast<std::size_t>(n)];
     return _shallow.mixed(_deep, static_cast<float>(n / _steps));
 }
 
@@ -281,8 +318,11 @@ std::vector<Vec3> PlanetBuilder::sea_normals(const std::vector<Vec3>& emitted, c
     std::vector<Vec3> sum(source_count);
     for (std::size_t c = 0; c < emitted.size(); ++c)
         sum[static_cast<std::size_t>(sources[c])] += flat[c / 3];
+    // Each source is shared by about six corners: normalise its sum once, in place.
+    for (Vec3& n : sum)
+        n = n.normalized();
     for (std::size_t c = 0; c < emitted.size(); ++c) {
-        const Vec3 n = sum[static_cast<std::size_t>(sources[c])].normalized();
+        const Vec3& n = sum[static_cast<std::size_t>(sources[c])];
         out[c] = n == Vec3 {} ? emitted[c].normalized() : n;
     }
     return out;
@@ -301,20 +341,26 @@ std::optional<BodyMesh> PlanetBuilder::pack(std::vector<Vec3> positions, std::ve
 
 std::optional<BodyMesh> PlanetBuilder::simple_land() const
 {
-    const std::vector<Vec3> corner_normals = land_normals(PlanetIcosphere::normals(positions, faces));
     const std::vector<Rgba> paint = palette();
     const bool cut = sea_on();
     const float floor = cut ? -static_cast<float>(ProfileRead::real(ProfileRead::section(profile, "sea"), "relief", 0.004)) : 0.0f;
+    // Faces sunk below the sea are cut, so their corners need no smoothing.
+    std::vector<std::uint8_t> kept;
+    if (cut) {
+        kept.resize(faces.size() / 3);
+        for (std::size_t f = 0; f < kept.size(); ++f) {
+            kept[f] = !(elevations[static_cast<std::size_t>(faces[3 * f])] < floor && elevations[static_cast<std::size_t>(faces[3 * f + 1])] < floor
+                        && elevations[static_cast<std::size_t>(faces[3 * f + 2])] < floor);
+        }
+    }
+    const std::vector<Vec3> corner_normals = land_normals(PlanetIcosphere::normals(positions, faces), kept);
     std::vector<Vec3> out_positions, out_normals;
     std::vector<Rgba> out_colors;
     out_positions.reserve(faces.size());
     out_normals.reserve(faces.size());
     out_colors.reserve(faces.size());
     for (std::size_t f = 0; f < faces.size() / 3; ++f) {
-        const auto a = static_cast<std::size_t>(faces[3 * f]);
-        const auto b = static_cast<std::size_t>(faces[3 * f + 1]);
-        const auto c = static_cast<std::size_t>(faces[3 * f + 2]);
-        if (cut && elevations[a] < floor && elevations[b] < floor && elevations[c] < floor)
+        if (cut && !kept[f])
             continue;
         const Rgba& color = paint[std::min(static_cast<std::size_t>(std::max(face_bands[f], 0)), paint.size() - 1)];
         for (const std::size_t corner : {std::size_t {0}, std::size_t {2}, std::size_t {1}}) {
@@ -330,7 +376,14 @@ std::optional<BodyMesh> PlanetBuilder::_simple_ocean() const
 {
     if (!sea_on())
         return std::nullopt;
-    const std::vector<Vec3> sea = sea_surface(unit);
+    // The ripple is drawn only at corners of wet faces; dry land never shows the sea's surface.
+    std::vector<std::uint8_t> wet(unit.size(), 0);
+    for (std::size_t f = 0; f + 2 < faces.size(); f += 3) {
+        const auto a = static_cast<std::size_t>(faces[f]), b = static_cast<std::size_t>(faces[f + 1]), c = static_cast<std::size_t>(faces[f + 2]);
+        if (heights[a] < 0.0f || heights[b] < 0.0f || heights[c] < 0.0f)
+            wet[a] = wet[b] = wet[c] = 1;
+    }
+    const std::vector<Vec3> sea = _sea_surface(unit, wet);
     std::vector<Vec3> out_positions;
     std::vector<Rgba> out_colors;
     std::vector<std::int32_t> sources;

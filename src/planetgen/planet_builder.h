@@ -41,6 +41,9 @@ public:
     // Steps the coast mesher shares with the simple one.
     // One normal per face corner: smoothed within "smooth_angle", flat beyond it.
     std::vector<Vec3> land_normals(const std::vector<Vec3>& face_normals) const;
+    // The same where only corners of `kept` faces are read (all when empty): the others keep
+    // their face's normal.
+    std::vector<Vec3> land_normals(const std::vector<Vec3>& face_normals, const std::vector<std::uint8_t>& kept) const;
     // One colour per band, alpha the band's emissive share.
     std::vector<Rgba> palette() const;
     bool sea_on() const;
@@ -57,6 +60,8 @@ private:
     void _sample();
     void _refine(int rounds);
     std::optional<BodyMesh> _simple_ocean() const;
+    // The sea over those directions, rippled only where `needed` is set (everywhere when empty).
+    std::vector<Vec3> _sea_surface(const std::vector<Vec3>& directions, const std::vector<std::uint8_t>& needed) const;
     void _weld_props();
 
     std::int64_t _seed = 0;
@@ -64,4 +69,5 @@ private:
     Rgba _shallow;
     Rgba _deep;
     int _steps = 1;
+    std::vector<Rgba> _shades;
 };

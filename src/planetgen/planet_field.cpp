@@ -26,12 +26,16 @@ double quantile(std::vector<double> values, double share)
 {
     if (values.empty())
         return 0.0;
-    std::sort(values.begin(), values.end());
+    // Only the two neighbouring ranks are read, so a partial sort finds them.
     const double position = std::clamp(share, 0.0, 1.0) * static_cast<double>(values.size() - 1);
     const auto low = static_cast<std::size_t>(std::floor(position));
     const std::size_t high = std::min(low + 1, values.size() - 1);
+    const auto low_at = values.begin() + static_cast<std::ptrdiff_t>(low);
+    std::nth_element(values.begin(), low_at, values.end());
+    const double low_value = *low_at;
+    const double high_value = high == low ? low_value : *std::min_element(low_at + 1, values.end());
     const double t = position - static_cast<double>(low);
-    return values[low] + (values[high] - values[low]) * t;
+    return low_value + (high_value - low_value) * t;
 }
 
 const bj::object& shape_of(const bj::object& profile) { return ProfileRead::section(profile, "shape"); }
@@ -276,7 +280,12 @@ std::shared_ptr<const PlanetField::Sample> PlanetField::at(int level) const
 
 std::vector<float> PlanetField::height(const std::vector<Vec3>& points) const
 {
-    return _land_curve(_shaped(points, capped(points), _raw(points), nullptr));
+    return height(points, capped(points));
+}
+
+std::vector<float> PlanetField::height(const std::vector<Vec3>& points, const std::vector<std::uint8_t>& caps) const
+{
+    return _land_curve(_shaped(points, caps, _raw(points), nullptr));
 }
 
 std::vector<std::uint8_t> PlanetField::capped(const std::vector<Vec3>& points) const

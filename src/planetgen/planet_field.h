@@ -44,6 +44,8 @@ public:
     // The field on the sphere of that level. Level 4 hands out the calibration sample itself.
     std::shared_ptr<const Sample> at(int level) const;
     std::vector<float> height(const std::vector<Vec3>& points) const;
+    // The same with the cap flags of those points already at hand (from `capped`).
+    std::vector<float> height(const std::vector<Vec3>& points, const std::vector<std::uint8_t>& caps) const;
     std::vector<std::uint8_t> capped(const std::vector<Vec3>& points) const;
     std::vector<float> elevation(const std::vector<float>& heights) const;
     float elevation_of(float height) const;

@@ -1,6 +1,8 @@
 #include "planetgen/planet_icosphere.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 #include <unordered_map>
 
 namespace {
@@ -27,9 +29,9 @@ std::uint64_t edge_key(std::int32_t a, std::int32_t b)
 }
 }
 
-PlanetIcosphere PlanetIcosphere::build(int level)
+namespace {
+PlanetIcosphere subdivided(int level)
 {
-    level = std::clamp(level, 0, LEVEL_LIMIT);
     PlanetIcosphere sphere;
     const std::size_t final_vertices = 10 * (std::size_t {1} << (2 * level)) + 2;
     sphere.vertices.reserve(final_vertices);
@@ -57,6 +59,19 @@ PlanetIcosphere PlanetIcosphere::build(int level)
         sphere.faces = std::move(next);
     }
     return sphere;
+}
+}
+
+PlanetIcosphere PlanetIcosphere::build(int level)
+{
+    // Every build of every body asks for the same few spheres; cutting one again costs a hash
+    // map per pass, copying the finished lists costs two block copies.
+    static std::array<std::once_flag, LEVEL_LIMIT + 1> made;
+    static std::array<PlanetIcosphere, LEVEL_LIMIT + 1> spheres;
+    level = std::clamp(level, 0, LEVEL_LIMIT);
+    const auto at = static_cast<std::size_t>(level);
+    std::call_once(made[at], [&] { spheres[at] = subdivided(level); });
+    return spheres[at];
 }
 
 namespace {
