@@ -15,6 +15,8 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 
 namespace bj = boost::json;
@@ -61,12 +63,17 @@ void BM_near_asteroid_level5(benchmark::State& state) { build(state, rock(5)); }
 void BM_near_planet_level4_coast(benchmark::State& state) { build(state, ground(4, true)); }
 void BM_labs_planet_level6(benchmark::State& state) { build(state, ground(6, false)); }
 
-double wall_seconds(QThreadPool& pool, const bj::object& profile, int bodies)
+constexpr int SCALING_BODIES = 8;
+
+std::int64_t scaling_seed(int body) { return 31 * body + 5; }
+
+// Wall time of building the scaling bodies first .. first + bodies - 1 on the pool.
+double wall_seconds(QThreadPool& pool, const bj::object& profile, int first, int bodies)
 {
     const auto start = std::chrono::steady_clock::now();
     QList<QFuture<int>> runs;
-    for (int i = 0; i < bodies; ++i)
-        runs.append(QtConcurrent::run(&pool, [profile, i] { return PlanetBuilder::build(profile, 31 * i + 5).face_count(); }));
+    for (int i = first; i < first + bodies; ++i)
+        runs.append(QtConcurrent::run(&pool, [&profile, i] { return PlanetBuilder::build(profile, scaling_seed(i)).face_count(); }));
     pool.waitForDone();
     for (auto& run : runs)
         benchmark::DoNotOptimize(run.result());
@@ -75,20 +82,34 @@ double wall_seconds(QThreadPool& pool, const bj::object& profile, int bodies)
 
 // Eight different bodies on eight workers against one body on one worker: the pool scales
 // when the ratio stays near 1 (the target is at most 1.3 on a quiet machine with 8 cores).
+// Each of the same eight bodies is also built alone, so the two sides do the same work: the
+// eight together can finish no sooner than the longest of them alone, and `ratio` is measured
+// against that one; `ratio_to_mean` also counts how unevenly the eight bodies weigh.
 void BM_scaling_eight_on_eight(benchmark::State& state)
 {
     const bj::object profile = ground(4, true);
     QThreadPool one, eight;
     one.setMaxThreadCount(1);
-    eight.setMaxThreadCount(8);
-    double single = 0.0, many = 0.0;
+    eight.setMaxThreadCount(SCALING_BODIES);
+    std::array<double, SCALING_BODIES> alone {};
+    double many = 0.0;
     for (auto _ : state) {
-        single += wall_seconds(one, profile, 1);
-        many += wall_seconds(eight, profile, 8);
+        for (int i = 0; i < SCALING_BODIES; ++i)
+            alone[static_cast<std::size_t>(i)] += wall_seconds(one, profile, i, 1);
+        many += wall_seconds(eight, profile, 0, SCALING_BODIES);
     }
-    state.counters["one_on_one_ms"] = 1000.0 * single / static_cast<double>(state.iterations());
-    state.counters["eight_on_eight_ms"] = 1000.0 * many / static_cast<double>(state.iterations());
-    state.counters["ratio"] = many / single;
+    // Per body the mean over the iterations first: the longest of single noisy runs would
+    // pick the slowest outlier and flatter the ratio.
+    const auto n = static_cast<double>(state.iterations());
+    const double longest = *std::max_element(alone.begin(), alone.end());
+    double mean = 0.0;
+    for (const double a : alone)
+        mean += a / SCALING_BODIES;
+    state.counters["one_on_one_ms"] = 1000.0 * longest / n;
+    state.counters["one_on_one_mean_ms"] = 1000.0 * mean / n;
+    state.counters["eight_on_eight_ms"] = 1000.0 * many / n;
+    state.counters["ratio"] = many / longest;
+    state.counters["ratio_to_mean"] = many / mean;
 }
 
 // The builder against the bare noise its height field needs. Both walk the same fixed seeds in

@@ -23,7 +23,7 @@ Shoreline shoreline_of(const PlanetBuilder& body)
             if (wet(h[static_cast<std::size_t>(x)]) == wet(h[static_cast<std::size_t>(y)]))
                 continue;
             const std::uint64_t key = Shoreline::key(x, y);
-            if (shore.at.count(key))
+            if (shore.at.contains(key))
                 continue;
             if (x > y)
                 std::swap(x, y);
@@ -33,7 +33,7 @@ Shoreline shoreline_of(const PlanetBuilder& body)
             const Vec3& uy = u[static_cast<std::size_t>(y)];
             const double t = std::clamp(hx / (hx - hy), CoastMesher::SHORE_HELD_OFF, 1.0 - CoastMesher::SHORE_HELD_OFF);
             const double back = hx >= 0.0 ? t * (1.0 - slope) : t + slope * (1.0 - t);
-            shore.at.emplace(key, static_cast<std::int32_t>(shore.dirs.size()));
+            shore.at.try_emplace(key, static_cast<std::int32_t>(shore.dirs.size()));
             shore.dirs.push_back((ux + (uy - ux) * static_cast<float>(t)).normalized());
             shore.inland.push_back((ux + (uy - ux) * static_cast<float>(back)).normalized());
             shore.inland_height.push_back(static_cast<float>(hx + (hy - hx) * back));

@@ -1,6 +1,7 @@
 #include "planetgen/planet_builder.h"
 
 #include "planetgen/coast_mesher.h"
+#include "planetgen/edge_index.h"
 #include "planetgen/planet_icosphere.h"
 #include "planetgen/planet_profile.h"
 #include "planetgen/planet_props.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <unordered_map>
 
 namespace bj = boost::json;
 
@@ -22,13 +22,6 @@ namespace {
 constexpr int REFINE_ROUNDS_LIMIT = 8;
 constexpr int SMOOTH_CORNERS = 16;
 constexpr int SHADES_TABLED = 256;
-
-std::uint64_t edge_key(std::int32_t a, std::int32_t b)
-{
-    const auto lo = static_cast<std::uint32_t>(std::min(a, b));
-    const auto hi = static_cast<std::uint32_t>(std::max(a, b));
-    return (static_cast<std::uint64_t>(lo) << 32) | hi;
-}
 }
 
 PlanetBuilder PlanetBuilder::build(const bj::object& profile, std::int64_t seed)
@@ -111,7 +104,7 @@ void PlanetBuilder::_refine(int rounds)
 {
     const bool with_caps = !caps.empty();
     for (int round = 0; round < rounds; ++round) {
-        std::unordered_map<std::uint64_t, std::int32_t> place;
+        EdgeIndex place(faces.size() / 12);
         std::vector<std::uint64_t> order;
         for (std::size_t f = 0; f + 2 < faces.size(); f += 3) {
             const std::int32_t v[3] = {faces[f], faces[f + 1], faces[f + 2]};
@@ -125,8 +118,8 @@ void PlanetBuilder::_refine(int rounds)
             if (!split)
                 continue;
             for (int e = 0; e < 3; ++e) {
-                const std::uint64_t key = edge_key(v[e], v[(e + 1) % 3]);
-                if (place.try_emplace(key, static_cast<std::int32_t>(order.size())).second)
+                const std::uint64_t key = EdgeIndex::key(v[e], v[(e + 1) % 3]);
+                if (place.try_emplace(key, static_cast<std::int32_t>(order.size())))
                     order.push_back(key);
             }
         }
@@ -154,8 +147,8 @@ void PlanetBuilder::_refine(int rounds)
             std::int32_t mid[3];
             int split = 0;
             for (int e = 0; e < 3; ++e) {
-                const auto it = place.find(edge_key(corner[e], corner[(e + 1) % 3]));
-                mid[e] = it == place.end() ? -1 : base + it->second;
+                const std::int32_t at = place.find(EdgeIndex::key(corner[e], corner[(e + 1) % 3]), -1);
+                mid[e] = at < 0 ? -1 : base + at;
                 split += mid[e] >= 0;
             }
             int turn = 0;

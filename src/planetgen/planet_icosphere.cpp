@@ -1,9 +1,10 @@
 #include "planetgen/planet_icosphere.h"
 
+#include "planetgen/edge_index.h"
+
 #include <algorithm>
 #include <array>
 #include <mutex>
-#include <unordered_map>
 
 namespace {
 const float P = static_cast<float>(PlanetIcosphere::PHI);
@@ -21,15 +22,6 @@ const std::int32_t BASE_FACES[60] = {
     4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1,
 };
 
-std::uint64_t edge_key(std::int32_t a, std::int32_t b)
-{
-    const auto lo = static_cast<std::uint32_t>(std::min(a, b));
-    const auto hi = static_cast<std::uint32_t>(std::max(a, b));
-    return (static_cast<std::uint64_t>(lo) << 32) | hi;
-}
-}
-
-namespace {
 PlanetIcosphere subdivided(int level)
 {
     PlanetIcosphere sphere;
@@ -39,13 +31,14 @@ PlanetIcosphere subdivided(int level)
         sphere.vertices.push_back(v.normalized());
     sphere.faces.assign(std::begin(BASE_FACES), std::end(BASE_FACES));
     for (int pass = 0; pass < level; ++pass) {
-        std::unordered_map<std::uint64_t, std::int32_t> midpoints;
-        midpoints.reserve(sphere.faces.size());
+        EdgeIndex midpoints(sphere.faces.size() / 2);
         const auto midpoint = [&](std::int32_t a, std::int32_t b) {
-            const auto [it, fresh] = midpoints.try_emplace(edge_key(a, b), static_cast<std::int32_t>(sphere.vertices.size()));
-            if (fresh)
-                sphere.vertices.push_back((sphere.vertices[static_cast<std::size_t>(a)] + sphere.vertices[static_cast<std::size_t>(b)]).normalized());
-            return it->second;
+            const std::uint64_t key = EdgeIndex::key(a, b);
+            const auto fresh = static_cast<std::int32_t>(sphere.vertices.size());
+            if (!midpoints.try_emplace(key, fresh))
+                return midpoints.find(key, fresh);
+            sphere.vertices.push_back((sphere.vertices[static_cast<std::size_t>(a)] + sphere.vertices[static_cast<std::size_t>(b)]).normalized());
+            return fresh;
         };
         std::vector<std::int32_t> next;
         next.reserve(sphere.faces.size() * 4);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "planetgen/edge_index.h"
 #include "planetgen/vec3.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 // One entry per coast edge of a body (an edge whose ends differ in wetness): where the shore
@@ -12,23 +12,17 @@
 // an edge take the same entry, so neither land nor sea cracks along the coast.
 struct Shoreline {
     std::vector<Vec3> dirs;
-    std::unordered_map<std::uint64_t, std::int32_t> at;
+    EdgeIndex at;
     std::vector<Vec3> inland;
     std::vector<float> inland_height;
     std::vector<Vec3> land;
     std::vector<Vec3> sea;
 
-    static std::uint64_t key(std::int32_t a, std::int32_t b)
-    {
-        const auto lo = static_cast<std::uint32_t>(std::min(a, b));
-        const auto hi = static_cast<std::uint32_t>(std::max(a, b));
-        return (static_cast<std::uint64_t>(lo) << 32) | hi;
-    }
+    static std::uint64_t key(std::int32_t a, std::int32_t b) { return EdgeIndex::key(a, b); }
     // Every edge of a coast face crosses the shore, so the mesher only asks for edges that
     // have an entry; 0 keeps an impossible miss inside the lists.
     std::int32_t of(std::int32_t a, std::int32_t b) const
     {
-        const auto it = at.find(key(a, b));
-        return it == at.end() ? 0 : it->second;
+        return at.find(key(a, b), 0);
     }
 };
