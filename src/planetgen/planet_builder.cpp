@@ -87,8 +87,7 @@ void PlanetBuilder::_sample()
         means[f] = (heights[static_cast<std::size_t>(faces[3 * f])] + heights[static_cast<std::size_t>(faces[3 * f + 1])]
                     + heights[static_cast<std::size_t>(faces[3 * f + 2])]) / 3.0f;
     }
-    const std::vector<int> bands = field->bands_at(means, {});
-    face_bands.assign(bands.begin(), bands.end());
+    face_bands = field->bands_at(means, {});
     const int cap_band = field->cap_band();
     if (!caps.empty() && cap_band >= 0) {
         for (std::size_t f = 0; f < face_bands.size(); ++f) {
@@ -176,20 +175,29 @@ std::vector<Vec3> PlanetBuilder::land_normals(const std::vector<Vec3>& face_norm
 
 std::vector<Vec3> PlanetBuilder::land_normals(const std::vector<Vec3>& face_normals, const std::vector<std::uint8_t>& kept) const
 {
-    std::vector<Vec3> out(faces.size());
+    std::vector<Vec3> out;
+    _land_normals(face_normals, kept, out);
+    return out;
+}
+
+void PlanetBuilder::_land_normals(const std::vector<Vec3>& face_normals, const std::vector<std::uint8_t>& kept, std::vector<Vec3>& out) const
+{
+    out.resize(faces.size());
     for (std::size_t c = 0; c < faces.size(); ++c)
         out[c] = face_normals[c / 3];
     const double angle = ProfileRead::real(ProfileRead::section(profile, "shape"), "smooth_angle", 6.0);
     if (angle <= 0.0)
-        return out;
-    // Flat incidence lists: per vertex its face corners in face order.
-    std::vector<std::uint32_t> start(unit.size() + 1, 0);
+        return;
+    // Flat incidence lists: per vertex its face corners in face order. They live only for this
+    // call, so each worker keeps its own lists warm instead of faulting in fresh pages per body.
+    thread_local std::vector<std::uint32_t> start, corners, fill;
+    start.assign(unit.size() + 1, 0);
     for (const std::int32_t v : faces)
         ++start[static_cast<std::size_t>(v) + 1];
     for (std::size_t v = 0; v < unit.size(); ++v)
         start[v + 1] += start[v];
-    std::vector<std::uint32_t> corners(faces.size());
-    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    corners.resize(faces.size());
+    fill.assign(start.begin(), start.end() - 1);
     for (std::size_t c = 0; c < faces.size(); ++c)
         corners[fill[static_cast<std::size_t>(faces[c])]++] = static_cast<std::uint32_t>(c);
 
@@ -242,7 +250,6 @@ std::vector<Vec3> PlanetBuilder::land_normals(const std::vector<Vec3>& face_norm
             out[corners[first + k]] = last;
         }
     }
-    return out;
 }
 
 std::vector<Rgba> PlanetBuilder::palette() const
@@ -346,20 +353,22 @@ std::optional<BodyMesh> PlanetBuilder::simple_land() const
                         && elevations[static_cast<std::size_t>(faces[3 * f + 2])] < floor);
         }
     }
-    const std::vector<Vec3> corner_normals = land_normals(PlanetIcosphere::normals(positions, faces), kept);
-    std::vector<Vec3> out_positions, out_normals;
-    std::vector<Rgba> out_colors;
-    out_positions.reserve(faces.size());
-    out_normals.reserve(faces.size());
-    out_colors.reserve(faces.size());
+    // Read only below, for the kept faces: each worker reuses its own list.
+    thread_local std::vector<Vec3> corner_normals;
+    _land_normals(PlanetIcosphere::normals(positions, faces), kept, corner_normals);
+    const std::size_t shown = cut ? static_cast<std::size_t>(std::count(kept.begin(), kept.end(), std::uint8_t {1})) : faces.size() / 3;
+    std::vector<Vec3> out_positions(3 * shown), out_normals(3 * shown);
+    std::vector<Rgba> out_colors(3 * shown);
+    std::size_t at = 0;
     for (std::size_t f = 0; f < faces.size() / 3; ++f) {
         if (cut && !kept[f])
             continue;
         const Rgba& color = paint[std::min(static_cast<std::size_t>(std::max(face_bands[f], 0)), paint.size() - 1)];
         for (const std::size_t corner : {std::size_t {0}, std::size_t {2}, std::size_t {1}}) {
-            out_positions.push_back(positions[static_cast<std::size_t>(faces[3 * f + corner])]);
-            out_normals.push_back(corner_normals[3 * f + corner]);
-            out_colors.push_back(color);
+            out_positions[at] = positions[static_cast<std::size_t>(faces[3 * f + corner])];
+            out_normals[at] = corner_normals[3 * f + corner];
+            out_colors[at] = color;
+            ++at;
         }
     }
     return pack(std::move(out_positions), std::move(out_normals), std::move(out_colors));

@@ -63,6 +63,7 @@ private:
     // The sea over those directions, rippled only where `needed` is set (everywhere when empty).
     std::vector<Vec3> _sea_surface(const std::vector<Vec3>& directions, const std::vector<std::uint8_t>& needed) const;
     void _weld_props();
+    void _land_normals(const std::vector<Vec3>& face_normals, const std::vector<std::uint8_t>& kept, std::vector<Vec3>& out) const;
 
     std::int64_t _seed = 0;
     // The sea's paint, decoded once per build: every wet face asks for a shade.
