@@ -304,7 +304,9 @@ std::vector<Vec3> PlanetBuilder::sea_normals(const std::vector<Vec3>& emitted, c
                                              std::size_t source_count) const
 {
     const bool smooth = ProfileRead::flag(ProfileRead::section(profile, "sea"), "smooth", true);
-    std::vector<Vec3> flat(emitted.size() / 3);
+    // Per-call lists: each worker reuses its own.
+    thread_local std::vector<Vec3> flat, sum;
+    flat.resize(emitted.size() / 3);
     for (std::size_t t = 0; t < flat.size(); ++t) {
         const Vec3& p0 = emitted[3 * t];
         flat[t] = -((emitted[3 * t + 1] - p0).cross(emitted[3 * t + 2] - p0)).normalized();
@@ -315,7 +317,7 @@ std::vector<Vec3> PlanetBuilder::sea_normals(const std::vector<Vec3>& emitted, c
             out[c] = flat[c / 3];
         return out;
     }
-    std::vector<Vec3> sum(source_count);
+    sum.assign(source_count, Vec3 {});
     for (std::size_t c = 0; c < emitted.size(); ++c)
         sum[static_cast<std::size_t>(sources[c])] += flat[c / 3];
     // Each source is shared by about six corners: normalise its sum once, in place.
@@ -379,19 +381,24 @@ std::optional<BodyMesh> PlanetBuilder::_simple_ocean() const
     if (!sea_on())
         return std::nullopt;
     // The ripple is drawn only at corners of wet faces; dry land never shows the sea's surface.
-    std::vector<std::uint8_t> wet(unit.size(), 0);
+    thread_local std::vector<std::uint8_t> wet;
+    wet.assign(unit.size(), 0);
+    std::size_t wet_faces = 0;
     for (std::size_t f = 0; f + 2 < faces.size(); f += 3) {
         const auto a = static_cast<std::size_t>(faces[f]), b = static_cast<std::size_t>(faces[f + 1]), c = static_cast<std::size_t>(faces[f + 2]);
-        if (heights[a] < 0.0f || heights[b] < 0.0f || heights[c] < 0.0f)
+        if (heights[a] < 0.0f || heights[b] < 0.0f || heights[c] < 0.0f) {
             wet[a] = wet[b] = wet[c] = 1;
+            ++wet_faces;
+        }
     }
+    if (wet_faces == 0)
+        return std::nullopt;
     const std::vector<Vec3> sea = _sea_surface(unit, wet);
-    std::vector<Vec3> out_positions;
-    std::vector<Rgba> out_colors;
-    std::vector<std::int32_t> sources;
-    out_positions.reserve(faces.size());
-    out_colors.reserve(faces.size());
-    sources.reserve(faces.size());
+    std::vector<Vec3> out_positions(3 * wet_faces);
+    std::vector<Rgba> out_colors(3 * wet_faces);
+    thread_local std::vector<std::int32_t> sources;
+    sources.resize(3 * wet_faces);
+    std::size_t at = 0;
     for (std::size_t f = 0; f < faces.size() / 3; ++f) {
         const float ha = heights[static_cast<std::size_t>(faces[3 * f])];
         const float hb = heights[static_cast<std::size_t>(faces[3 * f + 1])];
@@ -401,13 +408,12 @@ std::optional<BodyMesh> PlanetBuilder::_simple_ocean() const
         const Rgba color = ocean_color(std::clamp(-(static_cast<double>(ha) + hb + hc) / 3.0, 0.0, 1.0));
         for (const std::size_t corner : {std::size_t {0}, std::size_t {2}, std::size_t {1}}) {
             const std::int32_t v = faces[3 * f + corner];
-            out_positions.push_back(sea[static_cast<std::size_t>(v)]);
-            out_colors.push_back(color);
-            sources.push_back(v);
+            out_positions[at] = sea[static_cast<std::size_t>(v)];
+            out_colors[at] = color;
+            sources[at] = v;
+            ++at;
         }
     }
-    if (out_positions.empty())
-        return std::nullopt;
     std::vector<Vec3> normals = sea_normals(out_positions, sources, unit.size());
     return pack(std::move(out_positions), std::move(normals), std::move(out_colors));
 }
