@@ -183,11 +183,12 @@ std::vector<Vec3> PlanetBuilder::land_normals(const std::vector<Vec3>& face_norm
 void PlanetBuilder::_land_normals(const std::vector<Vec3>& face_normals, const std::vector<std::uint8_t>& kept, std::vector<Vec3>& out) const
 {
     out.resize(faces.size());
-    for (std::size_t c = 0; c < faces.size(); ++c)
-        out[c] = face_normals[c / 3];
     const double angle = ProfileRead::real(ProfileRead::section(profile, "shape"), "smooth_angle", 6.0);
-    if (angle <= 0.0)
+    if (angle <= 0.0) {
+        for (std::size_t c = 0; c < faces.size(); ++c)
+            out[c] = face_normals[c / 3];
         return;
+    }
     // Flat incidence lists: per vertex its face corners in face order. They live only for this
     // call, so each worker keeps its own lists warm instead of faulting in fresh pages per body.
     thread_local std::vector<std::uint32_t> start, corners, fill;
@@ -205,16 +206,24 @@ void PlanetBuilder::_land_normals(const std::vector<Vec3>& face_normals, const s
     const float limit = static_cast<float>(std::cos(radians));
     const float near = static_cast<float>(std::cos(radians * 0.5));
     Vec3 scratch[SMOOTH_CORNERS];
+    std::uint32_t masks[SMOOTH_CORNERS];
     for (std::size_t v = 0; v < unit.size(); ++v) {
         const std::uint32_t first = start[v];
+        // Corners left unsmoothed (beyond the first SMOOTH_CORNERS, or all of a vertex that
+        // only cut faces share) keep their face's normal.
+        const std::uint32_t count = std::min<std::uint32_t>(start[v + 1] - first, SMOOTH_CORNERS);
+        for (std::uint32_t k = first + count; k < start[v + 1]; ++k)
+            out[corners[k]] = face_normals[corners[k] / 3];
         if (!kept.empty()) {
             bool shown = false;
             for (std::uint32_t k = first; !shown && k < start[v + 1]; ++k)
                 shown = kept[corners[k] / 3] != 0;
-            if (!shown)
+            if (!shown) {
+                for (std::uint32_t k = first; k < first + count; ++k)
+                    out[corners[k]] = face_normals[corners[k] / 3];
                 continue;
+            }
         }
-        const std::uint32_t count = std::min<std::uint32_t>(start[v + 1] - first, SMOOTH_CORNERS);
         Vec3 sum;
         for (std::uint32_t k = 0; k < count; ++k) {
             scratch[k] = face_normals[corners[first + k] / 3];
@@ -224,20 +233,29 @@ void PlanetBuilder::_land_normals(const std::vector<Vec3>& face_normals, const s
         bool coplanar = !(mean == Vec3 {});
         for (std::uint32_t k = 0; coplanar && k < count; ++k)
             coplanar = scratch[k].dot(mean) >= near;
+        if (coplanar) {
+            for (std::uint32_t k = 0; k < count; ++k)
+                out[corners[first + k]] = mean;
+            continue;
+        }
+        // Which faces lie near which: the dot product is symmetric to the last bit, so each
+        // pair is compared once.
+        for (std::uint32_t k = 0; k < count; ++k)
+            masks[k] = static_cast<std::uint32_t>(scratch[k].dot(scratch[k]) >= limit) << k;
+        for (std::uint32_t k = 1; k < count; ++k) {
+            for (std::uint32_t j = 0; j < k; ++j) {
+                const auto near_pair = static_cast<std::uint32_t>(scratch[j].dot(scratch[k]) >= limit);
+                masks[k] |= near_pair << j;
+                masks[j] |= near_pair << k;
+            }
+        }
         // A corner's normal depends only on which of the vertex's faces lie near its own, and
         // most corners see all of them (that sum, in that order, is `sum`) or the same set as
         // the corner before: those reuse the normal instead of adding and dividing again.
-        const std::uint32_t all = (std::uint32_t {1} << count) - 1;
-        std::uint32_t last_mask = all;
+        std::uint32_t last_mask = (std::uint32_t {1} << count) - 1;
         Vec3 last = mean;
         for (std::uint32_t k = 0; k < count; ++k) {
-            if (coplanar) {
-                out[corners[first + k]] = mean;
-                continue;
-            }
-            std::uint32_t mask = 0;
-            for (std::uint32_t j = 0; j < count; ++j)
-                mask |= static_cast<std::uint32_t>(scratch[j].dot(scratch[k]) >= limit) << j;
+            const std::uint32_t mask = masks[k];
             if (mask != last_mask) {
                 Vec3 near_sum;
                 for (std::uint32_t j = 0; j < count; ++j) {
