@@ -111,6 +111,10 @@ void TestPlanetNoise::gradient_noise_shape()
     const GradientNoise noise(settings(1, 3));
     QVERIFY(std::abs(noise.sample(1e300, -1e300, 3.5)) <= 1.0);
     QCOMPARE(noise.sample(NAN, 0.0, 0.0), 0.0);
+    // The lattice repeats every 256 cells, both where cells are cast directly and where they
+    // are wrapped from far out (on each side of 2^30), for positive and negative cells.
+    for (const double far : {768.0, -1280.0, 1073741824.0 - 256.0, 1073741824.0, -4294967296.0, 1099511627776.0})
+        QCOMPARE(one.single(far + 0.25, -3.5 - far, 0.75), one.single(0.25, -3.5, 0.75));
 }
 
 void TestPlanetNoise::simplex_noise_shape()
