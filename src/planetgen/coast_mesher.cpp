@@ -62,6 +62,25 @@ struct Lists {
     std::vector<Rgba> colors;
     std::vector<std::int32_t> sources;
 
+    // Room for the most corners the faces can emit, indexed by their wet corner count, so the
+    // lists never regrow (each regrowth copied them and touched fresh pages).
+    void reserve_for(const PlanetBuilder& body, const std::size_t (&corners_by_wet)[4], bool with_normals, bool with_sources)
+    {
+        std::size_t most = 0;
+        const auto& h = body.heights;
+        for (std::size_t f = 0; f + 2 < body.faces.size(); f += 3) {
+            const int wet_count = wet(h[static_cast<std::size_t>(body.faces[f])]) + wet(h[static_cast<std::size_t>(body.faces[f + 1])])
+                + wet(h[static_cast<std::size_t>(body.faces[f + 2])]);
+            most += corners_by_wet[wet_count];
+        }
+        positions.reserve(most);
+        colors.reserve(most);
+        if (with_normals)
+            normals.reserve(most);
+        if (with_sources)
+            sources.reserve(most);
+    }
+
     // A flat triangle listed counter-clockwise, emitted clockwise; dropped when degenerate.
     void flat(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Rgba& color)
     {
@@ -105,6 +124,8 @@ std::optional<BodyMesh> coast_land(const PlanetBuilder& body, const Shoreline& s
         return static_cast<int>(limits.size()) - 1;
     };
     Lists out;
+    // A dry face is one triangle; a coast face two land pieces or one, and two of beach.
+    out.reserve_for(body, {3, 12, 9, 0}, true, false);
     const auto& h = body.heights;
     for (std::size_t f = 0; f < body.faces.size() / 3; ++f) {
         const std::int32_t v[3] = {body.faces[3 * f], body.faces[3 * f + 1], body.faces[3 * f + 2]};
@@ -149,11 +170,16 @@ std::optional<BodyMesh> coast_land(const PlanetBuilder& body, const Shoreline& s
 
 std::optional<BodyMesh> coast_ocean(const PlanetBuilder& body, const Shoreline& shore)
 {
-    const std::vector<Vec3> sea = body.sea_surface(body.unit);
+    const auto& h = body.heights;
+    // Only wet vertices carry sea triangles; the shore points stand in for the dry ones.
+    std::vector<std::uint8_t> wet_vertex(h.size());
+    for (std::size_t i = 0; i < h.size(); ++i)
+        wet_vertex[i] = wet(h[i]);
+    const std::vector<Vec3> sea = body.sea_surface(body.unit, wet_vertex);
     const auto V = static_cast<std::int32_t>(body.unit.size());
     const auto shade = [&](double s) { return body.ocean_color(std::clamp(-s / 3.0, 0.0, 1.0)); };
-    const auto& h = body.heights;
     Lists out;
+    out.reserve_for(body, {0, 3, 6, 3}, false, true);
     for (std::size_t f = 0; f < body.faces.size() / 3; ++f) {
         const std::int32_t v[3] = {body.faces[3 * f], body.faces[3 * f + 1], body.faces[3 * f + 2]};
         const bool w[3] = {wet(h[static_cast<std::size_t>(v[0])]), wet(h[static_cast<std::size_t>(v[1])]), wet(h[static_cast<std::size_t>(v[2])])};

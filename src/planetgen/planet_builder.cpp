@@ -292,10 +292,10 @@ bool PlanetBuilder::sea_on() const
 
 std::vector<Vec3> PlanetBuilder::sea_surface(const std::vector<Vec3>& directions) const
 {
-    return _sea_surface(directions, {});
+    return sea_surface(directions, {});
 }
 
-std::vector<Vec3> PlanetBuilder::_sea_surface(const std::vector<Vec3>& directions, const std::vector<std::uint8_t>& needed) const
+std::vector<Vec3> PlanetBuilder::sea_surface(const std::vector<Vec3>& directions, const std::vector<std::uint8_t>& needed) const
 {
     const auto& sea = ProfileRead::section(profile, "sea");
     const double relief = ProfileRead::real(sea, "relief", 0.004);
@@ -411,7 +411,7 @@ std::optional<BodyMesh> PlanetBuilder::_simple_ocean() const
     }
     if (wet_faces == 0)
         return std::nullopt;
-    const std::vector<Vec3> sea = _sea_surface(unit, wet);
+    const std::vector<Vec3> sea = sea_surface(unit, wet);
     std::vector<Vec3> out_positions(3 * wet_faces);
     std::vector<Rgba> out_colors(3 * wet_faces);
     thread_local std::vector<std::int32_t> sources;

@@ -48,6 +48,9 @@ public:
     std::vector<Rgba> palette() const;
     bool sea_on() const;
     std::vector<Vec3> sea_surface(const std::vector<Vec3>& directions) const;
+    // The same, rippled only where `needed` is set (everywhere when empty); the other
+    // directions come back as they are, for callers that never show them.
+    std::vector<Vec3> sea_surface(const std::vector<Vec3>& directions, const std::vector<std::uint8_t>& needed) const;
     Rgba ocean_color(double depth) const;
     // Normals of emitted sea triangles; smooth ones are shared per source.
     std::vector<Vec3> sea_normals(const std::vector<Vec3>& emitted, const std::vector<std::int32_t>& sources,
@@ -60,8 +63,6 @@ private:
     void _sample();
     void _refine(int rounds);
     std::optional<BodyMesh> _simple_ocean() const;
-    // The sea over those directions, rippled only where `needed` is set (everywhere when empty).
-    std::vector<Vec3> _sea_surface(const std::vector<Vec3>& directions, const std::vector<std::uint8_t>& needed) const;
     void _weld_props();
     void _land_normals(const std::vector<Vec3>& face_normals, const std::vector<std::uint8_t>& kept, std::vector<Vec3>& out) const;
 
