@@ -1,11 +1,14 @@
-// What a large state view costs the game object: parsing it alone, against taking it as a push
-// (the link's parse plus the game's apply), and one extrapolation tick over many bases.
+// What a large state view costs the game object: parsing it alone, applying an already parsed
+// view alone, taking it as a push (the link's parse plus the game's apply), and one extrapolation
+// tick over many bases.
 //
 // The view: 20 bases with full queues, 500 news entries and 200 missions. Applying must cost at
 // most twice the parse, that is the push at most three times the parse alone; the tick over 50
-// bases must stay under 1% of a 16 ms frame (160 us).
+// bases must stay under 1% of a 16 ms frame (160 us). After the table the program prints the
+// apply and the push against the parse, each a median over the runs made.
 
 #include "core/data_paths.h"
+#include "core/wire_read.h"
 #include "net/net_client.h"
 #include "singletons/game.h"
 #include "support/fake_world.h"
@@ -13,8 +16,14 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace json = boost::json;
 
@@ -24,6 +33,22 @@ QByteArray push_frame(int bases, int news, int missions)
 {
     const json::object frame{{"method", "state.push"}, {"params", FakeWorld::sized_view(bases, news, missions)}};
     return QByteArray::fromStdString(json::serialize(frame));
+}
+
+// A push's params as the link hands them over: parsed into one arena that the pointer keeps
+// alive.
+std::shared_ptr<const json::object> parsed_params(const QByteArray& frame)
+{
+    json::error_code error;
+    auto parsed = std::make_shared<json::value>(json::parse(json::string_view(frame.constData(), std::size_t(frame.size())),
+                                                            error, json::make_shared_resource<json::monotonic_resource>()));
+    const json::object* params = error ? nullptr : WireRead::object_of(WireRead::at(parsed.get(), "params"));
+    return params ? std::shared_ptr<const json::object>(parsed, params) : nullptr;
+}
+
+bool holds_large_view(const Game& game)
+{
+    return game.empire().bases.size() == 20 && game.events().size() == 500 && game.empire().missions.size() == 200;
 }
 
 // A game on a scripted socket that is open, so that pushed frames reach it on the next poll.
@@ -59,6 +84,20 @@ void BM_parse_view(benchmark::State& state)
 }
 BENCHMARK(BM_parse_view)->Unit(benchmark::kMillisecond);
 
+// The apply step alone, on a view the link has already parsed.
+void BM_apply_view(benchmark::State& state)
+{
+    const std::shared_ptr<const json::object> view = parsed_params(push_frame(20, 500, 200));
+    OpenGame open;
+    for (auto _ : state) {
+        open.game->take_push(view);
+        benchmark::DoNotOptimize(open.game->empire().bases.size());
+    }
+    if (!holds_large_view(*open.game))
+        state.SkipWithError("the view was not applied");
+}
+BENCHMARK(BM_apply_view)->Unit(benchmark::kMillisecond);
+
 void BM_push_view(benchmark::State& state)
 {
     const QByteArray frame = push_frame(20, 500, 200);
@@ -67,8 +106,7 @@ void BM_push_view(benchmark::State& state)
         open.push(frame);
         benchmark::DoNotOptimize(open.game->empire().bases.size());
     }
-    if (open.game->empire().bases.size() != 20 || open.game->events().size() != 500
-        || open.game->empire().missions.size() != 200)
+    if (!holds_large_view(*open.game))
         state.SkipWithError("the view was not applied");
 }
 BENCHMARK(BM_push_view)->Unit(benchmark::kMillisecond);
@@ -88,6 +126,55 @@ void BM_extrapolation_tick(benchmark::State& state)
 }
 BENCHMARK(BM_extrapolation_tick)->Arg(50)->Unit(benchmark::kMicrosecond);
 
+// The usual table, then each step against the parse, from the median time of its runs.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter()
+        : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
+    {
+    }
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        for (const Run& run : reports) {
+            if (run.error_occurred)
+                continue;
+            // With repetitions only the aggregates may be reported; their median stands for all.
+            if (run.run_type == Run::RT_Iteration)
+                _times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+            else if (run.aggregate_name == "median")
+                _medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(reports);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double parse = median("BM_parse_view");
+        if (parse <= 0.0)
+            return;
+        for (const char* step : {"BM_apply_view", "BM_push_view"}) {
+            const double time = median(step);
+            if (time > 0.0)
+                std::printf("%s / BM_parse_view = %.2f\n", step, time / parse);
+        }
+        std::printf("(limit: apply at most 2.00, push at most 3.00)\n");
+    }
+
+private:
+    double median(const std::string& name)
+    {
+        if (const auto found = _medians.find(name); found != _medians.end())
+            return found->second;
+        std::vector<double>& times = _times[name];
+        if (times.empty())
+            return 0.0;
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    }
+    std::map<std::string, std::vector<double>> _times;
+    std::map<std::string, double> _medians;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,7 +184,8 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     DataPaths::set_user_dir(home.path());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -25,9 +25,13 @@ const json::object& object_or_empty(const json::value* value)
 
 std::shared_ptr<EmpireState> ViewUnpack::empire(const json::value& view, double at)
 {
+    return empire(object_or_empty(&view), at);
+}
+
+std::shared_ptr<EmpireState> ViewUnpack::empire(const json::object& fields, double at)
+{
     auto empire = std::make_shared<EmpireState>();
     empire->updated_at = at;
-    const json::object& fields = object_or_empty(&view);
     empire->research = levels(WireRead::at(fields, "research"));
     empire->research_queue = queue(WireRead::at(fields, "research_queue"));
     const json::array& bases = list(WireRead::at(fields, "bases"));

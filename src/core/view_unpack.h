@@ -21,6 +21,7 @@ public:
     // The state view read into a new empire; `at` is the view's server time. A view that is not
     // an object gives an empty empire.
     static std::shared_ptr<EmpireState> empire(const boost::json::value& view, double at);
+    static std::shared_ptr<EmpireState> empire(const boost::json::object& view, double at);
     // One row of the view's "bases". A row that is not an object still stands as a base with
     // defaults, so that base indexes stay those of the wire.
     static std::shared_ptr<BaseState> base(const boost::json::value& row, double at);

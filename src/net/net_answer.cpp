@@ -41,6 +41,18 @@ QString NetAnswer::reason() const
     return WireRead::id_at(args, "reason");
 }
 
+std::shared_ptr<const boost::json::value> NetAnswer::take_result()
+{
+    struct Held {
+        std::shared_ptr<const void> document; // before value, so it outlives it
+        boost::json::value value;
+    };
+    // Moving a JSON value keeps its storage, so the held value still lives in the frame's
+    // memory, and leaves the source null.
+    const auto held = std::make_shared<Held>(Held { document, std::move(result) });
+    return std::shared_ptr<const boost::json::value>(held, &held->value);
+}
+
 NetAnswer NetAnswer::of(int id, boost::json::value value, std::shared_ptr<const void> document)
 {
     return NetAnswer(id, std::move(value), std::move(document));

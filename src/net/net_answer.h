@@ -12,7 +12,8 @@
 // any copy of the answer lives, and the result can be read long after the frame. To keep a part
 // of the result beyond the answer, assign it into a value of your own (`_view = *fields;`), which
 // copies into that value's storage; a value copy-constructed from it (`json::value v = result;`)
-// shares the frame's memory and must not outlive the answer.
+// shares the frame's memory and must not outlive the answer. To keep the whole result without a
+// copy, take it out with take_result().
 class NetAnswer {
 public:
     int id = 0;
@@ -31,6 +32,9 @@ public:
     bool ok() const { return code.isEmpty(); }
     // The args' "reason" when it is a text, else empty.
     QString reason() const;
+    // The result moved out, still in the frame's memory, which the pointer keeps alive for as
+    // long as it is held; the answer's result is null afterwards.
+    std::shared_ptr<const boost::json::value> take_result();
 
     // A success; value keeps its own storage, or that of document when one is given.
     static NetAnswer of(int id, boost::json::value value, std::shared_ptr<const void> document = {});

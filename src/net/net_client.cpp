@@ -13,10 +13,22 @@
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <utility>
 
 namespace {
 const QString OFFLINE_CODE = QStringLiteral("offline");
-}
+
+// One frame's memory: the arena and the value parsed into it, dropped together once no answer,
+// event holder or view points into them any more.
+struct ParsedFrame {
+    ParsedFrame(boost::json::string_view text, boost::json::error_code& error)
+        : value(boost::json::parse(text, error, boost::json::storage_ptr(&arena)))
+    {
+    }
+    boost::json::monotonic_resource arena; // before value, so it outlives it
+    boost::json::value value;
+};
+} // namespace
 
 // Suspends a request until its answer is handed over; the link keeps the handle and the slot.
 class NetClient::AnswerAwaiter {
@@ -242,16 +254,15 @@ bool NetClient::_take_frame(const LinkFrame& frame)
         text = boost::json::string_view(_unpacked.data(), size);
     }
 
-    // The frame's memory is one arena that answers keep alive; nothing in it is freed piece by
-    // piece, and events are read straight from it.
-    const auto document = std::make_shared<boost::json::monotonic_resource>();
+    // The frame's memory is one arena that answers and event holders keep alive; nothing in it
+    // is freed piece by piece, and events are read straight from it.
     boost::json::error_code error;
-    boost::json::value parsed = boost::json::parse(text, error, boost::json::storage_ptr(document.get()));
-    if (error || !parsed.is_object()) {
+    const auto document = std::make_shared<ParsedFrame>(text, error);
+    if (error || !document->value.is_object()) {
         qWarning("net: a frame that is not an object was dropped");
         return true;
     }
-    boost::json::object& object = parsed.get_object();
+    boost::json::object& object = document->value.get_object();
 
     // Wire integers truncate toward zero; an id of another type counts as missing, that is 0.
     const qint64 id = WireRead::int64_at(object, "id");
@@ -283,10 +294,15 @@ bool NetClient::_take_frame(const LinkFrame& frame)
         return true;
     }
     const auto* params = object.if_contains("params");
-    if (params && params->is_object())
-        emit event(method, params->get_object());
-    else
+    if (params && params->is_object()) {
+        const boost::json::object& fields = params->get_object();
+        // A listener that resumes the link inside its slot must not see this frame as its own.
+        const auto outer = std::exchange(_event_params, std::shared_ptr<const boost::json::object>(document, &fields));
+        emit event(method, fields);
+        _event_params = outer;
+    } else {
         emit event(method, boost::json::object());
+    }
     return true;
 }
 

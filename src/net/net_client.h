@@ -44,6 +44,9 @@ public:
     // The id given to the last request (0 before the first).
     int last_id() const { return _next_id; }
     int waiting() const { return int(_pending.size()); }
+    // Inside a slot of `event`: its params, sharing the frame's memory, which stays alive for as
+    // long as the pointer is held. Null outside the signal and for an event without params.
+    std::shared_ptr<const boost::json::object> event_params() const { return _event_params; }
 
     void open();
     void close(const QString& reason = QString());
@@ -66,7 +69,7 @@ signals:
     void opened();
     void closed(bool clean, const QString& reason);
     // params live in the frame's memory for the length of the signal: keep them by assigning
-    // into an object of your own, not by copy-constructing one.
+    // into an object of your own, not by copy-constructing one, or hold event_params().
     void event(const QString& method, const boost::json::object& params);
 
 private:
@@ -99,4 +102,5 @@ private:
     double _closing_for = 0.0;
     // Inflated frames land here; kept between frames so a packed frame allocates nothing.
     std::string _unpacked;
+    std::shared_ptr<const boost::json::object> _event_params;
 };

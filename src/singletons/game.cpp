@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <boost/json/array.hpp>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/value.hpp>
 
 namespace json = boost::json;
@@ -55,6 +56,22 @@ const json::object& no_row()
     return none;
 }
 
+// The view held before any view and after the account is forgotten: the one empty object, owned
+// by nobody.
+std::shared_ptr<const json::object> no_view()
+{
+    return std::shared_ptr<const json::object>(std::shared_ptr<const void>(), &no_row());
+}
+
+// An answer's result to hold as a view, still in the frame's memory; null when it is no object.
+std::shared_ptr<const json::object> result_object(NetAnswer& answer)
+{
+    if (!answer.result.is_object())
+        return nullptr;
+    const std::shared_ptr<const json::value> result = answer.take_result();
+    return std::shared_ptr<const json::object>(result, &result->get_object());
+}
+
 } // namespace
 
 Game::Game(QObject* parent)
@@ -66,7 +83,7 @@ Game::Game(NetClient* net, QObject* parent)
     : QObject(parent)
     , _empire(std::make_shared<EmpireState>())
     , _alliance(std::make_shared<AllianceView>())
-    , _view(_hold(json::object()))
+    , _view(no_view())
     , _prices(std::make_shared<PriceList>())
 {
     _attach_world();
@@ -215,10 +232,10 @@ QCoro::Task<> Game::_on_opened()
 
     co_await _sync_world();
 
-    const NetAnswer state = co_await _request(QStringLiteral("state.get"));
+    NetAnswer state = co_await _request(QStringLiteral("state.get"));
     if (!state.ok()) {
         _fault(QStringLiteral("state"), state);
-    } else if (!_apply_view(state.result.if_object())) {
+    } else if (!_apply_view(result_object(state))) {
         qWarning("game: state.get answered without a state view; the records were kept");
         _refuse(QStringLiteral("state"), QStringLiteral("internal"));
     } else {
@@ -285,11 +302,12 @@ void Game::_on_closed(bool, const QString& reason)
 void Game::_on_event(const QString& method, const json::object& params)
 {
     if (method == QLatin1String("state.push")) {
-        ++_pushes;
-        if (!_apply_view(&params))
-            qWarning("game: a pushed state held no state view; the records were kept");
-        emit command_applied();
-        emit state_advanced();
+        // The link's own events share the frame's memory; params from anywhere else are copied,
+        // as they are gone once the signal returns.
+        std::shared_ptr<const json::object> view = _net ? _net->event_params() : nullptr;
+        if (view.get() != &params)
+            view = std::make_shared<const json::object>(params, json::make_shared_resource<json::monotonic_resource>());
+        take_push(std::move(view));
     } else if (method == QLatin1String("alliance.changed")) {
         load_alliance();
     } else if (method == QLatin1String("world.push")) {
@@ -300,14 +318,23 @@ void Game::_on_event(const QString& method, const json::object& params)
 
 // ---- state views ----
 
-bool Game::_apply_view(const json::object* fields)
+void Game::take_push(std::shared_ptr<const json::object> view)
+{
+    ++_pushes;
+    if (!_apply_view(std::move(view)))
+        qWarning("game: a pushed state held no state view; the records were kept");
+    emit command_applied();
+    emit state_advanced();
+}
+
+bool Game::_apply_view(std::shared_ptr<const json::object> fields)
 {
     // Every state answer is a whole view; one without its bases list (an empty object above
     // all) is a broken answer, and taking it would wipe the player's bases off the screens.
     if (!fields || !WireRead::list_of(WireRead::at(*fields, "bases")))
         return false;
-    _view = _hold(*fields);
-    const json::object& view = _view->value.get_object();
+    _view = std::move(fields);
+    const json::object& view = *_view;
     _view_now = WireRead::real_at(view, "now");
     _march_cargo = WireRead::int_at(view, "march_cargo");
     _march_war = WireRead::int_at(view, "march_war");
@@ -323,7 +350,7 @@ bool Game::_apply_view(const json::object* fields)
     _threats.clear();
     WireRead::each_row(WireRead::at(view, "threats"),
                        [this](const json::object& row) { _threats.append(Threat::from_view(row)); });
-    _empire = ViewUnpack::empire(_view->value, _view_now);
+    _empire = ViewUnpack::empire(view, _view_now);
     if (_selected_base >= _empire->bases.size())
         _selected_base = 0;
     _extrapolate();
@@ -333,12 +360,6 @@ bool Game::_apply_view(const json::object* fields)
     if (WireRead::int_at(view, "offers_v") != _prices->version)
         _ask_prices();
     return true;
-}
-
-std::unique_ptr<Game::HeldView> Game::_hold(const json::object& view)
-{
-    // A copy of our own: the frame the view came in is gone once its signal returns.
-    return std::make_unique<HeldView>(view);
 }
 
 void Game::_extrapolate()
@@ -356,12 +377,12 @@ void Game::_extrapolate()
 
 QCoro::Task<bool> Game::_command(QString method, json::object params, QString what)
 {
-    const NetAnswer answer = co_await _request(method, std::move(params));
+    NetAnswer answer = co_await _request(method, std::move(params));
     if (!answer.ok()) {
         _fault(what, answer);
         co_return false;
     }
-    if (!_apply_view(answer.result.if_object())) {
+    if (!_apply_view(result_object(answer))) {
         qWarning("game: %s answered without a state view; the records were kept", qUtf8Printable(method));
         _refuse(what, QStringLiteral("internal"));
         co_return false;
@@ -876,7 +897,7 @@ QCoro::Task<bool> Game::mail_confirm(QString email, QString purpose, QString cod
 
 void Game::_forget_account()
 {
-    _view = _hold(json::object());
+    _view = no_view();
     _view_now = 0.0;
     _empire = std::make_shared<EmpireState>();
     _selected_base = 0;

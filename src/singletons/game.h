@@ -21,7 +21,6 @@
 #include <QString>
 #include <QVariantMap>
 #include <QVector>
-#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <memory>
@@ -97,7 +96,11 @@ public:
     QString server_url() const;
     boost::json::object hello_params(const QString& locale) const;
     // The state view held, exactly as received.
-    const boost::json::object& view() const { return _view->value.get_object(); }
+    const boost::json::object& view() const { return *_view; }
+    // A pushed state view, as the link's "state.push" hands it over: applied whole into the
+    // records, then command_applied and state_advanced. The view is held as it is (no copy), so
+    // what it points into must stay unchanged while the pointer lives.
+    void take_push(std::shared_ptr<const boost::json::object> view);
 
     // ---- base commands and state queries ----
     QCoro::Task<> build(QString id, int base_index = -1);
@@ -289,8 +292,9 @@ private:
     void _on_closed(bool clean, const QString& reason);
     void _on_event(const QString& method, const boost::json::object& params);
 
-    // False when the value is not a state view: the records are left as they were.
-    bool _apply_view(const boost::json::object* view);
+    // False when the value is not a state view: the records are left as they were. The view is
+    // held as given until the next one.
+    bool _apply_view(std::shared_ptr<const boost::json::object> view);
     void _extrapolate();
     QCoro::Task<bool> _command(QString method, boost::json::object params, QString what);
     void _fault(const QString& what, const NetAnswer& answer);
@@ -351,18 +355,9 @@ private:
 
     QPointer<NetClient> _net;
     WorldCopy* _world = nullptr; // child
-    // The view held, in an arena of its own: one block to fill and one to drop per view.
-    struct HeldView {
-        explicit HeldView(const boost::json::object& view)
-            : arena(std::make_shared<boost::json::monotonic_resource>())
-            , value(view, boost::json::storage_ptr(arena.get()))
-        {
-        }
-        std::shared_ptr<boost::json::monotonic_resource> arena;
-        boost::json::value value; // always an object
-    };
-    static std::unique_ptr<HeldView> _hold(const boost::json::object& view);
-    std::unique_ptr<HeldView> _view;
+    // The view held: it shares the memory of the frame it came in (or owns its copy) and keeps
+    // that memory alive until the next view replaces it. Never null.
+    std::shared_ptr<const boost::json::object> _view;
     double _view_now = 0.0;
     std::shared_ptr<PriceList> _prices;
     bool _prices_in_flight = false;

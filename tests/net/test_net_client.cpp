@@ -283,6 +283,35 @@ private slots:
         QCOMPARE(copy.code, QStringLiteral("offline"));
     }
 
+    void taken_results_and_held_params_outlive_their_frames()
+    {
+        _online();
+        std::shared_ptr<const boost::json::object> held;
+        QStringList seen;
+        connect(_link.get(), &NetClient::event, _link.get(), [&](const QString& method, const boost::json::object& params) {
+            const auto shared = _link->event_params();
+            seen << method + (shared && shared.get() == &params ? " shared" : shared ? " other" : " none");
+            if (method == QLatin1String("state.push"))
+                held = shared;
+        });
+        ask(*_link, QStringLiteral("state.get"), _trace);
+        _dialer->last().push_text(q("{'id':1,'result':{'bases':[{'name':'Home'}]}}"));
+        _dialer->last().push_text(q("{'method':'state.push','params':{'bases':[{'name':'Far'}]}}"));
+        _dialer->last().push_text(q("{'method':'alliance.changed'}"));
+        _link->poll(0.01);
+        QCOMPARE(seen, QStringList({ "state.push shared", "alliance.changed none" }));
+        QVERIFY(!_link->event_params());
+        QCOMPARE(_trace.answers.size(), size_t(1));
+
+        const std::shared_ptr<const boost::json::value> taken = _trace.answers[0].take_result();
+        QVERIFY(_trace.answers[0].result.is_null());
+        _trace.answers.clear();
+        _dialer->last().push_text(q("{'method':'world.push','params':{'mines':[1,2,3]}}"));
+        _link->poll(0.01);
+        QCOMPARE(json(*taken), QString::fromUtf8(q("{'bases':[{'name':'Home'}]}")));
+        QCOMPARE(json(*held), QString::fromUtf8(q("{'bases':[{'name':'Far'}]}")));
+    }
+
     void events()
     {
         _online();

@@ -230,6 +230,33 @@ private slots:
         QCOMPARE(_game->pushes(), 1);
     }
 
+    // The view held shares the memory of the frame it came in; it must stay readable while
+    // later frames come and go, and a view handed over by anyone but the link is copied.
+    void the_view_held_outlives_its_frame()
+    {
+        open_online();
+        const auto view_with_rate = [](double rate) {
+            return json::object{{"bases", json::array{json::object{{"rates", json::array{rate}}}}}};
+        };
+        _game->build(QStringLiteral("dock"));
+        answer("build.module", view_with_rate(1.5));
+        push("noise.push", json::object{{"pad", json::array{1, 2, 3}}});
+        QCOMPARE(_game->rate(0), 1.5);
+
+        push("state.push", view_with_rate(2.5));
+        push("noise.push", json::object{{"pad", json::array{4, 5, 6}}});
+        QCOMPARE(_game->rate(0), 2.5);
+
+        {
+            const json::object params = view_with_rate(3.5);
+            emit _game->net()->event(QStringLiteral("state.push"), params);
+        }
+        push("noise.push", json::object{{"pad", json::array{7, 8, 9}}});
+        QCOMPARE(_game->rate(0), 3.5);
+        QCOMPARE(_game->pushes(), 2);
+        QCOMPARE(json::serialize(_game->view()), json::serialize(view_with_rate(3.5)));
+    }
+
     void queries_before_any_view()
     {
         QCOMPARE(_game->view_age(), -1.0);
