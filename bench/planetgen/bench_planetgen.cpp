@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <iterator>
 
 namespace bj = boost::json;
 
@@ -45,15 +46,23 @@ bj::object rock(int subdivisions)
     return p;
 }
 
+// Each iteration builds the same few bodies, so every iteration does the same work and the
+// figures stay comparable from run to run (a running seed changes the coast, the cut and the
+// triangle counts). Times are for all of them together.
+constexpr std::int64_t BENCH_SEEDS[] = {1, 2, 3, 4};
+
 void build(benchmark::State& state, const bj::object& profile)
 {
-    std::int64_t seed = 1;
     std::size_t triangles = 0;
     for (auto _ : state) {
-        const PlanetBuilder body = PlanetBuilder::build(profile, seed++);
-        triangles = body.surface ? body.surface->triangle_count() : 0;
+        triangles = 0;
+        for (const std::int64_t seed : BENCH_SEEDS) {
+            const PlanetBuilder body = PlanetBuilder::build(profile, seed);
+            triangles += body.surface ? body.surface->triangle_count() : 0;
+        }
         benchmark::DoNotOptimize(triangles);
     }
+    state.counters["bodies"] = static_cast<double>(std::size(BENCH_SEEDS));
     state.counters["land_triangles"] = static_cast<double>(triangles);
 }
 
@@ -112,14 +121,11 @@ void BM_scaling_eight_on_eight(benchmark::State& state)
     state.counters["ratio_to_mean"] = many / mean;
 }
 
-// The builder against the bare noise its height field needs. Both walk the same fixed seeds in
-// every iteration, so each iteration does the same work and the two figures stay comparable
-// from run to run (a running seed changes the coast, the cut and the triangle counts).
-constexpr std::int64_t COMPARED_SEEDS[] = {1, 2, 3, 4};
-
+// The builder against the bare noise its height field needs, on the same bodies (BENCH_SEEDS).
 // Exactly the noise a level-4 field evaluates at each vertex, with its seeds, octaves and
 // switches: the warp's three samples, the continent, the mountains and the cap edge. Craters
-// and the rest of the shaping are plain arithmetic, so they count as the builder's own work.
+// and the rest of the shaping are plain arithmetic, and the sea's ripple is no part of the
+// field, so they count as the builder's own work.
 double field_noise(const bj::object& profile, std::int64_t seed, const std::vector<Vec3>& vertices)
 {
     const auto& shape = ProfileRead::section(profile, "shape");
@@ -162,25 +168,13 @@ void BM_bare_field_noise_level4(benchmark::State& state)
     const bj::object profile = ground(4, false);
     const PlanetIcosphere sphere = PlanetIcosphere::build(PlanetField::CALIBRATION_SUBDIVISIONS);
     for (auto _ : state) {
-        for (const std::int64_t seed : COMPARED_SEEDS)
+        for (const std::int64_t seed : BENCH_SEEDS)
             benchmark::DoNotOptimize(field_noise(profile, seed, sphere.vertices));
     }
+    state.counters["bodies"] = static_cast<double>(std::size(BENCH_SEEDS));
 }
 
-void BM_builder_level4(benchmark::State& state)
-{
-    const bj::object profile = ground(4, false);
-    std::size_t triangles = 0;
-    for (auto _ : state) {
-        triangles = 0;
-        for (const std::int64_t seed : COMPARED_SEEDS) {
-            const PlanetBuilder body = PlanetBuilder::build(profile, seed);
-            triangles += body.surface ? body.surface->triangle_count() : 0;
-        }
-        benchmark::DoNotOptimize(triangles);
-    }
-    state.counters["land_triangles"] = static_cast<double>(triangles);
-}
+void BM_builder_level4(benchmark::State& state) { build(state, ground(4, false)); }
 }
 
 BENCHMARK(BM_far_planet_level2)->Unit(benchmark::kMillisecond);
