@@ -110,7 +110,9 @@ std::optional<BodyMesh> coast_land(const PlanetBuilder& body, const Shoreline& s
     const std::vector<Rgba> paint = body.palette();
     const std::vector<double>& limits = body.field->band_limits();
     const int cap_band = body.caps.empty() ? -1 : body.field->cap_band();
-    const std::vector<Vec3> corner_normals = body.land_normals(PlanetIcosphere::normals(body.positions, body.faces));
+    // Read only here: each worker keeps its own list warm across bodies.
+    thread_local std::vector<Vec3> corner_normals;
+    body.land_normals(PlanetIcosphere::normals(body.positions, body.faces), {}, corner_normals);
     const auto paint_of = [&](int band) -> const Rgba& {
         return paint[std::min(static_cast<std::size_t>(std::max(band, 0)), paint.size() - 1)];
     };

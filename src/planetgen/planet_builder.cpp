@@ -176,11 +176,11 @@ std::vector<Vec3> PlanetBuilder::land_normals(const std::vector<Vec3>& face_norm
 std::vector<Vec3> PlanetBuilder::land_normals(const std::vector<Vec3>& face_normals, const std::vector<std::uint8_t>& kept) const
 {
     std::vector<Vec3> out;
-    _land_normals(face_normals, kept, out);
+    land_normals(face_normals, kept, out);
     return out;
 }
 
-void PlanetBuilder::_land_normals(const std::vector<Vec3>& face_normals, const std::vector<std::uint8_t>& kept, std::vector<Vec3>& out) const
+void PlanetBuilder::land_normals(const std::vector<Vec3>& face_normals, const std::vector<std::uint8_t>& kept, std::vector<Vec3>& out) const
 {
     out.resize(faces.size());
     const double angle = ProfileRead::real(ProfileRead::section(profile, "shape"), "smooth_angle", 6.0);
@@ -375,7 +375,7 @@ std::optional<BodyMesh> PlanetBuilder::simple_land() const
     }
     // Read only below, for the kept faces: each worker reuses its own list.
     thread_local std::vector<Vec3> corner_normals;
-    _land_normals(PlanetIcosphere::normals(positions, faces), kept, corner_normals);
+    land_normals(PlanetIcosphere::normals(positions, faces), kept, corner_normals);
     const std::size_t shown = cut ? static_cast<std::size_t>(std::count(kept.begin(), kept.end(), std::uint8_t {1})) : faces.size() / 3;
     std::vector<Vec3> out_positions(3 * shown), out_normals(3 * shown);
     std::vector<Rgba> out_colors(3 * shown);

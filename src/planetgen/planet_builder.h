@@ -44,6 +44,8 @@ public:
     // The same where only corners of `kept` faces are read (all when empty): the others keep
     // their face's normal.
     std::vector<Vec3> land_normals(const std::vector<Vec3>& face_normals, const std::vector<std::uint8_t>& kept) const;
+    // The same into `out`, so a caller can keep one list warm across builds.
+    void land_normals(const std::vector<Vec3>& face_normals, const std::vector<std::uint8_t>& kept, std::vector<Vec3>& out) const;
     // One colour per band, alpha the band's emissive share.
     std::vector<Rgba> palette() const;
     bool sea_on() const;
@@ -64,7 +66,6 @@ private:
     void _refine(int rounds);
     std::optional<BodyMesh> _simple_ocean() const;
     void _weld_props();
-    void _land_normals(const std::vector<Vec3>& face_normals, const std::vector<std::uint8_t>& kept, std::vector<Vec3>& out) const;
 
     std::int64_t _seed = 0;
     // The sea's paint, decoded once per build: every wet face asks for a shade.
