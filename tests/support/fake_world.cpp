@@ -140,7 +140,7 @@ json::object mission_row(int id, int base, double t0, const char* kind, int mine
 
 json::object event_row(int id, double at, const char* kind)
 {
-    return json::object{{"id", id}, {"at", at}, {"kind", kind}, {"base_index", 0}, {"planet", 3}};
+    return json::object{{"id", id}, {"at", at}, {"kind", kind}, {"base", 0}, {"planet", 3}};
 }
 
 json::object offer_row(const QString& id, int level, double metal, const char* reason = "")
