@@ -15,6 +15,7 @@
 #include "support/fake_server.h"
 #include "support/fake_world.h"
 #include "support/link_pump.h"
+#include "support/user_home.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -112,13 +113,8 @@ class TestGameLink : public QObject {
 private slots:
     void init()
     {
-        _home = std::make_unique<QTemporaryDir>();
+        _home = UserHome::fresh();
         QVERIFY(_home->isValid());
-        DataPaths::set_user_dir(_home->path());
-        ServerProfile::reset();
-        Settings::forget();
-        Account::forget_unsaved();
-        ProgramArguments::set_override(QStringList{});
         _t = FakeWorld::START;
         _signals.clear();
     }

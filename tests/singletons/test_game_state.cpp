@@ -9,6 +9,7 @@
 #include "net/program_arguments.h"
 #include "net/server_profile.h"
 #include "support/scripted_dialer.h"
+#include "support/user_home.h"
 #include "singletons/game.h"
 
 #include <QSignalSpy>
@@ -126,13 +127,8 @@ class TestGameState : public QObject {
 private slots:
     void init()
     {
-        _home = std::make_unique<QTemporaryDir>();
+        _home = UserHome::fresh();
         QVERIFY(_home->isValid());
-        DataPaths::set_user_dir(_home->path());
-        ServerProfile::reset();
-        Settings::forget();
-        Account::forget_unsaved();
-        ProgramArguments::set_override(QStringList{});
         _t = T0;
         _dialer = std::make_unique<ScriptedDialer>();
         _dialer->next.state = State::OPEN;
