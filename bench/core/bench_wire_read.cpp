@@ -4,10 +4,12 @@
 #include "core/game_event.h"
 #include "core/view_unpack.h"
 #include "core/wire_read.h"
+#include "net/mine.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 #include <cmath>
+#include <memory>
 #include <pcg_random.hpp>
 #include <string>
 #include <vector>
@@ -15,21 +17,6 @@
 namespace json = boost::json;
 
 namespace {
-
-// A mine row as the belt walk reads it.
-struct MineRow {
-    int id = 0;
-    int slot_id = 0;
-    double x = 0.0;
-    double y = 0.0;
-    int cx = 0;
-    int cy = 0;
-    int level = 0;
-    double spin = 0.0;
-    double lean = 0.0;
-    double yaw = 0.0;
-    int shape = 0;
-};
 
 double real_in(pcg32& random, double low, double high)
 {
@@ -124,27 +111,14 @@ json::value parse(const std::string& text, json::monotonic_resource& arena)
     return json::parse(text, &arena);
 }
 
-std::vector<MineRow> read_mines(const json::value& page)
+// The mine rows as the belt walk takes them, through the belt's own row reader.
+std::vector<std::shared_ptr<Mine>> read_mines(const json::value& page)
 {
-    std::vector<MineRow> rows;
+    std::vector<std::shared_ptr<Mine>> rows;
     const json::value* mines = WireRead::at(WireRead::at(&page, "mines"), "mines");
     if (const json::array* list = WireRead::list_of(mines))
         rows.reserve(list->size());
-    WireRead::each_row(mines, [&](const json::object& row) {
-        MineRow mine;
-        mine.id = WireRead::int_at(row, "id");
-        mine.slot_id = WireRead::int_at(row, "slot_id");
-        mine.x = WireRead::real_at(row, "x");
-        mine.y = WireRead::real_at(row, "y");
-        mine.cx = WireRead::int_at(row, "cx");
-        mine.cy = WireRead::int_at(row, "cy");
-        mine.level = WireRead::int_at(row, "level");
-        mine.spin = WireRead::real_at(row, "spin");
-        mine.lean = WireRead::real_at(row, "lean");
-        mine.yaw = WireRead::real_at(row, "yaw");
-        mine.shape = WireRead::int_at(row, "shape");
-        rows.push_back(mine);
-    });
+    WireRead::each_row(mines, [&](const json::object& row) { rows.push_back(Mine::from_row(row)); });
     return rows;
 }
 
