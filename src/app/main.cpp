@@ -16,6 +16,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
 
 namespace {
 // The frame driver's pace when no frame is drawn: the link is polled and stocks move on even
