@@ -1,0 +1,196 @@
+#include "ui/looks/look_file.h"
+
+#include "planetgen/preset_file.h"
+
+#include <QColor>
+#include <QMetaProperty>
+#include <QObject>
+#include <QUrl>
+#include <QVector2D>
+#include <QVector3D>
+#include <QVector4D>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+std::optional<double> real_of(const boost::json::value& v)
+{
+    double out = 0.0;
+    if (v.is_double())
+        out = v.get_double();
+    else if (v.is_int64())
+        out = double(v.get_int64());
+    else if (v.is_uint64())
+        out = double(v.get_uint64());
+    else
+        return std::nullopt;
+    if (!std::isfinite(out))
+        return std::nullopt;
+    return out;
+}
+
+// A list of exactly `low` to `high` finite reals.
+std::optional<std::vector<double>> reals_of(const boost::json::value& v, std::size_t low, std::size_t high)
+{
+    if (!v.is_array())
+        return std::nullopt;
+    const boost::json::array& list = v.get_array();
+    if (list.size() < low || list.size() > high)
+        return std::nullopt;
+    std::vector<double> out;
+    for (const boost::json::value& item : list) {
+        const std::optional<double> r = real_of(item);
+        if (!r)
+            return std::nullopt;
+        out.push_back(*r);
+    }
+    return out;
+}
+
+std::optional<QVariant> variant_of(const boost::json::value& v, int type)
+{
+    switch (type) {
+    case QMetaType::Bool:
+        if (v.is_bool())
+            return QVariant(v.get_bool());
+        return std::nullopt;
+    case QMetaType::Int: {
+        const std::optional<double> r = real_of(v);
+        if (!r || *r < -2147483648.0 || *r > 2147483647.0)
+            return std::nullopt;
+        return QVariant(int(std::trunc(*r)));
+    }
+    case QMetaType::Float:
+    case QMetaType::Double: {
+        const std::optional<double> r = real_of(v);
+        if (!r)
+            return std::nullopt;
+        return type == QMetaType::Float ? QVariant(float(*r)) : QVariant(*r);
+    }
+    case QMetaType::QString:
+    case QMetaType::QUrl:
+        if (!v.is_string())
+            return std::nullopt;
+        {
+            const QString text = QString::fromUtf8(v.get_string().data(), qsizetype(v.get_string().size()));
+            return type == QMetaType::QUrl ? QVariant(QUrl(text)) : QVariant(text);
+        }
+    case QMetaType::QColor: {
+        const auto parts = reals_of(v, 3, 4);
+        if (!parts)
+            return std::nullopt;
+        QColor c;
+        c.setRgbF(float((*parts)[0]), float((*parts)[1]), float((*parts)[2]), parts->size() == 4 ? float((*parts)[3]) : 1.0f);
+        return QVariant(c);
+    }
+    case QMetaType::QVector2D: {
+        const auto p = reals_of(v, 2, 2);
+        return p ? std::optional<QVariant>(QVariant(QVector2D(float((*p)[0]), float((*p)[1])))) : std::nullopt;
+    }
+    case QMetaType::QVector3D: {
+        const auto p = reals_of(v, 3, 3);
+        return p ? std::optional<QVariant>(QVariant(QVector3D(float((*p)[0]), float((*p)[1]), float((*p)[2])))) : std::nullopt;
+    }
+    case QMetaType::QVector4D: {
+        const auto p = reals_of(v, 4, 4);
+        return p ? std::optional<QVariant>(QVariant(QVector4D(float((*p)[0]), float((*p)[1]), float((*p)[2]), float((*p)[3]))))
+                 : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+boost::json::value json_of(const QVariant& value, int type)
+{
+    switch (type) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+        return value.toInt();
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return value.toDouble();
+    case QMetaType::QString:
+        return boost::json::string(value.toString().toStdString());
+    case QMetaType::QUrl:
+        return boost::json::string(value.toUrl().toString().toStdString());
+    case QMetaType::QColor: {
+        const QColor c = value.value<QColor>();
+        boost::json::array out{c.redF(), c.greenF(), c.blueF()};
+        if (c.alphaF() < 1.0f)
+            out.push_back(c.alphaF());
+        return out;
+    }
+    case QMetaType::QVector2D: {
+        const QVector2D v = value.value<QVector2D>();
+        return boost::json::array{v.x(), v.y()};
+    }
+    case QMetaType::QVector3D: {
+        const QVector3D v = value.value<QVector3D>();
+        return boost::json::array{v.x(), v.y(), v.z()};
+    }
+    case QMetaType::QVector4D: {
+        const QVector4D v = value.value<QVector4D>();
+        return boost::json::array{v.x(), v.y(), v.z(), v.w()};
+    }
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+LookFile::Status LookFile::read(QObject* look, const QString& path, const char* tag)
+{
+    boost::json::object fields;
+    switch (PresetFile::read_object(path, fields)) {
+    case PresetFile::MISSING:
+        return MISSING;
+    case PresetFile::NOT_OBJECT:
+        return DAMAGED;
+    case PresetFile::READ:
+        break;
+    }
+    take(look, fields, path, tag);
+    return READ;
+}
+
+void LookFile::take(QObject* look, const boost::json::object& fields, const QString& path, const char* tag)
+{
+    if (!look)
+        return;
+    const QMetaObject* meta = look->metaObject();
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!property.isWritable())
+            continue;
+        const auto found = fields.find(property.name());
+        if (found == fields.end())
+            continue;
+        const std::optional<QVariant> value = variant_of(found->value(), property.typeId());
+        if (!value || !property.write(look, *value))
+            qWarning("%s: %s: field \"%s\" is not a usable %s, its default stays", tag, qPrintable(path),
+                     property.name(), property.typeName());
+    }
+}
+
+boost::json::object LookFile::fields_of(const QObject* look, const boost::json::object& keep)
+{
+    boost::json::object out = keep;
+    if (!look)
+        return out;
+    const QMetaObject* meta = look->metaObject();
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!property.isWritable() || !property.isStored())
+            continue;
+        const boost::json::value value = json_of(property.read(look), property.typeId());
+        if (!value.is_null())
+            out[property.name()] = value;
+    }
+    return out;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <boost/json/object.hpp>
+
+#include <QString>
+
+class QObject;
+
+// Look settings live as JSON objects holding a look's fields by name. This reads such a file
+// into a look object's own Q_PROPERTYs (those its class adds, not QObject's): a field the file
+// lacks keeps its default; a field of the wrong type, a colour that is not three or four numbers
+// or a value that cannot be taken keeps its default and costs one warning line naming the file
+// and the field. Property types taken: bool, int, float, double, QString, QUrl (a path text),
+// QColor (three or four reals from 0 to 1), QVector2D, QVector3D and QVector4D (that many reals).
+// QColor keeps 16 bits a channel, so a colour that must print back to its last digit (files the
+// labs rewrite) is better held as a QVector3D of red, green and blue, which is also what shaders take.
+class LookFile {
+public:
+    LookFile() = delete;
+
+    enum Status { READ, MISSING, DAMAGED };
+
+    // Reads path into look. MISSING and DAMAGED (unreadable, not JSON, not an object) leave
+    // every field as it was and log nothing: the caller owns that line, whose words differ per look.
+    static Status read(QObject* look, const QString& path, const char* tag);
+    // The same from an object already parsed.
+    static void take(QObject* look, const boost::json::object& fields, const QString& path, const char* tag);
+    // The look's fields as a JSON object in the class's own order, colours as three reals (four
+    // when the alpha is not 1); keys of `keep` that the look does not own stay where they stood.
+    static boost::json::object fields_of(const QObject* look, const boost::json::object& keep = {});
+};
