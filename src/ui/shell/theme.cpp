@@ -1,6 +1,5 @@
 #include "ui/shell/theme.h"
 
-#include "core/build_config.h"
 #include "core/data_paths.h"
 #include "core/settings.h"
 
@@ -124,7 +123,7 @@ bool Theme::load_fonts()
 {
     int loaded = 0;
     for (const QString& relative : _font_files) {
-        const QString path = QDir(QString::fromUtf8(build_config::SOURCE_DIR)).filePath(relative);
+        const QString path = DataPaths::project_file(relative);
         if (QFontDatabase::addApplicationFont(path) >= 0)
             ++loaded;
         else

@@ -37,7 +37,7 @@ public:
     Q_INVOKABLE QFont font(const QString& variation) const;
     Q_INVOKABLE bool has_variation(const QString& variation) const { return _types.contains(variation); }
 
-    // Loads the font files the theme names (from the project folder), so no system font is
+    // Loads the font files the theme names (beside the data folder), so no system font is
     // needed, and makes the theme's family at its default size the application's font; false
     // when none loads. Call once, before the first window.
     bool load_fonts();
