@@ -13,9 +13,9 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <boost/json/array.hpp>
-#include <cmath>
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/value.hpp>
+#include <cmath>
 
 namespace json = boost::json;
 
