@@ -292,9 +292,9 @@ private:
     void _on_closed(bool clean, const QString& reason);
     void _on_event(const QString& method, const boost::json::object& params);
 
-    // False when the value is not a state view: the records are left as they were. The view is
-    // held as given until the next one.
-    bool _apply_view(std::shared_ptr<const boost::json::object> view);
+    // Null when the view was taken, held as given until the next one; otherwise what was wrong
+    // with it ("no state view", ...), and the records are left as they were.
+    const char* _apply_view(std::shared_ptr<const boost::json::object> view);
     void _extrapolate();
     QCoro::Task<bool> _command(QString method, boost::json::object params, QString what);
     void _fault(const QString& what, const NetAnswer& answer);
