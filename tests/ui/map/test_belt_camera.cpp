@@ -1,45 +1,26 @@
-#include "net/layer.h"
-#include "ui/map/belt_camera.h"
+#include "ui/map/camera_fixture.h"
 
 #include <QTest>
 #include <cmath>
 #include <limits>
 
+using namespace camera_fixture;
+
 namespace {
-constexpr double WIDTH = 1000.0;
-constexpr double HEIGHT = 300.0;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double INF = std::numeric_limits<double>::infinity();
 
-std::shared_ptr<Layer> belt(double width = WIDTH, double height = HEIGHT)
-{
-    auto layer = std::make_shared<Layer>();
-    layer->width = width;
-    layer->height = height;
-    layer->sector_size = 10.0;
-    layer->sectors_x = int(width / 10.0);
-    layer->sectors_y = int(height / 10.0);
-    return layer;
-}
-
-// A camera over the test belt on a 1280 × 720 screen.
 BeltCamera camera_on_belt(std::shared_ptr<const Layer> layer = belt())
 {
     BeltCamera camera;
-    camera.set_layer(std::move(layer));
-    camera.set_frame_size({1280.0, 720.0});
+    put_on(camera, std::move(layer));
     return camera;
 }
 
 void zoom_to(BeltCamera& camera, double zoom)
 {
     camera.apply_zoom(zoom / camera.zoom());
-    QVERIFY(std::abs(camera.zoom() - zoom) < 1e-9);
-}
-
-bool near(double a, double b, double tolerance = 1e-9)
-{
-    return std::abs(a - b) <= tolerance;
+    QVERIFY(near(camera.zoom(), zoom));
 }
 }
 
