@@ -1,5 +1,6 @@
 #include "net/layer.h"
 #include "ui/map/belt_camera.h"
+#include "ui/map/camera_mount.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -11,11 +12,6 @@
 
 namespace {
 constexpr double WIDTH = 1000.0;
-
-QVector3D vector_of(const Vec3d& v)
-{
-    return QVector3D(float(v.x), float(v.y), float(v.z));
-}
 }
 
 // The camera model computes projection, rays and picking on its own; this suite holds it to
@@ -30,12 +26,7 @@ class TestGuiBeltCamera : public QObject {
     // Places the 3D camera the way the map does and waits until the view has drawn with it.
     void place(const BeltCamera& model)
     {
-        const CameraPose& pose = model.pose();
-        _camera->setProperty("position", vector_of(pose.position));
-        _camera->setProperty("eulerRotation", vector_of(pose.euler_degrees));
-        _camera->setProperty("fieldOfView", pose.fov_degrees);
-        _camera->setProperty("clipNear", pose.clip_near);
-        _camera->setProperty("clipFar", pose.clip_far);
+        CameraMount::place(_camera, model.pose());
         QSignalSpy drawn(_window, &QQuickWindow::frameSwapped);
         _window->update();
         QVERIFY(drawn.wait(5000));
