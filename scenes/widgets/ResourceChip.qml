@@ -49,12 +49,16 @@ ResourceChipItem {
                     objectName: "Value"
                     text: "—"
                     textFormat: Text.PlainText
+                    Layout.alignment: Qt.AlignBaseline
                 }
-                Item { Layout.fillWidth: true }
                 Label {
                     objectName: "Cap"
                     text: ""
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignRight
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
                     Layout.alignment: Qt.AlignBaseline
                 }
             }

@@ -15,8 +15,10 @@
 #include "ui/shell/touch_slider.h"
 #include "ui/shell/ui_kit.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -64,6 +66,19 @@ json::object view_of(double stock, double rate, double cap)
     return json::object{{"now", T0},
         {"bases", json::array{json::object{{"stocks", json::array{stock, 0.0, 0.0}},
                       {"rates", json::array{rate, 0.0, 0.0}}, {"caps", json::array{cap, 0.0, 0.0}}}}}};
+}
+
+// Items of that class and name anywhere below `node`, rows that a repeater made included.
+template <typename T>
+QList<T*> items_named(QQuickItem* node, const QString& name)
+{
+    QList<T*> found;
+    for (QQuickItem* child : node->childItems()) {
+        if (auto* item = qobject_cast<T*>(child); item && child->objectName() == name)
+            found << item;
+        found << items_named<T>(child, name);
+    }
+    return found;
 }
 
 QColor font_color(QObject* label)
@@ -556,6 +571,93 @@ private slots:
         inner->setEnabled(false);
         _drag_up(_at(inner, QPointF(300, 44)), 40, 10, 100);
         QCOMPARE(scroll->scroll_y(), 80);
+    }
+
+    void the_gallery_shows_every_widget_whole_in_russian_and_english()
+    {
+        Game game;
+        game.clock().set_unix_seconds([] { return T0; });
+        json::object view{{"now", T0},
+            {"bases", json::array{json::object{{"stocks", json::array{999.9995, 41250.0, 120.0}},
+                          {"rates", json::array{3.0, 1.0, 0.5}}, {"caps", json::array{1000.0, 80000.0, 5000.0}}}}}};
+        game.take_push(std::make_shared<json::object>(std::move(view)));
+        const QString folder = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
+        QDir().mkpath(folder);
+        for (const QString& language : {QStringLiteral("ru"), QStringLiteral("en")}) {
+            TextTables::set_locale(language);
+            QQmlApplicationEngine engine;
+            engine.addImportPath(QStringLiteral("qrc:/"));
+            engine.load(QUrl(QStringLiteral("qrc:/Quivern/widgets/gallery.qml")));
+            QCOMPARE(engine.rootObjects().size(), 1);
+            auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            auto find = [window](const char* name) { return window->findChild<QQuickItem*>(QString::fromLatin1(name)); };
+            qobject_cast<PriceTag*>(find("TagMetal"))->show_amount(0, 900.0, false);
+            qobject_cast<PriceTag*>(find("TagShort"))->show_amount(1, 12500.0, true);
+            qobject_cast<PriceTag*>(find("TagIsotope"))->show_amount(2, 1234567.0, false);
+            qobject_cast<PriceTag*>(find("TagInk"))->show_amount(1, 12500.0, true);
+            auto* open = qobject_cast<PlaceLink*>(find("LinkOpen"));
+            open->show_address("1:4:7");
+            open->leads_to(QPoint(4, 7));
+            qobject_cast<PlaceLink*>(find("LinkPlain"))->show_address("1:12:-3", false);
+            qobject_cast<PlaceLink*>(find("LinkNone"))->show_address(QString());
+            qobject_cast<MailMark*>(find("PickOff"))->carry(false);
+            qobject_cast<MailMark*>(find("PickOn"))->carry(true);
+            qobject_cast<MailMark*>(find("KeepOff"))->carry(false);
+            qobject_cast<MailMark*>(find("KeepOn"))->carry(true);
+            qobject_cast<MailMark*>(find("Blank"))->stand_blank();
+            // A button without text dressed with an icon alone shows just the icon.
+            QQuickItem* tab = find("MailTab");
+            UiKit::mark_alone(tab, UiKit::icon(UiKit::ICON_TAB_NEWS));
+            const QMetaProperty display = tab->metaObject()->property(tab->metaObject()->indexOfProperty("display"));
+            QCOMPARE(display.read(tab).toInt(), display.enumerator().keyToValue("IconOnly"));
+            qobject_cast<CapacityBar*>(find("BarThree"))->show_load(3, 10);
+            qobject_cast<CapacityBar*>(find("BarFull"))->show_load(12, 10);
+            qobject_cast<CapacityBar*>(find("BarOne"))->show_load(1, 1000);
+            qobject_cast<CapacityBar*>(find("BarNone"))->show_load(4, 0);
+            QCOMPARE(items_named<PriceTag>(window->contentItem(), "RowTag").size(), 24);
+            int row = 0;
+            for (auto* tag : items_named<PriceTag>(window->contentItem(), "RowTag")) {
+                ++row;
+                tag->show_amount(row % 3, 250.0 * row, row % 4 == 0);
+            }
+            row = 0;
+            for (auto* link : items_named<PlaceLink>(window->contentItem(), "RowLink")) {
+                ++row;
+                link->show_address(QStringLiteral("1:%1:%2").arg(row * 3).arg(-row));
+            }
+            row = 0;
+            for (auto* mark : items_named<MailMark>(window->contentItem(), "RowMark"))
+                mark->carry(++row % 3 == 0);
+            auto* scroll = window->findChild<TouchScroll*>("Scroll");
+            scroll->set_scroll_y(40);
+
+            // Let the news dot's pulse reach full opacity before the picture is taken.
+            auto* dot = window->findChild<NewsDot*>("Dot");
+            QVERIFY(dot->pulsing());
+            QTRY_VERIFY(dot->opacity() > 0.97);
+            const QImage shot = window->grabWindow();
+            QVERIFY(shot.save(folder + QStringLiteral("/widgets_%1.png").arg(language)));
+
+            // The cells as the window drew them: 3 of 10 lit, then all lit with the last green.
+            auto pixel = [&shot](QQuickItem* item, double x, double y) {
+                return shot.pixelColor(item->mapToScene(QPointF(x, y)).toPoint());
+            };
+            QQuickItem* three = find("BarThree");
+            QCOMPARE(pixel(three, 11, 9), UiKit::DATA);
+            QCOMPARE(pixel(three, 2 * 24.2 + 11, 9), UiKit::DATA);
+            QCOMPARE(pixel(three, 3 * 24.2 + 11, 9), UiKit::BG_DEEP);
+            QQuickItem* full = find("BarFull");
+            QCOMPARE(pixel(full, 8 * 24.2 + 11, 9), UiKit::DATA);
+            QCOMPARE(pixel(full, 9 * 24.2 + 11, 9), UiKit::OK);
+            QQuickItem* none = find("BarNone");
+            QCOMPARE(pixel(none, 120, 9), window->color()); // a cap of 0 draws nothing
+            // The stock chip's texts came through the tables of this language.
+            QQuickItem* chip = find("ChipMetal");
+            QCOMPARE(chip->findChild<QQuickItem*>("Cap")->property("text").toString(), UiKit::text("впустую"));
+            QCOMPARE(chip->findChild<QQuickItem*>("Title")->property("text").toString(),
+                language == "ru" ? QString("Металл") : QString("Metal"));
+        }
     }
 };
 
