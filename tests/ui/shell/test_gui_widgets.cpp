@@ -291,6 +291,11 @@ private slots:
             if (c.lit < 10)
                 QCOMPARE(image.pixelColor(int(9 * 24.2 + 11), 0), UiKit::LINE); // an empty cell's outline
         }
+        // 7 of 25 in 25 cells is 7 ÷ 25 × 25 = 7.000000000000001 in floating point: still 7 cells.
+        const QImage wide = paint(7, 25, 600);
+        QCOMPARE(CapacityBar::cells_for(600), 25);
+        QCOMPARE(wide.pixelColor(int(6 * 24 + 11), 10), UiKit::DATA);
+        QCOMPARE(wide.pixelColor(int(7 * 24 + 11), 10), UiKit::BG_DEEP);
         const QImage none = paint(5, 0);
         QCOMPARE(none.pixelColor(120, 10), QColor(Qt::magenta));
         const QImage narrow = paint(1, 2, 10);
@@ -470,7 +475,13 @@ private slots:
         QVERIFY(!first->property("pressed").toBool()); // the button heard its press cancelled
         QVERIFY(!scroll->dragging());
 
-        // The mouse is no finger: it presses the button and scrolls nothing.
+        // The wheel scrolls; the mouse is no finger: it presses the button and scrolls nothing.
+        const QPointF over = _centre(scroll);
+        QWheelEvent down_a_notch(over, _window->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(_window, &down_a_notch);
+        QCOMPARE(scroll->scroll_y(), 17 + TouchScroll::WHEEL_STEP);
+        scroll->set_scroll_y(17);
         QTest::mouseClick(_window, Qt::LeftButton, {}, _centre(first));
         QCOMPARE(clicked.count(), 2);
         QCOMPARE(scroll->scroll_y(), 17);
