@@ -475,6 +475,18 @@ private slots:
         QVERIFY(!first->property("pressed").toBool()); // the button heard its press cancelled
         QVERIFY(!scroll->dragging());
 
+        // A control that knows only the mouse hears the finger as Qt's mouse: the same rules hold.
+        QQuickItem* tappable = _find("Tappable");
+        scroll->set_scroll_y(0);
+        _drag_up(_centre(tappable), 15, 5, 16);
+        QCOMPARE(tappable->property("taps").toInt(), 1);
+        QCOMPARE(scroll->scroll_y(), 0);
+        _drag_up(_centre(tappable), 40, 10, 16);
+        QCOMPARE(tappable->property("taps").toInt(), 1);
+        QCOMPARE(scroll->scroll_y(), 40);
+        QVERIFY(!tappable->property("pressed").toBool());
+        scroll->set_scroll_y(17);
+
         // The wheel scrolls; the mouse is no finger: it presses the button and scrolls nothing.
         const QPointF over = _centre(scroll);
         QWheelEvent down_a_notch(over, _window->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
