@@ -1,15 +1,18 @@
 import QtQuick
 import QtQuick3D
 
-// The belt's instanced bodies (belt_body), lit by the scene's sun lamp: vertex colour times the
+// The belt's instanced bodies (belt_body), lit by the sun look: vertex colour times the
 // instance colour times albedo_scale, a night floor, a rim, and with the asteroid shine on a sun
 // glint and a fake reflection. With spin_on each instance turns by its custom data (the tilt of
 // its axis, its angular speed and its start phase) over the run-relative time.
 CustomMaterial {
-    shadingMode: CustomMaterial.Shaded
+    shadingMode: CustomMaterial.Unshaded
     vertexShader: "belt_body.vert"
     fragmentShader: "belt_body.frag"
 
+    property vector3d sun_direction: Qt.vector3d(-0.470, -0.574, -0.671)
+    property vector3d sun_light: Qt.vector3d(2.4, 2.328, 2.208)
+    property vector3d ambient_light: Qt.vector3d(0.047, 0.054, 0.063)
     property real time: 0.0
     property bool spin_on: false
     property real night_floor: 0.05

@@ -1,6 +1,14 @@
 VARYING vec2 v_square;
 VARYING vec2 v_sun;
 
+// Linear light to the display: a soft shoulder above 0.6 instead of a hard clip, then sRGB.
+vec3 to_display(vec3 c)
+{
+    vec3 over = max(c - vec3(0.6), vec3(0.0));
+    c = min(c, vec3(0.6)) + 0.4 * (vec3(1.0) - exp(-over / 0.4));
+    return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
+}
+
 void MAIN()
 {
     float r = length(v_square);
@@ -20,5 +28,5 @@ void MAIN()
     float lit = mix(0.18, 1.0, smoothstep(-0.6, 0.5, sunward)) * (1.0 + sun_boost * max(sunward, 0.0));
     vec3 color = mix(glow_inner, glow_outer, smoothstep(0.0, 1.0, t));
     float amount = clamp(glow * strength * lit * halo_fade, 0.0, 1.0);
-    FRAGCOLOR = vec4(qt_tonemap(color * (1.0 + sun_boost)), amount);
+    FRAGCOLOR = vec4(to_display(color * (1.0 + sun_boost)), amount);
 }

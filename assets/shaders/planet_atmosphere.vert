@@ -11,5 +11,5 @@ void MAIN()
     v_square = VERTEX.xy;
     v_sun = vec2(dot(to_sun, right), dot(to_sun, up));
     vec3 world = centre + (right * VERTEX.x + up * VERTEX.y) * size;
-    POSITION = VIEW_PROJECTION_MATRIX * vec4(world, 1.0);
+    POSITION = VIEWPROJECTION_MATRIX * vec4(world, 1.0);
 }

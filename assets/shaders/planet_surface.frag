@@ -2,6 +2,14 @@ VARYING vec3 v_normal;
 VARYING vec3 v_world;
 VARYING vec4 v_color;
 
+// Linear light to the display: a soft shoulder above 0.6 instead of a hard clip, then sRGB.
+vec3 to_display(vec3 c)
+{
+    vec3 over = max(c - vec3(0.6), vec3(0.0));
+    c = min(c, vec3(0.6)) + 0.4 * (vec3(1.0) - exp(-over / 0.4));
+    return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
+}
+
 void MAIN()
 {
     vec3 n = normalize(v_normal);
@@ -26,5 +34,5 @@ void MAIN()
     color += albedo * v_color.a * emission_gain * (0.25 + 0.75 * (1.0 - day));
     if (belt_glow)
         color += rim_color * rim_strength * pow(1.0 - facing, rim_power) * (0.3 + 0.7 * day);
-    FRAGCOLOR = vec4(qt_tonemap(color), 1.0);
+    FRAGCOLOR = vec4(to_display(color), 1.0);
 }

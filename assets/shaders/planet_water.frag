@@ -28,6 +28,14 @@ vec3 sky_of(vec3 r)
     return mix(rim_color * 0.15, rim_color * 0.6 + vec3(0.1), clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
 }
 
+// Linear light to the display: a soft shoulder above 0.6 instead of a hard clip, then sRGB.
+vec3 to_display(vec3 c)
+{
+    vec3 over = max(c - vec3(0.6), vec3(0.0));
+    c = min(c, vec3(0.6)) + 0.4 * (vec3(1.0) - exp(-over / 0.4));
+    return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
+}
+
 void MAIN()
 {
     vec3 n0 = normalize(v_normal);
@@ -50,8 +58,10 @@ void MAIN()
     float sheen = pow(max(dot(n, half_way), 0.0), max(sheen_sharpness, 1.0)) * sheen_strength;
     color += (glint_color * glint + glint_color * sheen) * sun_light * day;
 
+    // What the sea mirrors is as dark as the side it is on: the night keeps only night_keep of it.
+    float seen = night_keep + (1.0 - night_keep) * day;
     float fresnel = reflection_base + (1.0 - reflection_base) * pow(1.0 - facing, 5.0);
-    color += sky_of(reflect(-to_eye, n)) * fresnel * reflection_strength * (0.15 + 0.85 * day);
-    color += rim_color * rim_strength * pow(1.0 - facing, max(rim_power, 1.0)) * (0.2 + 0.8 * day);
-    FRAGCOLOR = vec4(qt_tonemap(color), 1.0);
+    color += sky_of(reflect(-to_eye, n)) * fresnel * reflection_strength * seen;
+    color += rim_color * rim_strength * pow(1.0 - facing, max(rim_power, 1.0)) * seen;
+    FRAGCOLOR = vec4(to_display(color), 1.0);
 }

@@ -56,6 +56,9 @@ QQuick3DObject* BeltBody::_make(QPointer<QQuick3DObject>& slot, float albedo_sca
     if (!made)
         return nullptr;
     slot = made;
+    if (_sun_direction.isNull())
+        _sun_direction = PlanetLook::light()->direction();
+    PlanetLook::light_up(made, _sun_direction);
     _dress_body(made, albedo_scale);
     // Only the rocks turn by their per-instance spin data; the others read it as nothing.
     made->setProperty("spin_on", shine);
@@ -117,6 +120,13 @@ void BeltBody::_edited()
     if (_rock)
         _dress_body(_rock, 1.0f);
     emit changed();
+}
+
+void BeltBody::set_sun_direction(const QVector3D& direction)
+{
+    _sun_direction = direction;
+    for (QQuick3DObject* m : {_plain.data(), _vertex.data(), _rock.data()})
+        PlanetLook::light_up(m, direction);
 }
 
 void BeltBody::push_time(float seconds)

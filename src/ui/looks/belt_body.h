@@ -62,6 +62,8 @@ public:
     void apply_detailed(QObject* material);
     void apply_props(QObject* material);
 
+    // The sun of the three body materials (the sun look's direction until a scene sets its own).
+    void set_sun_direction(const QVector3D& direction);
     // The run-relative seconds by which rocks turn.
     void push_time(float seconds);
 
@@ -94,6 +96,7 @@ private:
     QVector3D _rim_color{0.84f, 0.87f, 0.92f};
     float _halo_zoom_full = 640.0f;
     float _halo_zoom_gone = 1100.0f;
+    QVector3D _sun_direction;
     QPointer<QQuick3DObject> _plain;
     QPointer<QQuick3DObject> _vertex;
     QPointer<QQuick3DObject> _rock;

@@ -70,16 +70,6 @@ QVector3D color_of(const bj::object& preset, std::string_view key)
     return QVector3D(float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f);
 }
 
-// The sun every material is lit by: its direction as the caller gives it, its light and the
-// ambient light from the sun look.
-void light_up(QObject* material, const QVector3D& sun_direction)
-{
-    const BeltLight* sun = PlanetLook::light();
-    material->setProperty("sun_direction", sun_direction);
-    material->setProperty("sun_light", sun->sun_light());
-    material->setProperty("ambient_light", sun->ambient_light());
-}
-
 // The preset's cached material, made by `make` when there is none (or its engine went away).
 QQuick3DObject* cached(QHash<int, Slot>& cache, const bj::object& preset, const char* component,
                        const std::function<void(QQuick3DObject*)>& first)
@@ -107,20 +97,6 @@ void add_material(QQuick3DObject* model, QQuick3DObject* material)
     list.append(material);
 }
 
-QQuick3DObject* model_named(const char* name, QQuick3DObject* holder)
-{
-    QQuick3DObject* model = ShaderMaterials::node("Model");
-    if (!model)
-        return nullptr;
-    if (name)
-        model->setObjectName(QString::fromLatin1(name));
-    if (holder) {
-        model->setParent(holder);
-        model->setParentItem(holder);
-    }
-    return model;
-}
-
 BodyGeometry* geometry_of(const PackedMesh& packed)
 {
     auto* geometry = new BodyGeometry;
@@ -141,6 +117,16 @@ void outside_triangle(BodyMesh& mesh, const Vec3& a, const Vec3& b, const Vec3& 
 }
 
 } // namespace
+
+void PlanetLook::light_up(QObject* material, const QVector3D& sun_direction)
+{
+    if (!material)
+        return;
+    const BeltLight* sun = light();
+    material->setProperty("sun_direction", sun_direction);
+    material->setProperty("sun_light", sun->sun_light());
+    material->setProperty("ambient_light", sun->ambient_light());
+}
 
 void PlanetLook::set_engine(QQmlEngine* engine)
 {
@@ -262,20 +248,35 @@ void PlanetLook::forget_materials()
     c.water.clear();
 }
 
+QQuick3DObject* PlanetLook::model_of(const PackedMesh& mesh, QQuick3DObject* material)
+{
+    QQuick3DObject* model = ShaderMaterials::node("Model");
+    if (!model)
+        return nullptr;
+    set_geometry(model, geometry_of(mesh));
+    add_material(model, material);
+    return model;
+}
+
 QQuick3DObject* PlanetLook::body_of(const PlanetBuilder& built, const QVector3D& sun_direction, const bj::object& water)
 {
     QQuick3DObject* holder = ShaderMaterials::node("Node");
     if (!holder)
         return nullptr;
     holder->setObjectName(QStringLiteral("Generated"));
-    if (built.surface) {
-        QQuick3DObject* surface = model_named("Surface", holder);
-        set_geometry(surface, geometry_of(PackedMesh::of(*built.surface)));
-        add_material(surface, surface_of(sun_direction));
-    }
+    const auto part = [holder](const char* name, const BodyMesh& mesh, QQuick3DObject* material) {
+        QQuick3DObject* model = model_of(PackedMesh::of(mesh), material);
+        if (model) {
+            if (name)
+                model->setObjectName(QString::fromLatin1(name));
+            model->setParent(holder);
+            model->setParentItem(holder);
+        }
+        return model;
+    };
+    if (built.surface)
+        part("Surface", *built.surface, surface_of(sun_direction));
     if (built.ocean) {
-        QQuick3DObject* ocean = model_named("Ocean", holder);
-        set_geometry(ocean, geometry_of(PackedMesh::of(*built.ocean)));
         QQuick3DObject* sea = water_of(water, sun_direction);
         if (!sea) {
             // Without a sea preset the ocean shows the colours its mesh carries.
@@ -287,18 +288,18 @@ QQuick3DObject* PlanetLook::body_of(const PlanetBuilder& built, const QVector3D&
             }
             sea = c.plain_sea;
         }
-        add_material(ocean, sea);
+        part("Ocean", *built.ocean, sea);
     }
     for (const PropBuffer& buffer : built.props) {
         if (!buffer.shape || buffer.transforms.empty())
             continue;
-        QQuick3DObject* props = model_named(nullptr, holder);
-        set_geometry(props, geometry_of(PackedMesh::of(*buffer.shape)));
+        QQuick3DObject* props = part(nullptr, *buffer.shape, props_of(sun_direction));
+        if (!props)
+            continue;
         auto* instances = new BodyInstances;
         instances->setParent(props);
         instances->set_instances(BodyInstances::of_props(buffer));
         props->setProperty("instancing", QVariant::fromValue(static_cast<QQuick3DInstancing*>(instances)));
-        add_material(props, props_of(sun_direction));
     }
     return holder;
 }
@@ -308,9 +309,10 @@ QQuick3DObject* PlanetLook::halo_of(const bj::object& preset, const QVector3D& s
     if (preset.empty())
         return nullptr;
     const float s = float(PlanetPresets::halo_scale(preset, scale));
-    QQuick3DObject* halo = model_named("Atmosphere", nullptr);
+    QQuick3DObject* halo = ShaderMaterials::node("Model");
     if (!halo)
         return nullptr;
+    halo->setObjectName(QStringLiteral("Atmosphere"));
     halo->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(halo_quad())));
     halo->setProperty("scale", QVector3D(s, s, s));
     halo->setProperty("castsShadows", false);
@@ -337,9 +339,10 @@ QQuick3DObject* PlanetLook::deck_of(const bj::object& preset, int planet_id, con
 {
     if (preset.empty())
         return nullptr;
-    QQuick3DObject* deck = model_named("Clouds", nullptr);
+    QQuick3DObject* deck = ShaderMaterials::node("Model");
     if (!deck)
         return nullptr;
+    deck->setObjectName(QStringLiteral("Clouds"));
     set_geometry(deck, cloud_shell_mesh(scale > 0.0f ? scale : float(cloud_scale(preset))));
     deck->setProperty("castsShadows", false);
     // The deck's own shader values travel as the custom data of its single instance.

@@ -10,7 +10,9 @@
 
 class BeltLight;
 class BodyGeometry;
+class PackedMesh;
 class PlanetBuilder;
+class QObject;
 class QQmlEngine;
 class QQuick3DObject;
 
@@ -51,6 +53,9 @@ public:
                                     const QString& environment = QString());
     static QQuick3DObject* atmosphere_of(const boost::json::object& preset, float shell_scale, const QVector3D& sun_direction);
     static QQuick3DObject* clouds_of(const boost::json::object& preset, const QVector3D& sun_direction);
+    // The sun a material is lit by: the direction as the caller gives it, the sun's light and
+    // the ambient light from the sun look (Qt's environment has no ambient term to read).
+    static void light_up(QObject* material, const QVector3D& sun_direction);
     static void push_halo_fade(float value);
     // The run-relative seconds that move waves, cloud drift and rock spin (never the server
     // clock: a float cannot hold it).
@@ -60,6 +65,9 @@ public:
     // Nodes; they belong to the caller.
     static QQuick3DObject* body_of(const PlanetBuilder& built, const QVector3D& sun_direction,
                                    const boost::json::object& water);
+    // A model drawing a packed mesh with one material (none leaves it without): the map's
+    // instanced bodies and the parts of body_of.
+    static QQuick3DObject* model_of(const PackedMesh& mesh, QQuick3DObject* material);
     static QQuick3DObject* halo_of(const boost::json::object& preset, const QVector3D& sun_direction, float scale = 0.0f);
     static BodyGeometry* halo_quad();
     static QQuick3DObject* deck_of(const boost::json::object& preset, int planet_id, const QVector3D& sun_direction,
