@@ -6,11 +6,13 @@
 #include "ui/looks/look_file.h"
 #include "ui/looks/planet_look.h"
 #include "ui/looks/planet_surface.h"
+#include "ui/looks/shader_materials.h"
 
 #include "planetgen/planet_builder.h"
 #include "planetgen/planet_presets.h"
 #include "planetgen/planet_profile.h"
 
+#include <QColor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -270,6 +272,41 @@ private slots:
             QCOMPARE(LookFile::read(look, QStringLiteral(QUIVERN_TEST_DATA_DIR "/") + QLatin1String(name), "test"), LookFile::READ);
             QVERIFY2(PlanetPresets::same(LookFile::fields_of(look), defaults), name);
         }
+    }
+
+    void the_sun_look_turns_the_lamp_and_colours_the_background()
+    {
+        QScopedPointer<QQuick3DObject> lamp(ShaderMaterials::node("DirectionalLight"));
+        QScopedPointer<QQuick3DObject> world(ShaderMaterials::node("SceneEnvironment"));
+        QVERIFY(lamp && world);
+        BeltLight look;
+        look.set_sun_color(QVector3D(1.0f, 0.5f, 0.25f));
+        look.apply(lamp.data(), world.data());
+        const QVector3D turn = lamp->property("eulerRotation").value<QVector3D>();
+        QVERIFY(qAbs(turn.x() + 35.0f) < 1e-3f && qAbs(turn.y() - 35.0f) < 1e-3f && qAbs(turn.z()) < 1e-3f);
+        QCOMPARE(lamp->property("brightness").toFloat(), 2.4f);
+        const QColor sun = lamp->property("color").value<QColor>();
+        QVERIFY(qAbs(sun.greenF() - 0.5f) < 0.01f && qAbs(sun.blueF() - 0.25f) < 0.01f);
+        const QColor clear = world->property("clearColor").value<QColor>();
+        QVERIFY(qAbs(clear.redF() - 0.043f) < 0.01f && qAbs(clear.blueF() - 0.071f) < 0.01f);
+        look.apply(nullptr, nullptr);
+        // Qt's own forward axis agrees with direction().
+        const QVector3D forward = lamp->property("forward").value<QVector3D>();
+        QVERIFY2((forward - look.direction()).length() < 1e-3f, qPrintable(QStringLiteral("%1 %2 %3").arg(forward.x()).arg(forward.y()).arg(forward.z())));
+    }
+
+    void the_run_time_reaches_waves_clouds_and_rocks()
+    {
+        QObject* sea = PlanetLook::water_of(*PlanetPresets::water(1), _sun);
+        QObject* deck = PlanetLook::clouds_of(bj::object{{"id", 8}, {"tint", "#FFFFFF"}}, _sun);
+        QObject* rock = BeltBody::shared()->rock_material();
+        PlanetLook::push_time(12.5f);
+        QCOMPARE(real_of(sea, "time"), 12.5f);
+        QCOMPARE(real_of(deck, "time"), 12.5f);
+        QCOMPARE(real_of(rock, "time"), 12.5f);
+        BeltBody::shared()->set_sun_direction(QVector3D(0, -1, 0));
+        QCOMPARE(rock->property("sun_direction").value<QVector3D>(), QVector3D(0, -1, 0));
+        QCOMPARE(rock->property("sun_light").value<QVector3D>(), PlanetLook::light()->sun_light());
     }
 
     void a_saved_sun_reaches_the_kept_one()
