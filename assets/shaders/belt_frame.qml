@@ -20,6 +20,8 @@ Effect {
     property int glow_blend: 1
     property bool deband: false
     property vector2d blur_step: Qt.vector2d(1, 0)
+    // The blurred glow, bound to the last pass's buffer input.
+    property TextureInput glow_map: TextureInput {}
 
     Shader { id: bright_shader; stage: Shader.Fragment; shader: "belt_frame_bright.frag" }
     Shader { id: blur_shader; stage: Shader.Fragment; shader: "belt_frame_blur.frag" }

@@ -65,6 +65,8 @@ CustomMaterial {
 
     // Scroll offset of the pattern, one repeat being pattern_span; set when the view follows the belt.
     property vector2d drift: Qt.vector2d(0, 0)
+    // True while Qt's own linear mapping serves the view (no frame passes): the sky encodes itself.
+    property bool encode_srgb: true
     // Run-relative seconds, for the twinkling.
     property real time: 0
     // The baked tileable cloud map, repeated cloud_tiles times across the sky.

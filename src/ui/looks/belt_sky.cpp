@@ -131,6 +131,8 @@ void BeltSky::_on_noise_field()
 
 void BeltSky::_on_frame_field()
 {
+    if (_material)
+        _material->setProperty("encode_srgb", !_frame_passes());
     _prune();
     for (Dressed& dressed : _dressed)
         _dress(dressed);
@@ -207,6 +209,12 @@ void BeltSky::_push()
         _material->setProperty(property.name(), property.read(this));
     }
     _material->setProperty("cloud_data", QVariant::fromValue<QQuick3DTextureData*>(_cloud_map));
+    _material->setProperty("encode_srgb", !_frame_passes());
+}
+
+bool BeltSky::_frame_passes() const
+{
+    return _tone_enabled || _glow_enabled || _debanding;
 }
 
 QQmlEngine* BeltSky::_engine_for_make()
@@ -299,7 +307,7 @@ void BeltSky::_dress(Dressed& dressed)
     QObject* environment = environment_of(dressed.view);
     if (!environment)
         return;
-    const bool passes = _tone_enabled || _glow_enabled || _debanding;
+    const bool passes = _frame_passes();
     // With our passes the scene stays linear until the last one maps and encodes it.
     set_enum(environment, "tonemapMode", passes ? "TonemapModeNone" : "TonemapModeLinear");
     QQmlListReference effects(environment, "effects");

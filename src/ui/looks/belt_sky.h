@@ -230,6 +230,7 @@ private:
     void _push();
     void _dress(Dressed& dressed);
     void _prune();
+    bool _frame_passes() const;
     QObject* _make(const char* file, QObject* parent);
     QQmlEngine* _engine_for_make();
 

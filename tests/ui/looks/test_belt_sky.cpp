@@ -261,6 +261,8 @@ private slots:
         QCOMPARE(frame->property("exposure").toDouble(), 1.0);
         QCOMPARE(frame->property("white").toDouble(), 1.0);
         QCOMPARE(frame->property("deband").toBool(), true);
+        // The passes encode the whole view, so the sky stops encoding itself.
+        QCOMPARE(sky.material()->property("encode_srgb").toBool(), false);
         // Glow off: the glow numbers are not written.
         QCOMPARE(frame->property("glow_on").toBool(), false);
         QCOMPARE(frame->property("glow_strength").toDouble(), 0.9);
@@ -279,6 +281,7 @@ private slots:
         sky.setProperty("debanding", false);
         QCOMPARE(QQmlListReference(environment, "effects").count(), 0);
         QCOMPARE(environment->property("tonemapMode").toInt(), 1);
+        QCOMPARE(sky.material()->property("encode_srgb").toBool(), true);
     }
 
     void a_freed_view_is_dropped_at_the_next_frame_change()
