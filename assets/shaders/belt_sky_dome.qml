@@ -7,4 +7,7 @@ Model {
     castsShadows: false
     receivesShadows: false
     pickable: false
+    // The shader ignores the node's place and size; large bounds keep it from ever being culled
+    // as outside the view when the camera roams the belt far from the origin.
+    scale: Qt.vector3d(2000, 2000, 2000)
 }

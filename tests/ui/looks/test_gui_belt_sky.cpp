@@ -118,6 +118,21 @@ private slots:
         QCOMPARE(_sky.drift(), QVector2D(2.1f, 0));
     }
 
+    void the_sky_stays_round_a_camera_far_along_the_belt()
+    {
+        QObject* camera = _view3d->findChild<QObject*>(QStringLiteral("camera"));
+        QVERIFY(camera);
+        const QVector3D home = camera->property("position").value<QVector3D>();
+        camera->setProperty("position", home + QVector3D(40000, 0, 0));
+        const QImage shot = _frame();
+        camera->setProperty("position", home);
+        int uncovered = 0;
+        for (int y = 0; y < shot.height(); y += 8)
+            for (int x = 0; x < shot.width(); x += 8)
+                uncovered += shot.pixel(x, y) == qRgb(255, 0, 255);
+        QCOMPARE(uncovered, 0);
+    }
+
     void the_frame_passes_draw_without_shader_faults()
     {
         _sky.setProperty("tone_enabled", true);
