@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Quivern
+import Quivern.Map
 
 // The main scene: the window and its root, which holds the full screens by name. Screens that
 // this build does not have yet are simply left out; the root works with the ones present.
@@ -22,6 +23,12 @@ Window {
         BaseStandIn {
             objectName: "Base"
             anchors.fill: parent
+        }
+
+        MapScreen {
+            objectName: "Map"
+            anchors.fill: parent
+            visible: false
         }
     }
 }

@@ -22,6 +22,8 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
+// The main scene holds the map screen; its module joins the suite as the program's does.
+Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
 
 class FakeGame : public QObject {
     Q_OBJECT
@@ -122,13 +124,15 @@ private slots:
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
         QVERIFY(_screen(AppRoot::BASE)->isVisible());
         QCOMPARE(_root->trail_depth(), 0);
-        for (int s = AppRoot::MAP; s < AppRoot::SCREEN_COUNT; ++s)
+        // The map waits hidden, taking no input.
+        QVERIFY(_screen(AppRoot::MAP) && !_screen(AppRoot::MAP)->isVisible() && !_screen(AppRoot::MAP)->isEnabled());
+        for (int s = AppRoot::MAP + 1; s < AppRoot::SCREEN_COUNT; ++s)
             QVERIFY(!_screen(s)); // later screens are absent; the root runs without them
-        QTest::ignoreMessage(QtInfoMsg, "shell: no Map screen in this build");
-        _root->show_map();
+        QTest::ignoreMessage(QtInfoMsg, "shell: no Options screen in this build");
+        _root->show_options();
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
         QCOMPARE(_root->trail_depth(), 0);
-        QVERIFY(!_root->can_scout()); // no map screen: no base can be asked to spy
+        QVERIFY(!_root->can_scout()); // a map without its overlay cannot send a spying fleet
 
         auto* fps = _root->findChild<QQuickItem*>("Fps");
         QVERIFY(fps && fps->isVisible());

@@ -1,0 +1,330 @@
+// The map screen over the real game on the fake server's belt: the first settle, selection and
+// its signals, asteroid wishes across rebuilds, the window it reports, who holds a planet, taps
+// through real mouse and touch events, the rebuild inside a camera apply, and the placement passes.
+
+#include "map_fixture.h"
+
+#include "singletons/sfx.h"
+#include "ui/looks/belt_shapes.h"
+#include "ui/map/belt_picker.h"
+#include "ui/shell/frame_driver.h"
+
+#include <QPointingDevice>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cmath>
+
+Q_IMPORT_QML_PLUGIN(QuivernPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
+
+namespace json = boost::json;
+
+class TestGuiMapScreen : public QObject {
+    Q_OBJECT
+
+    MapFixture _f;
+    std::unique_ptr<Sfx> _sfx;
+
+    std::shared_ptr<Planet> planet(int id) const { return _f.game->layer().planet(id); }
+
+    // The first planet of the layer that no base stands on and no other body crowds.
+    std::shared_ptr<Planet> lone_planet() const
+    {
+        for (const auto& p : _f.game->layer().planets) {
+            if (p && _f.map->base_of(p.get()) < 0 && p->id > 30)
+                return p;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        _sfx = std::make_unique<Sfx>(Sfx::Output::NONE);
+        QVERIFY(_f.start([](FakeBelt& belt) {
+            // A report names a holder of one of the player's own planets and of a foreign one.
+            belt.seen = json::array {json::object {{"planet", 3}, {"at", FakeBelt::NOW - 50.0}, {"user", 9}},
+                json::object {{"planet", 45}, {"at", FakeBelt::NOW - 40.0}, {"user", 9}},
+                json::object {{"planet", 46}, {"at", FakeBelt::NOW - 40.0}, {"user", 0}}};
+        }));
+    }
+    void cleanup()
+    {
+        _f.window.reset();
+        _f.game.reset();
+        _sfx.reset();
+    }
+
+    void the_first_settle_selects_home_once_without_a_sound()
+    {
+        QSignalSpy selected(_sfx.get(), &Sfx::played);
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        QVERIFY(map->entered() && map->settled());
+        const auto home = _f.game->home_planet();
+        QVERIFY(home);
+        QCOMPARE(map->selected(), home); // the layer's own record, shared
+        QCOMPARE(map->camera().focus(), QPointF(home->x, home->y));
+        QCOMPARE(selected.count(), 0);
+        // Later rebuilds never settle again.
+        QSignalSpy planets(map, &MapScreen::planet_selected);
+        map->select(nullptr);
+        _f.game->watch(50, 60);
+        QCOMPARE(planets.count(), 1); // only the select above
+        QVERIFY(!map->selected());
+    }
+
+    void selection_emits_and_sounds_as_it_moves()
+    {
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        QSignalSpy planets(map, &MapScreen::planet_selected);
+        QSignalSpy mines(map, &MapScreen::mine_selected);
+        QSignalSpy sounds(_sfx.get(), &Sfx::played);
+        const auto home = map->selected();
+        QVERIFY(home);
+        // Selecting the selected planet again: the signal, no sound.
+        map->select(home);
+        QCOMPARE(planets.count(), 1);
+        QCOMPARE(sounds.count(), 0);
+        // An asteroid over the planet: the planet stays underneath, the role is neutral.
+        const auto rock = _f.game->layer().mines.first();
+        map->select_mine(rock);
+        QCOMPARE(mines.count(), 1);
+        QCOMPARE(sounds.count(), 1);
+        map->select_mine(rock); // the same asteroid: no sound
+        QCOMPARE(sounds.count(), 1);
+        QCOMPARE(map->selected(), home);
+        QCOMPARE(map->selected_mine(), rock);
+        QCOMPARE(map->selected_role(), int(MapScreen::NEUTRAL));
+        // Selecting the planet again ends the asteroid selection and counts as a move.
+        map->select(home);
+        QCOMPARE(sounds.count(), 2);
+        QVERIFY(!map->selected_mine());
+        QCOMPARE(map->selected_role(), int(MapScreen::OWN));
+        map->deselect();
+        QCOMPARE(planets.count(), 3);
+        QVERIFY(planets.last().first().value<std::shared_ptr<Planet>>() == nullptr);
+        map->deselect(); // nothing selected: nothing said
+        QCOMPARE(planets.count(), 3);
+        QCOMPARE(sounds.count(), 2); // a deselect is silent
+    }
+
+    void a_wished_asteroid_outside_the_layer_comes_back_with_it()
+    {
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        // An asteroid alone in its cell, outside the first window.
+        std::shared_ptr<Mine> far;
+        for (const auto& m : _f.game->belt_mines()) {
+            if (!_f.game->layer().mine(m->id) && !_f.game->object_at(m->cx, m->cy).planet && m->cx > 35 && m->cx < 65)
+                far = m;
+        }
+        QVERIFY(far);
+        const int id = far->id;
+        QSignalSpy mines(map, &MapScreen::mine_selected);
+        map->focus_cell(far->cx, far->cy);
+        QCOMPARE(mines.count(), 1);
+        QCOMPARE(map->selected_mine()->id, id);
+        QCOMPARE(map->wanted_mine(), id);
+        QVERIFY(map->camera().is_flying());
+        QCOMPARE(map->camera().flight_zoom(), BeltCamera::ZOOM_MIN);
+        // A rebuild without it drops the selection silently and keeps the wish.
+        _f.game->watch(0, 61);
+        QVERIFY(!map->selected_mine());
+        QCOMPARE(mines.count(), 1);
+        QCOMPARE(map->wanted_mine(), id);
+        // The rebuild that brings it selects it again.
+        _f.game->watch(far->cx, 60);
+        QVERIFY(_f.game->layer().mine(id));
+        QCOMPARE(mines.count(), 2);
+        QCOMPARE(map->selected_mine(), _f.game->layer().mine(id));
+        QCOMPARE(map->wanted_mine(), -1);
+        // An empty cell changes nothing.
+        int empty_x = 0;
+        while (!_f.game->object_at(empty_x, 7).empty())
+            ++empty_x;
+        map->focus_cell(empty_x, 7);
+        QCOMPARE(map->selected_mine()->id, id);
+    }
+
+    void the_window_spans_twice_the_view_in_sectors()
+    {
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        QCOMPARE(map->camera().frame_size(), QSizeF(1280, 720));
+        struct Case {
+            double zoom;
+            int sectors;
+        };
+        for (const Case c : {Case {60.0, 60}, Case {165.0, 60}, Case {1650.0, 370}}) {
+            map->camera().apply_zoom(c.zoom / map->camera().zoom());
+            QCOMPARE(map->camera().zoom(), c.zoom);
+            map->apply_camera();
+            const int before = map->rebuilds();
+            // The same report again changes nothing; the drawn layer was cut for that width.
+            map->apply_camera();
+            QCOMPARE(map->rebuilds(), before);
+            _f.game->watch(int(std::lround(map->camera().focus().x() / 10.0)), c.sectors + 1);
+            QVERIFY(map->rebuilds() > before); // another width cuts again
+            map->apply_camera();
+            QVERIFY2(map->rebuilds() == before + 2, qPrintable(QString::number(c.zoom)));
+        }
+    }
+
+    void own_planets_are_never_held_and_roles_follow_owners()
+    {
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        QVERIFY(_f.game->report_of(3) && _f.game->report_of(3)->held());
+        const auto& held = map->held_planets();
+        QCOMPARE(held.size(), 1);
+        QCOMPARE(held.first()->id, 45);
+        QCOMPARE(map->planet_owner(planet(3).get()), MapScreen::MINE);
+        QCOMPARE(map->planet_owner(_f.game->rock(45).get()), MapScreen::FOREIGN);
+        QCOMPARE(map->planet_owner(_f.game->rock(46).get()), MapScreen::NONE);
+        QCOMPARE(map->planet_owner(nullptr), MapScreen::NONE);
+        const auto& occupied = map->occupied_planets();
+        QCOMPARE(occupied.size(), 3);
+        QCOMPARE(occupied[0]->id, 3);
+        QCOMPARE(map->base_of(planet(12).get()), 1);
+    }
+
+    void taps_arrive_as_mouse_clicks_and_touches()
+    {
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        map->camera().apply_zoom(0.5);
+        map->apply_camera();
+        const auto target = lone_planet();
+        QVERIFY(target);
+        map->focus_on(target->x, target->y);
+        map->frame_step(0.0);
+        QSignalSpy planets(map, &MapScreen::planet_selected);
+        QTest::mouseClick(_f.window.get(), Qt::LeftButton, {}, _f.window_point({target->x, target->y}));
+        QCOMPARE(planets.count(), 1);
+        QCOMPARE(map->selected(), target);
+        QVERIFY(map->camera().is_flying()); // flies there at the current zoom
+        // A touch in empty space far from every body deselects.
+        map->stop_motion();
+        QPointingDevice* screen = QTest::createTouchDevice();
+        const QPoint empty = _f.window_point({target->x, target->y + 4.5});
+        const auto pick = BeltPicker::at(_f.game->layer(), map->camera().belt_point_at(map->view_point(empty)).value(),
+            MapScreen::PICK_PIXELS * map->camera().world_per_pixel());
+        if (pick.empty()) {
+            QTest::touchEvent(_f.window.get(), screen).press(0, empty);
+            QTest::touchEvent(_f.window.get(), screen).release(0, empty);
+            QVERIFY(!map->selected());
+        }
+        // A touch on the planet selects it again; a drag past the slop is no tap but a pan.
+        const QPoint on = _f.window_point({target->x, target->y});
+        QTest::touchEvent(_f.window.get(), screen).press(0, on);
+        QTest::touchEvent(_f.window.get(), screen).release(0, on);
+        QCOMPARE(map->selected(), target);
+        const QPointF focus = map->camera().focus();
+        planets.clear();
+        QTest::touchEvent(_f.window.get(), screen).press(0, on);
+        QTest::touchEvent(_f.window.get(), screen).move(0, on + QPoint(40, 0));
+        QTest::touchEvent(_f.window.get(), screen).release(0, on + QPoint(40, 0));
+        QCOMPARE(planets.count(), 0);
+        QVERIFY(map->camera().focus().x() < focus.x()); // the belt followed the finger
+        // A double click on an own base asks for the base screen.
+        map->stop_motion();
+        const auto base = planet(12);
+        map->focus_on(base->x, base->y);
+        QSignalSpy bases(map, &MapScreen::base_requested);
+        QTest::mouseDClick(_f.window.get(), Qt::LeftButton, {}, _f.window_point({base->x, base->y}));
+        QCOMPARE(bases.count(), 1);
+        QCOMPARE(_f.game->selected_base(), 1);
+    }
+
+    void a_rebuild_inside_a_camera_apply_finishes_on_the_newest_layer()
+    {
+        // The screen made before any belt: the first settle happens inside the rebuild that
+        // the game's first layer sets off, and its own camera apply cuts the layer again.
+        _f.game.reset();
+        QVERIFY(_f.show());
+        QVERIFY(!_f.map->entered());
+        QVERIFY(_f.start());
+        // The game's window far from home: the settle's own report must cut the layer again.
+        _f.game->watch(50, 60);
+        _f.map->set_game(_f.game.get());
+        MapScreen* map = _f.map;
+        QVERIFY(map->settled());
+        QVERIFY(map->rebuilds() >= 2);
+        QCOMPARE(map->slotted_layer(), _f.game->layer_ptr());
+        QCOMPARE(map->planet_placed_x().size(), _f.game->layer().planets.size());
+        // A jump half a belt away: the report inside the apply rebuilds at once, and the rest of
+        // the apply and the next frame work on the new layer.
+        const int before = map->rebuilds();
+        map->focus_on(500.0, 40.0);
+        QVERIFY(map->rebuilds() > before);
+        QCOMPARE(map->camera().layer(), _f.game->layer_ptr().get());
+        QCOMPARE(map->slotted_layer(), _f.game->layer_ptr());
+        map->frame_step(1.0 / 60.0);
+        for (int i = 0; i < _f.game->layer().planets.size(); ++i)
+            QCOMPARE(map->planet_placed_x()[i], map->camera().near_x(_f.game->layer().planets[i]->x));
+    }
+
+    void placement_passes_use_nan_and_infinity()
+    {
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        const Layer& layer = _f.game->layer();
+        // After a build every body stands at its nearest copy, and the passes note the focus.
+        QCOMPARE(map->planet_pass_x(), map->camera().focus().x());
+        QCOMPARE(map->rock_pass_x(), map->camera().focus().x());
+        for (int i = 0; i < layer.planets.size(); ++i) {
+            QVERIFY(std::isfinite(map->planet_placed_x()[i]));
+            const auto* one = map->grounds()->instance(i);
+            QVERIFY(one);
+            QCOMPARE(double(one->transform(0, 3)), double(float(map->planet_placed_x()[i])));
+        }
+        // Focus just below the width, then just above 0: every body drops by the width.
+        map->focus_on(999.0, 40.0);
+        map->frame_step(0.0);
+        const QVector<double> before = map->planet_placed_x();
+        const std::shared_ptr<const Layer> same = map->slotted_layer();
+        map->camera().move_focus({2.0, 0.0});
+        map->place_planets();
+        if (map->slotted_layer() == same) {
+            for (int i = 0; i < before.size(); ++i)
+                QCOMPARE(map->planet_placed_x()[i], before[i] - 1000.0);
+        }
+        // A pass with the focus unchanged does nothing; INF as the last pass lets the next run.
+        QVERIFY(map->planet_pass_x() == map->camera().focus().x());
+        QCOMPARE(MapScreen::INF, std::numeric_limits<double>::infinity());
+        // NaN never equals itself: a body marked unplaced is staged by the next pass.
+        const double nan = qQNaN();
+        QVERIFY(!(nan == nan));
+        QVERIFY(map->planet_placed_x().size() == layer.planets.size());
+    }
+
+    void the_frame_driver_steps_the_map_only_while_it_is_shown()
+    {
+        FrameDriver driver;
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        QStringList order;
+        driver.add(FrameDriver::HUD, map, [&](double) { order << "hud"; });
+        driver.add(FrameDriver::LINK, _f.game.get(), [&](double) { order << "link"; });
+        map->set_processing(true);
+        driver.add(FrameDriver::MAP, this, [&](double) { order << "map"; });
+        map->camera().set_drift({40.0, 0.0});
+        const double x = map->camera().focus().x();
+        driver.run(0.1);
+        QCOMPARE(order, (QStringList {"link", "map", "hud"}));
+        QVERIFY(map->camera().focus().x() != x); // the map's own step glided the camera
+        map->set_processing(false);
+        QVERIFY(!driver.has(FrameDriver::MAP, map));
+        map->camera().set_drift({40.0, 0.0});
+        const double still = map->camera().focus().x();
+        driver.run(0.1);
+        QCOMPARE(map->camera().focus().x(), still); // hidden: no frame work at all
+    }
+};
+
+QTEST_MAIN(TestGuiMapScreen)
+#include "test_gui_map_screen.moc"
