@@ -41,11 +41,12 @@ void BeltFields::slot_by(const QVector<int>& keys, const std::function<void()>& 
         it->table.assign(size_t(counts.value(it.key(), 0)), blank());
         it->dirty = true;
     }
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (_groups.contains(it.key()))
+    // New groups in the order their keys first occur, so the order they are made in is fixed.
+    for (const int key : keys) {
+        if (key == NO_FIELD || _groups.contains(key))
             continue;
         Group group;
-        group.node = _maker ? _maker(it.key()) : nullptr;
+        group.node = _maker ? _maker(key) : nullptr;
         if (group.node) {
             if (_root) {
                 group.node->setParent(_root);
@@ -55,9 +56,9 @@ void BeltFields::slot_by(const QVector<int>& keys, const std::function<void()>& 
             group.instances->setParent(group.node);
             group.node->setProperty("instancing", QVariant::fromValue(static_cast<QQuick3DInstancing*>(group.instances)));
         }
-        group.table.assign(size_t(it.value()), blank());
-        _groups.insert(it.key(), std::move(group));
-        _made.append(it.key());
+        group.table.assign(size_t(counts.value(key)), blank());
+        _groups.insert(key, std::move(group));
+        _made.append(key);
     }
     if (dress)
         dress();
