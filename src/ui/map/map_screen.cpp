@@ -123,6 +123,26 @@ void MapScreen::set_game(Game* game)
     }
 }
 
+void MapScreen::set_belt(LayerSource layer, WindowSink watch)
+{
+    _layer_source = std::move(layer);
+    _window_sink = std::move(watch);
+    if (_entered)
+        rebuild();
+}
+
+void MapScreen::rebuild()
+{
+    _rebuild();
+}
+
+std::shared_ptr<const Layer> MapScreen::_drawn_layer() const
+{
+    if (_layer_source)
+        return _layer_source();
+    return _game ? _game->layer_ptr() : nullptr;
+}
+
 void MapScreen::componentComplete()
 {
     QQuickItem::componentComplete();
@@ -240,7 +260,7 @@ void MapScreen::_rebuild_once()
     if (!_game)
         return;
     ++_rebuilds;
-    _layer = _game->layer_ptr();
+    _layer = _drawn_layer();
     _camera.set_layer(_layer);
     _build_planets();
     _build_rocks();
@@ -268,16 +288,17 @@ void MapScreen::apply_camera()
 
 void MapScreen::_report_window()
 {
-    if (!_game)
-        return;
-    const std::shared_ptr<const Layer> layer = _game->layer_ptr();
+    const std::shared_ptr<const Layer> layer = _drawn_layer();
     if (!layer || layer->sector_size <= 0.0 || layer->width <= 0.0)
         return;
     const double across = _camera.frame_size().width() * _camera.world_per_pixel() * SLICE_SPREAD;
     const int centre = int(std::lround(layer->wrap_x(_camera.focus().x()) / layer->sector_size));
     const double sectors = std::ceil(across / layer->sector_size);
     const int width = std::isfinite(sectors) ? std::max(int(std::min(sectors, 1e9)), SLICE_MIN_SECTORS) : SLICE_MIN_SECTORS;
-    _game->watch(centre, width);
+    if (_window_sink)
+        _window_sink(centre, width);
+    else if (_game)
+        _game->watch(centre, width);
 }
 
 void MapScreen::_fit_view()
@@ -490,10 +511,10 @@ MapScreen::Owner MapScreen::planet_owner(const Planet* planet) const
 const QVector<std::shared_ptr<Planet>>& MapScreen::occupied_planets()
 {
     _occupied.clear();
-    if (_game) {
-        const Layer& layer = _game->layer();
+    const std::shared_ptr<const Layer> layer = _drawn_layer();
+    if (_game && layer) {
         for (const std::shared_ptr<BaseState>& base : _game->empire().bases)
-            _occupied.append(base ? layer.planet(base->planet_id) : nullptr);
+            _occupied.append(base ? layer->planet(base->planet_id) : nullptr);
     }
     return _occupied;
 }
@@ -513,9 +534,10 @@ const QVector<std::shared_ptr<Planet>>& MapScreen::held_planets()
 QPointF MapScreen::mission_point(const Mission& mission, double time) const
 {
     const QPointF none(qQNaN(), qQNaN());
-    if (!_game)
+    const std::shared_ptr<const Layer> drawn = _drawn_layer();
+    if (!_game || !drawn)
         return none;
-    const Layer& layer = _game->layer();
+    const Layer& layer = *drawn;
     const std::shared_ptr<BaseState> base = _game->base(mission.base_index);
     const std::shared_ptr<Planet> home = base ? layer.planet(base->planet_id) : nullptr;
     if (!home)
@@ -601,9 +623,9 @@ void MapScreen::tap(QPointF view_point, bool double_tap)
         return;
     }
     const std::optional<QPointF> point = _camera.belt_point_at(view_point);
-    if (!point || !_game)
+    const std::shared_ptr<const Layer> layer = _drawn_layer();
+    if (!point || !_game || !layer)
         return;
-    const std::shared_ptr<const Layer> layer = _game->layer_ptr();
     const BeltPick pick = BeltPicker::at(*layer, *point, PICK_PIXELS * _camera.world_per_pixel());
     if (pick.mine) {
         select_mine(pick.mine);

@@ -11,6 +11,7 @@
 #include <QVector>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -58,6 +59,13 @@ public:
 
     // The game the screen reads; the one made last when none is given before entry.
     void set_game(Game* game);
+    // Where the drawn layer comes from and where the window goes: the game's by default. The
+    // belt benches hand the map a belt of their own; the screen rebuilds from it at once.
+    using LayerSource = std::function<std::shared_ptr<const Layer>()>;
+    using WindowSink = std::function<void(int centre_column, int width)>;
+    void set_belt(LayerSource layer, WindowSink watch);
+    // The rebuild that `Game::field_changed` runs.
+    void rebuild();
 
     // ---- operations of the shell, the overlay and the labs ----
     Q_INVOKABLE void focus_cell(int cx, int cy);
@@ -152,6 +160,7 @@ protected:
 
 private:
     void _enter();
+    std::shared_ptr<const Layer> _drawn_layer() const;
     void _rebuild();
     void _rebuild_once();
     void _report_window();
@@ -180,6 +189,8 @@ private:
     void _release(int finger, QPointF local);
 
     QPointer<Game> _game;
+    LayerSource _layer_source;
+    WindowSink _window_sink;
     BeltCamera _camera;
     MapGestures _gestures {_camera};
     std::shared_ptr<Planet> _selected;

@@ -302,6 +302,23 @@ private slots:
         QVERIFY(map->planet_placed_x().size() == layer.planets.size());
     }
 
+    void the_view_draws_at_the_windows_pixels_under_the_shells_scaling()
+    {
+        QVERIFY(_f.show({1280, 720}));
+        MapScreen* map = _f.map;
+        // The shell lays screens out at a base size and scales them to the window.
+        _f.window->setResizeMode(QQuickView::SizeViewToRootObject);
+        map->setTransformOrigin(QQuickItem::TopLeft);
+        map->setSize({1280.0 / 1.5, 720.0 / 1.5});
+        map->setScale(1.5);
+        map->frame_step(0.0);
+        QCOMPARE(map->view()->size(), QSizeF(1280, 720));
+        QCOMPARE(map->camera().frame_size(), QSizeF(1280, 720));
+        QCOMPARE(map->view()->mapToScene(QPointF(1280, 720)), QPointF(1280, 720));
+        // A point of the screen's own (base) coordinates is a window pixel of the view.
+        QCOMPARE(map->view_point(QPointF(100, 50)), QPointF(150, 75));
+    }
+
     void the_frame_driver_steps_the_map_only_while_it_is_shown()
     {
         FrameDriver driver;
