@@ -1,12 +1,10 @@
-// INSTANCE_MODEL_MATRIX is the model matrix itself on a node drawn once, so one shader serves
-// a single halo and the map's instanced ones.
 VARYING vec2 v_square;
 VARYING vec2 v_sun;
 
 void MAIN()
 {
-    vec3 centre = (INSTANCE_MODEL_MATRIX * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
-    float size = length(INSTANCE_MODEL_MATRIX[0].xyz);
+    vec3 centre = (MODEL_MATRIX * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    float size = length(MODEL_MATRIX[0].xyz);
     vec3 right = vec3(VIEW_MATRIX[0][0], VIEW_MATRIX[1][0], VIEW_MATRIX[2][0]);
     vec3 up = vec3(VIEW_MATRIX[0][1], VIEW_MATRIX[1][1], VIEW_MATRIX[2][1]);
     vec3 to_sun = -normalize(sun_direction);

@@ -12,7 +12,9 @@
 #include "ui/looks/body_geometry.h"
 #include "ui/looks/planet_look.h"
 #include "ui/looks/shader_materials.h"
+#include "net/ship_class.h"
 #include "ui/map/belt_picker.h"
+#include "ui/map/map_stick.h"
 #include "ui/map/camera_mount.h"
 #include "ui/shell/frame_driver.h"
 #include "ui/shell/layout_nodes.h"
@@ -90,6 +92,7 @@ MapScreen::MapScreen(QQuickItem* parent)
     : QQuickItem(parent)
 {
     setFlag(ItemHasContents, false);
+    setFlag(ItemIsFocusScope, true);
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptTouchEvents(true);
     _gestures.set_hooks({
@@ -334,7 +337,12 @@ void MapScreen::_sky_follows()
 
 void MapScreen::_halo_fade()
 {
-    PlanetLook::push_halo_fade(BeltBody::shared()->halo_fade(float(_camera.zoom())));
+    const float fade = BeltBody::shared()->halo_fade(float(_camera.zoom()));
+    PlanetLook::push_halo_fade(fade);
+    for (const QPointer<QQuick3DObject>& material : _halo_materials) {
+        if (material)
+            material->setProperty("halo_fade", fade);
+    }
 }
 
 // ---- frame ----
@@ -342,6 +350,13 @@ void MapScreen::_halo_fade()
 void MapScreen::set_processing(bool on)
 {
     _processing = on;
+    if (on) {
+        // The map's keys reach it while it is shown.
+        setFocus(true);
+    } else {
+        // Keys held when the map is left are let go.
+        set_actions(0.0, 0.0, 0.0, 0.0);
+    }
     FrameDriver* driver = FrameDriver::instance();
     if (!driver)
         return;
@@ -360,7 +375,7 @@ void MapScreen::frame_step(double delta)
     PlanetLook::push_time(float(_run_seconds));
     BeltSky::shared()->set_time(_run_seconds);
 
-    _gestures.stick(_stick, delta);
+    _gestures.stick(stick_vector(), delta);
     if (!_gestures.dragging() && _camera.glide(delta))
         apply_camera();
     if (_followed >= 0 && _game) {
@@ -448,10 +463,82 @@ void MapScreen::compose(int ask)
 
 bool MapScreen::can_compose(int ask)
 {
+    // The overlay's send panel answers once it is there; until then the map's own rule.
     bool can = false;
-    if (has_method(_hud, "can_compose"))
+    if (has_method(_hud, "can_compose")) {
         QMetaObject::invokeMethod(_hud, "can_compose", Qt::DirectConnection, Q_RETURN_ARG(bool, can), Q_ARG(int, ask));
-    return can;
+        return can;
+    }
+    return could_send(ask);
+}
+
+bool MapScreen::could_send(int ask) const
+{
+    if (!_game || ask <= ASK_NONE || ask > ASK_RAID || _game->fleets_free() <= 0)
+        return false;
+    const auto fits = [ask](const ShipClass& c) {
+        switch (ask) {
+        case ASK_SPY:
+        case ASK_SCOUT: return c.can(QStringLiteral("scout"));
+        case ASK_SETTLE: return c.can(QStringLiteral("settle"));
+        case ASK_RAID: return c.guns > 0.0;
+        default: return c.hold > 0.0;
+        }
+    };
+    for (const std::shared_ptr<BaseState>& base : _game->empire().bases) {
+        if (!base)
+            continue;
+        for (auto it = base->ships.cbegin(); it != base->ships.cend(); ++it) {
+            const std::shared_ptr<const ShipClass> c = _game->ship_class(it.key());
+            if (it.value() > 0 && c && fits(*c))
+                return true;
+        }
+    }
+    return false;
+}
+
+void MapScreen::set_actions(double left, double right, double up, double down)
+{
+    _actions[0] = left;
+    _actions[1] = right;
+    _actions[2] = up;
+    _actions[3] = down;
+}
+
+QPointF MapScreen::stick_vector() const
+{
+    return MapStick::vector(_actions[0], _actions[1], _actions[2], _actions[3]);
+}
+
+bool MapScreen::_key(QKeyEvent* event, bool down)
+{
+    int action = -1;
+    switch (event->key()) {
+    case Qt::Key_Left: case Qt::Key_A: action = 0; break;
+    case Qt::Key_Right: case Qt::Key_D: action = 1; break;
+    case Qt::Key_Up: case Qt::Key_W: action = 2; break;
+    case Qt::Key_Down: case Qt::Key_S: action = 3; break;
+    default: return false;
+    }
+    if (!event->isAutoRepeat())
+        _actions[action] = down ? 1.0 : 0.0;
+    return true;
+}
+
+void MapScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (_key(event, true))
+        event->accept();
+    else
+        QQuickItem::keyPressEvent(event);
+}
+
+void MapScreen::keyReleaseEvent(QKeyEvent* event)
+{
+    if (_key(event, false))
+        event->accept();
+    else
+        QQuickItem::keyReleaseEvent(event);
 }
 
 void MapScreen::stop_motion()
@@ -459,6 +546,7 @@ void MapScreen::stop_motion()
     _followed = -1;
     _gestures.stop();
     _fingers.clear();
+    _wheel_rest = 0;
 }
 
 void MapScreen::fly_to(double x, double y, double zoom)
@@ -727,14 +815,13 @@ void MapScreen::mouseUngrabEvent()
 
 void MapScreen::wheelEvent(QWheelEvent* event)
 {
-    static int rest = 0;
-    rest += event->angleDelta().y();
-    while (rest >= WHEEL_NOTCH) {
-        rest -= WHEEL_NOTCH;
+    _wheel_rest += event->angleDelta().y();
+    while (_wheel_rest >= WHEEL_NOTCH) {
+        _wheel_rest -= WHEEL_NOTCH;
         _gestures.wheel(true);
     }
-    while (rest <= -WHEEL_NOTCH) {
-        rest += WHEEL_NOTCH;
+    while (_wheel_rest <= -WHEEL_NOTCH) {
+        _wheel_rest += WHEEL_NOTCH;
         _gestures.wheel(false);
     }
     event->accept();

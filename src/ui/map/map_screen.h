@@ -43,6 +43,10 @@ public:
     // The colour roles of the selection ring (SelectionRing.Role).
     enum Role { OWN = 0, FOREIGN_ROLE = 1, NEUTRAL = 2 };
 
+    // What a fleet is sent to do (SendPanel.Ask).
+    enum Ask { ASK_NONE = 0, ASK_MINE = 1, ASK_SCOUT = 2, ASK_SETTLE = 3, ASK_SPY = 4, ASK_RAID = 5 };
+    Q_ENUM(Ask)
+
     static constexpr double SLICE_SPREAD = 2.0;
     static constexpr int SLICE_MIN_SECTORS = 60;
     static constexpr double PICK_PIXELS = 44.0;
@@ -111,8 +115,13 @@ public:
     bool processing() const { return _processing; }
     bool entered() const { return _entered; }
     int rebuilds() const { return _rebuilds; }
-    // The stick the frame step reads; the program's input layer sets it from the map actions.
-    void set_stick(QPointF vector) { _stick = vector; }
+    // The stick the frame step reads: the four map actions, from the keys while the map has the
+    // focus (arrows and W A S D), or as an input layer sets them (strengths 0 to 1).
+    void set_actions(double left, double right, double up, double down);
+    QPointF stick_vector() const;
+    // Some base could send a fleet for that ask now: a ship at home whose class fits it and a
+    // free fleet slot.
+    bool could_send(int ask) const;
     // Screen pixels (of the 3D view) of a point of the screen's own coordinates.
     QPointF view_point(QPointF local) const;
     QQuickItem* view() const { return _view; }
@@ -134,6 +143,11 @@ public:
     // Placement passes (also run by the builds and the frame step).
     void place_planets();
     void place_rocks();
+    // The glow material's component and the vertex stage of its instanced copies.
+    static constexpr const char* HALO_MATERIAL = "PlanetAtmosphereMaterial";
+    static constexpr const char* HALO_INSTANCED_SHADER = "planet_atmosphere_instanced.vert";
+    // A new material with the same values as `material`, drawing instanced halos.
+    static QQuick3DObject* instanced_copy(QQuick3DObject* material);
     // A sphere of radius 1 with PLANET_SIDES segments and PLANET_RINGS rings, made anew.
     static QQuick3DObject* planet_mesh();
 
@@ -154,6 +168,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseUngrabEvent() override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void touchEvent(QTouchEvent* event) override;
     void touchUngrabEvent() override;
     bool event(QEvent* event) override;
@@ -187,6 +203,7 @@ private:
     void _press(int finger, QPointF local, qint64 msec, bool double_tap);
     void _move(int finger, QPointF local, qint64 msec);
     void _release(int finger, QPointF local);
+    bool _key(QKeyEvent* event, bool down);
 
     QPointer<Game> _game;
     LayerSource _layer_source;
@@ -199,7 +216,8 @@ private:
     int _followed = -1;
     bool _settled = false;
     double _wpp = 1.0;
-    QPointF _stick;
+    double _actions[4] {}; // left, right, up, down
+    int _wheel_rest = 0;
     QVector<std::shared_ptr<Planet>> _occupied;
     QVector<std::shared_ptr<Planet>> _held;
 
@@ -216,7 +234,7 @@ private:
     std::unique_ptr<BeltShapes> _planet_shapes;
     std::unique_ptr<BeltShapes> _rock_shapes;
     QHash<int, float> _halo_scale;
-    QHash<int, float> _halo_scale_made;
+    QVector<QPointer<QQuick3DObject>> _halo_materials; // the instanced copies, faded with the rest
     std::shared_ptr<const Layer> _layer;
     bool _built = false;
     QVector<double> _planet_x;

@@ -14,7 +14,9 @@
 #include "ui/looks/planet_look.h"
 #include "ui/looks/shader_materials.h"
 
+#include <QMetaProperty>
 #include <QQuick3DObject>
+#include <QUrl>
 
 #include <cmath>
 
@@ -85,8 +87,30 @@ QQuick3DObject* MapScreen::_halo_field(int key)
     if (!glow || glow->empty())
         return nullptr;
     const float scale = float(PlanetPresets::halo_scale(*glow));
-    QQuick3DObject* material = PlanetLook::atmosphere_of(*glow, scale, PlanetLook::light()->direction());
+    QQuick3DObject* shared = PlanetLook::atmosphere_of(*glow, scale, PlanetLook::light()->direction());
+    // The glow's own material serves halos drawn once; instances take their place and size from
+    // their transforms, so the map's groups draw a copy of it on the instanced vertex stage.
+    QQuick3DObject* material = instanced_copy(shared);
+    if (material)
+        _halo_materials.append(material);
     return _halos->new_field(PlanetLook::halo_quad(), material);
+}
+
+QQuick3DObject* MapScreen::instanced_copy(QQuick3DObject* material)
+{
+    if (!material)
+        return nullptr;
+    QQuick3DObject* copy = ShaderMaterials::material(HALO_MATERIAL);
+    if (!copy)
+        return nullptr;
+    const QMetaObject* meta = material->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.isWritable() && qstrcmp(property.name(), "objectName") != 0)
+            copy->setProperty(property.name(), property.read(material));
+    }
+    copy->setProperty("vertexShader", QUrl(QString::fromLatin1(HALO_INSTANCED_SHADER)));
+    return copy;
 }
 
 QQuick3DObject* MapScreen::_rock_field(int key)
