@@ -115,6 +115,8 @@ public:
     bool processing() const { return _processing; }
     bool entered() const { return _entered; }
     int rebuilds() const { return _rebuilds; }
+    // The run-relative seconds the shaders turn rocks by.
+    double run_seconds() const { return _run_seconds; }
     // The stick the frame step reads: the four map actions, from the keys while the map has the
     // focus (arrows and W A S D), or as an input layer sets them (strengths 0 to 1).
     void set_actions(double left, double right, double up, double down);

@@ -6,6 +6,7 @@
 
 #include "singletons/sfx.h"
 #include "ui/looks/belt_shapes.h"
+#include "ui/looks/planet_look.h"
 #include "ui/map/belt_picker.h"
 #include "ui/shell/frame_driver.h"
 
@@ -317,6 +318,77 @@ private slots:
         QCOMPARE(map->view()->mapToScene(QPointF(1280, 720)), QPointF(1280, 720));
         // A point of the screen's own (base) coordinates is a window pixel of the view.
         QCOMPARE(map->view_point(QPointF(100, 50)), QPointF(150, 75));
+    }
+
+    void shapes_land_in_place_and_rocks_turn_on_the_server_clock()
+    {
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        const Layer& layer = _f.game->layer();
+        // Planet index of a planet with a ground look (ground 1 to 4 in the fake belt).
+        int shaped = -1;
+        for (int i = 0; i < layer.planets.size() && shaped < 0; ++i) {
+            if (layer.planets[i]->ground > 0)
+                shaped = i;
+        }
+        QVERIFY(shaped >= 0);
+        const int ground = layer.planets[shaped]->ground;
+        const double placed = map->planet_placed_x()[shaped];
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            map->frame_step(0.0);
+            return map->grounds()->key_at(shaped) == map->planet_shapes()->key_of(ground, 0);
+        }()), 60000);
+        // The frame it landed in: white, in the shape's group, at the same place.
+        QCOMPARE(map->planet_placed_x()[shaped], placed);
+        QCOMPARE(map->grounds()->instance(shaped)->color, QVector4D(1, 1, 1, 1));
+        QCOMPARE(double(map->grounds()->instance(shaped)->transform(0, 3)), double(float(placed)));
+        // A planet without a ground look stays the tinted fallback sphere.
+        for (int i = 0; i < layer.planets.size(); ++i) {
+            if (layer.planets[i]->ground == 0) {
+                QCOMPARE(map->grounds()->key_at(i), BeltShapes::GENERIC);
+                QVERIFY(map->grounds()->instance(i)->color != QVector4D(1, 1, 1, 1));
+                break;
+            }
+        }
+        // A rock's turn, at whatever run time, is the turn of the server clock.
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            map->frame_step(0.0);
+            return map->rocks()->key_at(0) != BeltFields::NO_FIELD;
+        }()), 60000);
+        map->frame_step(2.5); // the run's clock moves on, then the rocks are slotted again
+        map->rebuild();
+        QCOMPARE(map->run_seconds(), 2.5);
+        const Mine& rock = *_f.game->layer().mines[0];
+        const QVector4D spin = map->rocks()->instance(0)->custom;
+        QVERIFY(spin.z() > 0.0f);
+        const double turn = PlanetLook::turn_at(_f.game->now(), rock.spin_seconds, PlanetLook::phase_of(rock.id));
+        const double drawn = std::fmod(double(spin.w()) + double(spin.z()) * map->run_seconds(), 2.0 * M_PI);
+        QVERIFY(std::abs(std::remainder(drawn - turn, 2.0 * M_PI)) < 1e-3);
+    }
+
+    void the_wheel_zooms_in_steps_and_stops_at_the_ends()
+    {
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        const QPoint middle(640, 360);
+        const auto wheel = [&](int delta) {
+            QWheelEvent event(middle, _f.window->mapToGlobal(middle), {}, QPoint(0, delta), Qt::NoButton, {},
+                Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(_f.window.get(), &event);
+        };
+        const double start = map->camera().zoom();
+        wheel(120);
+        QCOMPARE(map->camera().zoom(), start / BeltCamera::ZOOM_STEP);
+        wheel(60); // half a notch waits for the other half
+        QCOMPARE(map->camera().zoom(), start / BeltCamera::ZOOM_STEP);
+        wheel(60);
+        QCOMPARE(map->camera().zoom(), start / BeltCamera::ZOOM_STEP / BeltCamera::ZOOM_STEP);
+        for (int i = 0; i < 40; ++i)
+            wheel(120);
+        QCOMPARE(map->camera().zoom(), BeltCamera::ZOOM_MIN);
+        for (int i = 0; i < 60; ++i)
+            wheel(-120);
+        QCOMPARE(map->camera().zoom(), BeltCamera::ZOOM_MAX);
     }
 
     void the_frame_driver_steps_the_map_only_while_it_is_shown()
