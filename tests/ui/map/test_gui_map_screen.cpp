@@ -11,6 +11,8 @@
 #include "ui/shell/frame_driver.h"
 
 #include <QPointingDevice>
+#include <QQmlListReference>
+#include <QQuick3DObject>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -386,9 +388,48 @@ private slots:
         for (int i = 0; i < 40; ++i)
             wheel(120);
         QCOMPARE(map->camera().zoom(), BeltCamera::ZOOM_MIN);
+        // Halos show in full close up and are gone at the farthest zoom.
+        const auto fade = [&] {
+            QQuick3DObject* group = map->halos()->buffer_of(map->halos()->keys().value(0, -1));
+            QQmlListReference materials(group, "materials");
+            return materials.count() > 0 ? materials.at(0)->property("halo_fade").toDouble() : -1.0;
+        };
+        QCOMPARE(fade(), 1.0);
         for (int i = 0; i < 60; ++i)
             wheel(-120);
         QCOMPARE(map->camera().zoom(), BeltCamera::ZOOM_MAX);
+        QCOMPARE(fade(), 0.0);
+    }
+
+    void two_fingers_pinch_and_a_still_pair_is_one_tap()
+    {
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        QPointingDevice* screen = QTest::createTouchDevice();
+        map->camera().apply_zoom(400.0 / map->camera().zoom());
+        // Fingers 100 pixels apart moving to 200: the camera comes twice as close.
+        QTest::touchEvent(_f.window.get(), screen).press(0, {540, 360}).press(1, {640, 360});
+        QTest::touchEvent(_f.window.get(), screen).stationary(0).move(1, {740, 360});
+        // The window hands touch moves over with its next frame.
+        _f.window->update();
+        QTRY_COMPARE(map->camera().zoom(), 200.0);
+        QTest::touchEvent(_f.window.get(), screen).release(0, {540, 360}).release(1, {740, 360});
+        QVERIFY(!map->gestures().dragging());
+        // Two fingers down and up without moving: one tap where the last one left, no double.
+        map->stop_motion();
+        const auto target = lone_planet();
+        map->focus_on(target->x, target->y);
+        map->deselect();
+        const QPoint on = _f.window_point({target->x, target->y});
+        QSignalSpy bases(map, &MapScreen::base_requested);
+        QSignalSpy planets(map, &MapScreen::planet_selected);
+        QTest::touchEvent(_f.window.get(), screen).press(0, on + QPoint(300, 200)).press(1, on);
+        QTest::touchEvent(_f.window.get(), screen).release(0, on + QPoint(300, 200)).stationary(1);
+        QCOMPARE(planets.count(), 0);
+        QTest::touchEvent(_f.window.get(), screen).release(1, on);
+        QCOMPARE(planets.count(), 1);
+        QCOMPARE(map->selected(), target);
+        QCOMPARE(bases.count(), 0);
     }
 
     void the_frame_driver_steps_the_map_only_while_it_is_shown()
