@@ -273,7 +273,7 @@ void MapScreen::_rebuild_once()
     if (!home)
         return;
     _settled = true;
-    _camera.move_focus(QPointF(home->x, home->y) - _camera.focus());
+    _camera.set_focus(QPointF(home->x, home->y));
     _selected = home;
     apply_camera();
     emit planet_selected(home);
