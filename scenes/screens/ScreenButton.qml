@@ -17,9 +17,13 @@ Button {
         var c = Theme.color_of(variation, control.down ? "fill_pressed" : "fill")
         return c.a > 0 ? c : Theme.color(control.down ? "line" : "panel_raised")
     }
+    // A border that would vanish into the fill is drawn in the line colour, so that a quiet
+    // button still reads as one.
     readonly property color edge: {
         var c = Theme.color_of(variation, "border")
-        return c.a > 0 ? c : ink
+        if (c.a === 0)
+            return ink
+        return Qt.colorEqual(c, fill) ? Theme.color("line") : c
     }
 
     font: { Theme.revision; return Theme.font(variation === "Warn" ? "Button" : variation) }
