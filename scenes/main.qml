@@ -32,5 +32,9 @@ Window {
             objectName: "Alliance"
             anchors.fill: parent
         }
+        OptionsScreen {
+            objectName: "Options"
+            anchors.fill: parent
+        }
     }
 }

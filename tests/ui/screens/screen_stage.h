@@ -20,6 +20,7 @@
 #include "ui/shell/touch_scroll.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -42,6 +43,13 @@ public:
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
     double t = FakeWorld::START;
+
+    // Once per suite: windows closing never end the run, and the theme's own fonts draw.
+    static void start_suite()
+    {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        Theme::instance()->load_fonts();
+    }
 
     // A fresh user folder, the world and its server, and a game through its opening chain.
     bool start()
@@ -78,7 +86,9 @@ public:
     {
         return server->methods().count(QStringLiteral("world.mining")) == openings && game->net()->waiting() == 0;
     }
-    bool pump(const std::function<bool()>& done) { return LinkPump::until(*game->net(), done); }
+    // `delta` is each frame's length in seconds: a dropped link dials again only once its
+    // back-off has passed.
+    bool pump(const std::function<bool()>& done, double delta = 0.0) { return LinkPump::until(*game->net(), done, delta); }
     // Frames for a while, for checks that nothing more arrives.
     void settle() { LinkPump::frames(*game->net(), 20); }
     int sent(const QString& method) const { return server->methods().count(method); }

@@ -7,7 +7,6 @@
 #include "ui/shell/place_link.h"
 #include "ui/shell/ui_kit.h"
 
-#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <boost/json.hpp>
@@ -72,8 +71,7 @@ class TestGuiAlliance : public QObject {
 private slots:
     void initTestCase()
     {
-        QGuiApplication::setQuitOnLastWindowClosed(false);
-        Theme::instance()->load_fonts();
+        ScreenStage::start_suite();
         AllianceScreen::set_clock([] { return fake_seconds; });
     }
     void cleanupTestCase() { AllianceScreen::set_clock({}); }

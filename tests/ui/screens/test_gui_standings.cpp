@@ -6,7 +6,6 @@
 #include "ui/shell/place_link.h"
 #include "ui/shell/ui_kit.h"
 
-#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <boost/json.hpp>
@@ -52,8 +51,7 @@ class TestGuiStandings : public QObject {
 private slots:
     void initTestCase()
     {
-        QGuiApplication::setQuitOnLastWindowClosed(false);
-        Theme::instance()->load_fonts();
+        ScreenStage::start_suite();
     }
     void init()
     {
