@@ -41,7 +41,7 @@ OptionsScreenItem {
                     Layout.alignment: Qt.AlignTop
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    spacing: 14
+                    spacing: 10
 
                     ScreenLabel { text: qsTr("Язык"); variation: "Secondary" }
                     RowLayout {
@@ -88,7 +88,7 @@ OptionsScreenItem {
                     Layout.alignment: Qt.AlignTop
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    spacing: 14
+                    spacing: 10
 
                     ScreenLabel { text: qsTr("Связь"); variation: "Secondary" }
                     Rectangle {

@@ -293,6 +293,14 @@ private slots:
             QTRY_COMPARE(_text("WhoOk"), UiKit::text("Сохранить"));
             QVERIFY(_stage.shoot("options_" + language));
         }
+        // The e-mail part with a code on its way, scrolled into sight.
+        _type("MailAddress", "pilot@example.org");
+        QVERIFY(ScreenStage::click(_part("MailAttach")));
+        QVERIFY(_answered());
+        auto* scroll = _stage.find<TouchScroll>("Scroll");
+        ScreenStage::polish(_stage.window->contentItem());
+        scroll->set_scroll_y(scroll->max_y());
+        QVERIFY(_stage.shoot("options_mail_en"));
     }
 };
 
