@@ -260,8 +260,12 @@ private slots:
         QPointingDevice* finger = QTest::createTouchDevice();
         QTest::touchEvent(_window.get(), finger).press(3, QPoint(200, 150), _window.get());
         QCOMPARE(_view->finger(), 3);
+        QObject* idle = _view->findChild<QObject*>(QStringLiteral("Breath"))->property("idle").value<QObject*>();
+        QVERIFY(idle && idle->property("running").toBool());
         _view->setVisible(false);
         QCOMPARE(_view->finger(), -1);
+        QVERIFY(!idle->property("running").toBool()); // a hidden portrait neither breathes nor draws
+        QVERIFY(!_view->findChild<QQuickItem*>(QStringLiteral("Stage"))->isVisible());
         QCOMPARE(StageRig::pixels_of(_view->findChild<QQuickItem*>(QStringLiteral("Stage"))), StageRig::IDLE_SIZE);
         _view->setVisible(true);
         QCOMPARE(StageRig::pixels_of(_view->findChild<QQuickItem*>(QStringLiteral("Stage"))), QSize(400, 300));
@@ -269,6 +273,21 @@ private slots:
         _window->grabWindow(); // a frame for the move
         QCOMPARE(_view->yaw(), 219.7);
         QTest::touchEvent(_window.get(), finger).release(3, QPoint(300, 150), _window.get());
+    }
+
+    void a_mouse_turns_it_like_a_finger()
+    {
+        _open();
+        // Scrolling containers know the portrait by its class name and this property.
+        QCOMPARE(_view->metaObject()->className(), "ShipView");
+        QVERIFY(_view->show_class(project_class("scout")));
+        QTest::mousePress(_window.get(), Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(_view->finger(), ShipView::MOUSE_FINGER);
+        QTest::mouseMove(_window.get(), QPoint(150, 90));
+        QTRY_VERIFY(std::abs(_view->yaw() - 249.7) < 1e-9);
+        QCOMPARE(_view->pitch(), 20.0);
+        QTest::mouseRelease(_window.get(), Qt::LeftButton, {}, QPoint(150, 90));
+        QCOMPARE(_view->finger(), -1);
     }
 
     void a_box_is_not_turned()
