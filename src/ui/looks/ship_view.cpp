@@ -55,7 +55,11 @@ ShipView::ShipView(QQuickItem* parent) : QQuickItem(parent)
     setAcceptedMouseButtons(Qt::LeftButton);
 }
 
-ShipView::~ShipView() = default;
+ShipView::~ShipView()
+{
+    if (_stage)
+        StageRig::free_after_sync(_stage, window());
+}
 
 void ShipView::componentComplete()
 {
@@ -163,12 +167,8 @@ bool ShipView::show_class(std::shared_ptr<const ShipDef> def)
 
 void ShipView::_clear()
 {
-    for (Part& part : _parts) {
-        if (part.node) {
-            part.node->setParentItem(nullptr);
-            part.node->deleteLater();
-        }
-    }
+    for (Part& part : _parts)
+        StageRig::free_after_sync(part.node, window());
     _parts.clear();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QMetaEnum>
 #include <QMetaProperty>
+#include <QPointer>
+#include <QQuick3DObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QVariant>
@@ -38,7 +40,9 @@ void StageRig::mount(QQuickItem* stage, QQuickItem* screen, int msaa)
     if (quality)
         set_enum(room, "antialiasingQuality", quality);
     // The view's image fills the picture whatever pixel size it renders at.
-    auto follow = [stage, screen] {
+    auto follow = [stage, screen = QPointer<QQuickItem>(screen)] {
+        if (!screen)
+            return;
         if (stage->width() > 0 && stage->height() > 0) {
             stage->setScale(screen->width() / stage->width());
             // Qt scales uniformly; a rounded-up side may differ by a fraction of a pixel.
@@ -100,4 +104,21 @@ void StageRig::release(QQuickItem* stage)
 {
     if (stage && pixels_of(stage) != IDLE_SIZE)
         _resize(stage, IDLE_SIZE);
+}
+
+void StageRig::free_after_sync(QObject* node, QQuickWindow* window)
+{
+    if (!node)
+        return;
+    if (auto* item = qobject_cast<QQuickItem*>(node))
+        item->setParentItem(nullptr);
+    else if (auto* spatial = qobject_cast<QQuick3DObject*>(node))
+        spatial->setParentItem(nullptr);
+    if (!window) {
+        delete node;
+        return;
+    }
+    // Held by the window meanwhile, so that a window closed first still frees it.
+    node->setParent(window);
+    QObject::connect(window, &QQuickWindow::afterSynchronizing, node, &QObject::deleteLater, Qt::QueuedConnection);
 }

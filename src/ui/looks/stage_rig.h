@@ -4,6 +4,7 @@
 
 class QObject;
 class QQuickItem;
+class QQuickWindow;
 
 // Shows an offscreen 3D view (a View3D rendering into its own texture) inside a 2D picture
 // control, renders it only while it is seen, and sizes it to the screen's pixels. Qt renders an
@@ -30,6 +31,12 @@ public:
     static double scale_of(const QQuickItem* node);
     // The view's render size in pixels.
     static QSize pixels_of(const QQuickItem* stage);
+
+    // Frees a node of a 3D scene, or a whole offscreen view, once the window has drawn a frame
+    // without it: it leaves the scene now and is deleted after the window's next sync. (Qt 6.4
+    // may still be drawing the last frame from the scene's data while the GUI thread frees it.)
+    // Without a window it is freed at once.
+    static void free_after_sync(QObject* node, QQuickWindow* window);
 
     // Sets an enum property by the name of its value; false when there is no such property or value.
     static bool set_enum(QObject* object, const char* property, const char* key);

@@ -275,6 +275,27 @@ private slots:
         QTest::touchEvent(_window.get(), finger).release(3, QPoint(300, 150), _window.get());
     }
 
+    void a_view_freed_while_it_draws_or_turns_leaves_the_window_drawing()
+    {
+        // Freed right after a class is shown, while the first frames are being drawn.
+        _open();
+        QVERIFY(_view->show_class(project_class("scout")));
+        QVERIFY(!_view->show_class(project_class("hauler"))); // the scout's parts go at once
+        delete _view;
+        _view = nullptr;
+        QVERIFY(!_settled_shot().isNull());
+        // Freed under a turning finger.
+        _open();
+        QVERIFY(_view->show_class(project_class("scout")));
+        QPointingDevice* finger = QTest::createTouchDevice();
+        QTest::touchEvent(_window.get(), finger).press(0, QPoint(150, 120), _window.get());
+        QTest::touchEvent(_window.get(), finger).move(0, QPoint(250, 220), _window.get());
+        delete _view;
+        _view = nullptr;
+        QTest::touchEvent(_window.get(), finger).release(0, QPoint(250, 220), _window.get());
+        QVERIFY(!_settled_shot().isNull());
+    }
+
     void a_mouse_turns_it_like_a_finger()
     {
         _open();
