@@ -11,7 +11,7 @@ HALF = LENGTH / 2
 
 # Palette: sRGB colour and glow share.
 HULL, PANEL, BELLY, CANOPY, NOZZLE, STRIPE = range(6)
-PALETTE = [["#a9b4c4", 0.0], ["#7d8899", 0.0], ["#4e5664", 0.0], ["#46b6ff", 0.45], ["#ffb45e", 1.0], ["#e2673c", 0.0]]
+PALETTE = [["#a9b4c4", 0.0], ["#7d8899", 0.0], ["#6b7483", 0.0], ["#46b6ff", 0.45], ["#ffb45e", 1.0], ["#e2673c", 0.0]]
 
 
 class Mesh:
@@ -95,16 +95,15 @@ def hull():
     for side in (1, -1):
         root_front = [0.08, -0.015, side * 0.09]
         root_back = [-0.27, -0.015, side * 0.085]
-        tip = [-0.31, -0.04, side * 0.33]
+        tip = [-0.31, 0.0, side * 0.33]
         top = [mesh.point([p[0], p[1] + 0.016, p[2]]) for p in (root_front, root_back, tip)]
         bottom = [mesh.point([p[0], p[1] - 0.016, p[2]]) for p in (root_front, root_back, tip)]
         inside = [(-0.17), -0.01, side * 0.16]
         mesh.face(top[0], top[1], top[2], HULL, inside)
         mesh.face(bottom[0], bottom[1], bottom[2], BELLY, inside)
         for a, b in ((0, 1), (1, 2), (2, 0)):
-            paint = STRIPE if (a, b) == (2, 0) else PANEL
-            mesh.face(top[a], top[b], bottom[b], paint, inside)
-            mesh.face(top[a], bottom[b], bottom[a], paint, inside)
+            mesh.face(top[a], top[b], bottom[b], PANEL, inside)
+            mesh.face(top[a], bottom[b], bottom[a], PANEL, inside)
     # A tail fin on top, swept back, thick at the root and thin at the tip.
     base = [[-0.06, 0.055], [-0.34, 0.045]]
     tip = [-0.37, 0.17]

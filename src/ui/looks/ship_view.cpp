@@ -158,7 +158,6 @@ bool ShipView::show_class(std::shared_ptr<const ShipDef> def)
         _yaw = _def->card_yaw;
         _turn();
     }
-    _let_go();
     if (_started)
         _build();
     emit model_changed();

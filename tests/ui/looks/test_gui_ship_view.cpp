@@ -244,6 +244,7 @@ private slots:
         QCOMPARE(_view->finger(), 0);
         QTest::touchEvent(_window.get(), finger).release(0, QPoint(150, 20), _window.get());
         QCOMPARE(_view->finger(), -1);
+        _save(_settled_shot(), QStringLiteral("ship_view_scout_from_below.png"));
         // Once turned by hand, the next class keeps the player's turn.
         QVERIFY(_view->turned_by_hand());
         auto other = project_class("scout");
