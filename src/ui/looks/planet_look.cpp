@@ -296,10 +296,7 @@ QQuick3DObject* PlanetLook::body_of(const PlanetBuilder& built, const QVector3D&
         QQuick3DObject* props = part(nullptr, *buffer.shape, props_of(sun_direction));
         if (!props)
             continue;
-        auto* instances = new BodyInstances;
-        instances->setParent(props);
-        instances->set_instances(BodyInstances::of_props(buffer));
-        props->setProperty("instancing", QVariant::fromValue(static_cast<QQuick3DInstancing*>(instances)));
+        BodyInstances::attach(props)->set_instances(BodyInstances::of_props(buffer));
     }
     return holder;
 }
@@ -346,11 +343,9 @@ QQuick3DObject* PlanetLook::deck_of(const bj::object& preset, int planet_id, con
     set_geometry(deck, cloud_shell_mesh(scale > 0.0f ? scale : float(cloud_scale(preset))));
     deck->setProperty("castsShadows", false);
     // The deck's own shader values travel as the custom data of its single instance.
-    auto* one = new BodyInstances;
-    one->setParent(deck);
     const QVector3D offset = cloud_offset(planet_id);
-    one->set_instances({BodyInstances::Instance{QMatrix4x4(), QVector4D(1, 1, 1, 1), QVector4D(offset, spin)}});
-    deck->setProperty("instancing", QVariant::fromValue(static_cast<QQuick3DInstancing*>(one)));
+    BodyInstances::attach(deck)->set_instances(
+        {BodyInstances::Instance{QMatrix4x4(), QVector4D(1, 1, 1, 1), QVector4D(offset, spin)}});
     add_material(deck, clouds_of(preset, sun_direction));
     return deck;
 }
@@ -359,7 +354,7 @@ void PlanetLook::set_deck_spin(QQuick3DObject* deck, float spin)
 {
     if (!deck)
         return;
-    auto* one = deck->findChild<BodyInstances*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* one = qobject_cast<BodyInstances*>(deck->property("instancing").value<QQuick3DInstancing*>());
     if (!one || one->count() != 1)
         return;
     QVector4D custom = one->instances().front().custom;

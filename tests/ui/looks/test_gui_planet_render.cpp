@@ -123,14 +123,12 @@ class TestGuiPlanetRender : public QObject {
         QVERIFY(built.surface);
         QQuick3DObject* rocks = PlanetLook::model_of(PackedMesh::of(*built.surface), BeltBody::shared()->rock_material());
         QVERIFY(rocks);
-        auto* instances = new BodyInstances;
-        instances->setParent(rocks);
+        BodyInstances* instances = BodyInstances::attach(rocks);
         BodyInstances::Instance one;
         one.transform.translate(at);
         one.transform.scale(size);
         one.custom = PlanetLook::spin_data(seconds, lean, yaw, mine_id);
         instances->set_instances({one});
-        rocks->setProperty("instancing", QVariant::fromValue(static_cast<QQuick3DInstancing*>(instances)));
         _put(rocks);
     }
 
@@ -207,10 +205,22 @@ private slots:
         QVERIFY2(halo > background + 6.0f, qPrintable(QStringLiteral("halo %1").arg(halo)));
     }
 
-    void a_desert_world()
+    void a_desert_world_beside_a_far_sphere()
     {
         logged().clear();
         _planet(3, 2, 5, {}, 1.0f);
+        // A far planet as the map draws it before its shape is built: the plain sphere tinted
+        // by the far-map colour of its ground preset.
+        QQuick3DObject* far = PlanetLook::model_of(PackedMesh::of(BodyMesh{}), BeltBody::shared()->material());
+        far->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(PlanetLook::cloud_shell_mesh(1.0f))));
+        BodyInstances* tint = BodyInstances::attach(far);
+        BodyInstances::Instance one;
+        one.transform.translate(-1.9f, -1.1f, 0.0f);
+        one.transform.scale(0.3f);
+        const Rgba map = PlanetPresets::map_color(2);
+        one.color = QVector4D(map.r, map.g, map.b, 1.0f);
+        tint->set_instances({one});
+        _put(far);
         const QImage shot = _render();
         QVERIFY(shot.save(shot_path(QStringLiteral("desert_world.png"))));
         QVERIFY2(logged().isEmpty(), qPrintable(logged().join(QLatin1Char('\n'))));

@@ -309,6 +309,20 @@ private slots:
         QCOMPARE(rock->property("sun_light").value<QVector3D>(), PlanetLook::light()->sun_light());
     }
 
+    void an_instance_table_outlives_its_model_and_serves_the_next()
+    {
+        QQuick3DObject* first = ShaderMaterials::node("Model");
+        BodyInstances* table = BodyInstances::attach(first);
+        table->set_instances({BodyInstances::Instance{}, BodyInstances::Instance{}});
+        QCOMPARE(first->property("instancing").value<QQuick3DInstancing*>(), table);
+        delete first;
+        QCOMPARE(table->count(), 0);
+        QScopedPointer<QQuick3DObject> next(ShaderMaterials::node("Model"));
+        QCOMPARE(BodyInstances::attach(next.data()), table);
+        QScopedPointer<QQuick3DObject> other(ShaderMaterials::node("Model"));
+        QVERIFY(BodyInstances::attach(other.data()) != table);
+    }
+
     void a_saved_sun_reaches_the_kept_one()
     {
         QTemporaryDir dir;
