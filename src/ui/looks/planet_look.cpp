@@ -70,6 +70,12 @@ QVector3D color_of(const bj::object& preset, std::string_view key)
     return QVector3D(float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f);
 }
 
+void relight(QObject* material)
+{
+    if (material)
+        PlanetLook::light_up(material, material->property("sun_direction").value<QVector3D>());
+}
+
 // The preset's cached material, made by `make` when there is none (or its engine went away).
 QQuick3DObject* cached(QHash<int, Slot>& cache, const bj::object& preset, const char* component,
                        const std::function<void(QQuick3DObject*)>& first)
@@ -442,6 +448,17 @@ BeltLight* PlanetLook::light()
     static BeltLight* kept = [] {
         auto* look = new BeltLight;
         LookFile::read(look, DataPaths::data_file(QString::fromLatin1(LIGHT_FILE)), "belt_light");
+        // An edited sun reaches every material made so far, each keeping its own direction.
+        QObject::connect(look, &BeltLight::changed, look, [] {
+            Caches& c = caches();
+            for (const Slot& m : {c.surface, c.props})
+                relight(m);
+            for (const QHash<int, Slot>* cache : {&c.glow, &c.weather, &c.water}) {
+                for (const Slot& m : *cache)
+                    relight(m);
+            }
+            BeltBody::shared()->relight();
+        });
         return look;
     }();
     return kept;

@@ -309,6 +309,20 @@ private slots:
         QCOMPARE(rock->property("sun_light").value<QVector3D>(), PlanetLook::light()->sun_light());
     }
 
+    void an_edited_sun_relights_every_material_made()
+    {
+        BeltLight* sun = PlanetLook::light();
+        QObject* land = PlanetLook::surface_of(QVector3D(0, 0, -1));
+        QObject* plain = BeltBody::shared()->material();
+        const float was = sun->sun_energy();
+        sun->set_sun_energy(was * 2.0f);
+        QCOMPARE(land->property("sun_light").value<QVector3D>(), sun->sun_light());
+        QCOMPARE(land->property("sun_direction").value<QVector3D>(), QVector3D(0, 0, -1));
+        QCOMPARE(real_of(plain, "albedo_scale"), BeltBody::shared()->ceiling());
+        sun->set_sun_energy(was);
+        QCOMPARE(real_of(plain, "albedo_scale"), BeltBody::shared()->ceiling());
+    }
+
     void an_instance_table_outlives_its_model_and_serves_the_next()
     {
         QQuick3DObject* first = ShaderMaterials::node("Model");
