@@ -1,6 +1,7 @@
 VARYING vec3 v_pattern;
 VARYING vec3 v_normal;
 VARYING vec3 v_world;
+VARYING vec4 v_planet;
 
 float lattice(vec3 p)
 {
@@ -58,6 +59,11 @@ void MAIN()
     // the very silhouette so the shell has no hard edge.
     float thickness = mix(1.0, 1.0 + limb * 0.6, pow(1.0 - facing, 2.0)) * smoothstep(0.05, 0.5, facing);
     float alpha = clamp(cover * opacity * thickness, 0.0, 1.0);
+    // Beyond the planet's disc the deck is seen against space: let it thin out towards the shell's rim.
+    vec3 ray = normalize(v_world - CAMERA_POSITION);
+    vec3 to_centre = v_planet.xyz - CAMERA_POSITION;
+    float miss = length(to_centre - ray * dot(to_centre, ray));
+    alpha *= 1.0 - 0.75 * smoothstep(v_planet.w * 0.98, v_planet.w * 1.12, miss);
 
     // The deck stands above the ground, so it still catches the sun a little past the terminator.
     float ndl = dot(n, to_sun) + overhang * planet_radius;
