@@ -78,3 +78,27 @@ function(quivern_add_library_folder target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${F_LIBS})
 endfunction()
+
+# Folders under scenes/ whose layouts belong to the QML module of a library above the shell
+# (each such library holds the classes its layouts' roots are made of).
+set(QUIVERN_SCENE_MODULE_FOLDERS screens map battle dev)
+
+# quivern_scene_files(<out> <folder>): the .qml files under scenes/<folder> ("" for the shell's
+# own: everything under scenes/ outside the folders above), each aliased to its path below
+# scenes/, so "qrc:/<module path>/<path>" names it whatever folder it sits in.
+function(quivern_scene_files out folder)
+  if(folder STREQUAL "")
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/scenes ${PROJECT_SOURCE_DIR}/scenes/*.qml)
+    foreach(owned IN LISTS QUIVERN_SCENE_MODULE_FOLDERS)
+      list(FILTER files EXCLUDE REGEX "^${owned}/")
+    endforeach()
+  else()
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/scenes ${PROJECT_SOURCE_DIR}/scenes/${folder}/*.qml)
+  endif()
+  set(paths "")
+  foreach(scene IN LISTS files)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/scenes/${scene} PROPERTIES QT_RESOURCE_ALIAS ${scene})
+    list(APPEND paths ${PROJECT_SOURCE_DIR}/scenes/${scene})
+  endforeach()
+  set(${out} ${paths} PARENT_SCOPE)
+endfunction()

@@ -17,6 +17,15 @@
 
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
+#ifdef QUIVERN_HAS_SCREENS
+Q_IMPORT_QML_PLUGIN(Quivern_ScreensPlugin)
+#endif
+#ifdef QUIVERN_HAS_MAP
+Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
+#endif
+#ifdef QUIVERN_HAS_BATTLE
+Q_IMPORT_QML_PLUGIN(Quivern_BattlePlugin)
+#endif
 
 namespace {
 // The frame driver's pace when no frame is drawn: the link is polled and stocks move on even

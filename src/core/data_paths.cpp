@@ -28,6 +28,16 @@ QString DataPaths::data_file(const QString& relative)
     return QDir(data_dir()).filePath(relative);
 }
 
+QString DataPaths::project_dir()
+{
+    return QDir::cleanPath(QDir(data_dir()).absoluteFilePath(QStringLiteral("..")));
+}
+
+QString DataPaths::project_file(const QString& relative)
+{
+    return QDir(project_dir()).filePath(relative);
+}
+
 QString DataPaths::user_dir()
 {
     if (!user_override().isEmpty())

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 struct Store {
@@ -264,6 +265,24 @@ bool Settings::vsync_is_off()
 {
     const Platform& p = store().platform;
     return p.vsync_is_off ? p.vsync_is_off() : false;
+}
+
+bool Settings::vsync_waits_for_restart()
+{
+    const Platform& p = store().platform;
+    const std::optional<bool> made = p.window_vsync ? p.window_vsync() : std::nullopt;
+    return made && *made != get_flag(VSYNC);
+}
+
+QString Settings::vsync_note()
+{
+    if (vsync_waits_for_restart())
+        return QStringLiteral("VSYNC_NEXT_START");
+    if (!get_flag(VSYNC) && !vsync_is_off())
+        return QStringLiteral("VSYNC_DRIVER_HOLDS");
+    if (vsync_is_off())
+        return frame_pacing_holds() ? QStringLiteral("VSYNC_PACING") : QStringLiteral("VSYNC_OFF");
+    return {};
 }
 
 bool Settings::frame_pacing_holds()

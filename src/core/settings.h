@@ -8,6 +8,7 @@
 #include <boost/json/object.hpp>
 
 #include <functional>
+#include <optional>
 
 // The player's own choices, kept for the whole run in "settings.cfg" at the top of the user
 // folder. Loaded on first use, written whole on each change, never reread during the run.
@@ -38,10 +39,14 @@ public:
     static QString section_of(const QString& key);
 
     // What the shell lends the store to act on the window and to hear about rescaled fonts.
+    // The swap interval binds when a window is made: set_vsync reaches windows made later and a
+    // window not made yet, never one already shown, so a vsync change takes effect at the next
+    // start. window_vsync gives the vsync the shown window was made with (none before it is).
     struct Platform {
         std::function<void(bool on)> set_vsync;
         std::function<bool()> vsync_is_off;
         std::function<void()> fonts_applied;
+        std::function<std::optional<bool>()> window_vsync;
     };
     static void set_platform(const Platform& platform);
 
@@ -62,6 +67,13 @@ public:
 
     static void apply();
     static bool vsync_is_off();
+    // The held vsync flag differs from the one the window was made with: the change shows at
+    // the next start.
+    static bool vsync_waits_for_restart();
+    // The key of the note under the vsync switch, empty for none: "VSYNC_NEXT_START" while a
+    // change waits for the next start, "VSYNC_DRIVER_HOLDS" when vsync is asked off but the
+    // window keeps it on, and while vsync is in fact off "VSYNC_PACING" or "VSYNC_OFF".
+    static QString vsync_note();
     static bool frame_pacing_holds();
     static QString app_version();
     static QString version_text(const QString& version);

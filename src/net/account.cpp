@@ -1,6 +1,7 @@
 #include "net/account.h"
 
 #include "core/data_paths.h"
+#include "core/file_sync.h"
 #include "net/net_client.h"
 #include "net/server_profile.h"
 
@@ -12,6 +13,8 @@
 
 namespace {
 constexpr QFileDevice::Permissions OWNER_ONLY = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions SHARED = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 // A token that could not be written down, held for the rest of the run with its file's path.
 struct Unsaved {
@@ -35,6 +38,28 @@ bool move_over(const QString& from, const QString& to, QString& error_text)
     return !error;
 }
 
+// The rename into place is lost with the folder's cache unless the folder is synced too; the
+// token is in place either way, so a failure here is only told.
+void sync_folder_of(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    QString error_text;
+    if (!FileSync::folder(folder, error_text))
+        qWarning().noquote() << QStringLiteral("account: cannot sync the folder %1: %2").arg(folder, error_text);
+}
+
+// A token file someone else may read (copied in by hand, or written by an older build) is made
+// the owner's alone as soon as it is seen.
+void tighten(const QString& path)
+{
+    if (!QFileInfo(path).isFile() || !(QFile::permissions(path) & SHARED))
+        return;
+    if (QFile::setPermissions(path, OWNER_ONLY))
+        qWarning().noquote() << QStringLiteral("account: %1 could be read by others; it is now the owner's alone").arg(path);
+    else
+        qCritical().noquote() << QStringLiteral("account: cannot make %1 the owner's alone").arg(path);
+}
+
 // The legacy token was issued by the build's own server, so only that server's folder takes it.
 bool legacy_belongs_here()
 {
@@ -52,6 +77,7 @@ void move_legacy_in(const QString& target)
         return;
     }
     QFile::setPermissions(target, OWNER_ONLY);
+    sync_folder_of(target);
 }
 
 bool hold_unsaved(const QString& path, const QString& value)
@@ -75,6 +101,7 @@ QString Account::token()
     QFile file(file_path);
     if (!file.exists())
         return QString();
+    tighten(file_path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCritical().noquote() << QStringLiteral("account: cannot read %1: %2").arg(file_path, file.errorString());
         return QString();
@@ -96,8 +123,11 @@ bool Account::keep(const QString& value)
         return hold_unsaved(file_path, value);
     }
     const QByteArray bytes = value.toUtf8();
-    const bool written = fresh.write(bytes) == bytes.size() && fresh.flush();
-    const QString write_error = fresh.errorString();
+    // The bytes reach the disk before the rename, so the name never points at an empty file.
+    QString write_error;
+    const bool written = fresh.write(bytes) == bytes.size() && FileSync::file(fresh, write_error);
+    if (write_error.isEmpty())
+        write_error = fresh.errorString();
     fresh.close();
     if (!written || fresh.error() != QFileDevice::NoError) {
         qCritical().noquote() << QStringLiteral("account: cannot write %1: %2").arg(fresh_path, written ? fresh.errorString() : write_error);
@@ -109,6 +139,7 @@ bool Account::keep(const QString& value)
         qCritical().noquote() << QStringLiteral("account: cannot move %1 over %2: %3").arg(fresh_path, file_path, error_text);
         return hold_unsaved(file_path, value);
     }
+    sync_folder_of(file_path);
     unsaved() = Unsaved {};
     return true;
 }

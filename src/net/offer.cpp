@@ -9,7 +9,8 @@
 int Offer::short_res(const ResList& stocks, double count) const
 {
     for (int res = 0; res < Quivern::RES_COUNT; ++res) {
-        if (stocks[res] < cost[res] * count)
+        // Written so that a stock that is no number (NaN) pays nothing.
+        if (!(stocks[res] >= cost[res] * count))
             return res;
     }
     return -1;

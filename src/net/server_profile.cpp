@@ -3,6 +3,7 @@
 #include "core/data_paths.h"
 #include "net/net_client.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 
 namespace {
@@ -38,6 +39,10 @@ QString ServerProfile::key(const QString& url)
     // "." and ".." would name this folder or its parent.
     if (result.count(QLatin1Char('.')) == result.size())
         result.fill(QLatin1Char('_'));
+    if (result.size() > KEY_MAX) {
+        const QByteArray digest = QCryptographicHash::hash(result.toLatin1(), QCryptographicHash::Sha256).toHex().left(16);
+        result = result.left(KEY_MAX - digest.size() - 1) + QLatin1Char('-') + QString::fromLatin1(digest);
+    }
     return result;
 }
 

@@ -18,6 +18,14 @@ WebSocketTransport::WebSocketTransport(QObject* parent)
     connect(&_socket, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray& data) {
         _inbound.push_back(LinkFrame { true, data });
     });
+    // A refused upgrade (an HTTP error status) or a failed TLS handshake is reported here, while
+    // the socket itself may stay "connecting" until the server hangs up, which some servers do
+    // only after a grace period or never. The dial has failed now, so the back-off starts now.
+    connect(&_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this](QAbstractSocket::SocketError) {
+        if (!_opened)
+            _failed = true;
+    });
+    connect(&_socket, &QWebSocket::connected, this, [this] { _opened = true; });
     connect(&_socket, &QWebSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
         QStringList texts;
         for (const QSslError& error : errors)
@@ -47,6 +55,8 @@ bool WebSocketTransport::start(const QUrl& url, bool verify_peer)
 
 LinkTransport::State WebSocketTransport::state() const
 {
+    if (_failed)
+        return State::CLOSED;
     switch (_socket.state()) {
     case QAbstractSocket::ConnectedState:
         return State::OPEN;

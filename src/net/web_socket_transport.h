@@ -28,5 +28,7 @@ private:
     QWebSocket _socket;
     std::deque<LinkFrame> _inbound;
     bool _started = false;
+    bool _opened = false;
+    bool _failed = false; // the handshake failed before the socket opened
     QString _ssl_errors;
 };

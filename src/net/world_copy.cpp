@@ -19,6 +19,17 @@ json::value cursor_value(double cursor)
         return json::value(qint64(cursor));
     return json::value(cursor);
 }
+
+// A mine's amount is moved on from these; an overflowing wire number (1e400) reads as an
+// infinity, which would leave the amount NaN, or the mine deaf to every later row, for good.
+bool finite_stock(const json::object& row)
+{
+    for (const char* key : {"remaining", "at", "drain"}) {
+        if (!std::isfinite(WireRead::real_at(row, key)))
+            return false;
+    }
+    return true;
+}
 }
 
 WorldCopy::WorldCopy(Clock server_now, EmpireOf empire, QObject* parent)
@@ -111,13 +122,10 @@ QCoro::Task<> WorldCopy::ask_mining(Ask ask)
         emit request_failed(QStringLiteral("mining"), answer);
         co_return;
     }
-    const json::value* body = &answer.result;
-    const double moment = WireRead::real_of(WireRead::at(body, "now"), noted);
+    static const json::object no_body;
+    const json::object* body = answer.result.if_object();
     QSet<int> named;
-    WireRead::each_row(WireRead::at(body, "mines"), [&](const json::object& row) {
-        _belt.take_stock(row, moment);
-        named.insert(WireRead::int_at(row, "id"));
-    });
+    const double moment = _take_stocks(body ? *body : no_body, noted, &named);
     // A mine nobody works any more stops where it stood.
     for (const auto& mine : _belt.mines()) {
         if (!named.contains(mine->id) && mine->drain > 0.0)
@@ -130,8 +138,7 @@ QCoro::Task<> WorldCopy::ask_mining(Ask ask)
 
 void WorldCopy::apply_push(const json::object& params)
 {
-    const double moment = WireRead::real_at(params, "now", _server_now());
-    WireRead::each_row(WireRead::at(params, "mines"), [&](const json::object& row) { _belt.take_stock(row, moment); });
+    const double moment = _take_stocks(params, _server_now());
     const bool newly_known = _knowledge->take_scans(WireRead::at(params, "scans"), _belt);
     if (WireRead::list_of(WireRead::at(params, "seen")))
         _knowledge->take_reports(WireRead::at(params, "seen"), _belt);
@@ -157,6 +164,28 @@ void WorldCopy::apply_push(const json::object& params)
     }
     if (withdrawn)
         emit command_applied();
+}
+
+double WorldCopy::_take_stocks(const json::object& body, double fallback, QSet<int>* named)
+{
+    bool dropped = false;
+    double moment = WireRead::real_at(body, "now", fallback);
+    if (!std::isfinite(moment)) {
+        moment = fallback;
+        dropped = true;
+    }
+    WireRead::each_row(WireRead::at(body, "mines"), [&](const json::object& row) {
+        if (!finite_stock(row)) {
+            dropped = true;
+            return;
+        }
+        _belt.take_stock(row, moment);
+        if (named)
+            named->insert(WireRead::int_at(row, "id"));
+    });
+    if (dropped)
+        qWarning("belt: live amounts with a time or amount that is not a finite number were not taken");
+    return moment;
 }
 
 bool WorldCopy::_apply_renames(const json::object& params)

@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QSet>
 #include <QVariantMap>
 #include <QVector>
 #include <boost/json/object.hpp>
@@ -90,6 +91,9 @@ private:
     void _build_belt();
     void _take_walk(WorldWalk& walk);
     bool _apply_renames(const boost::json::object& params);
+    // Takes the stock rows of a mining answer or a push at its "now" (`fallback` when it has
+    // none) and gives that moment; the ids taken go to `named` when given.
+    double _take_stocks(const boost::json::object& body, double fallback, QSet<int>* named = nullptr);
 
     Clock _server_now;
     EmpireOf _empire;

@@ -239,9 +239,10 @@ void PlanetBuilder::land_normals(const std::vector<Vec3>& face_normals, const st
             continue;
         }
         // Which faces lie near which: the dot product is symmetric to the last bit, so each
-        // pair is compared once.
+        // pair is compared once. A corner always counts its own face: its normal's dot product
+        // with itself may round below a limit of cos(angle) that rounds to 1.
         for (std::uint32_t k = 0; k < count; ++k)
-            masks[k] = static_cast<std::uint32_t>(scratch[k].dot(scratch[k]) >= limit) << k;
+            masks[k] = std::uint32_t {1} << k;
         for (std::uint32_t k = 1; k < count; ++k) {
             for (std::uint32_t j = 0; j < k; ++j) {
                 const auto near_pair = static_cast<std::uint32_t>(scratch[j].dot(scratch[k]) >= limit);

@@ -24,6 +24,9 @@ struct Catalogue {
     QString data_dir;
     bool loaded = false;
     std::map<int, PresetDoc> presets[FAMILY_COUNT];
+    // The file each stored preset was read from: the only file a save or reset of that preset
+    // may replace.
+    std::map<int, QString> files[FAMILY_COUNT];
     std::map<int, PresetDoc> asteroid_by_res;
     std::map<int, Rgba> map_colors;
 };
@@ -99,6 +102,7 @@ void load_profiles(Family family)
             continue;
         }
         stored[id] = std::make_shared<const bj::object>(std::move(profile));
+        catalogue().files[family][id] = QDir(dir).filePath(name + QStringLiteral(".json"));
     }
 }
 
@@ -121,7 +125,7 @@ void load_flat(Family family)
 {
     const QString dir = folder(family);
     auto& stored = catalogue().presets[family];
-    QStringList files = QDir(dir).entryList({QStringLiteral("*.json")}, QDir::Files);
+    QStringList files = PresetFile::json_files(dir);
     files.sort();
     for (const QString& file : files) {
         const QString path = QDir(dir).filePath(file);
@@ -155,6 +159,7 @@ void load_flat(Family family)
             continue;
         }
         stored[id] = std::make_shared<const bj::object>(std::move(preset));
+        catalogue().files[family][id] = path;
     }
 }
 
@@ -256,6 +261,27 @@ void pin_list(bj::object& map, std::string_view key)
     *value = std::move(pinned);
 }
 
+// The file the catalogue read the preset of that id from, or empty when it holds no such preset.
+QString own_file(Family family, int id)
+{
+    ensure_loaded();
+    const auto& files = catalogue().files[family];
+    const auto it = files.find(id);
+    return it == files.end() ? QString() : it->second;
+}
+
+// Writes a preset whole over `path` and reads the catalogue again.
+bool write_whole(const QString& path, const bj::object& preset)
+{
+    QString error;
+    if (!PresetFile::write(path, preset, &error)) {
+        warn(QStringLiteral("planetgen: cannot write %1 (%2)").arg(path, error));
+        return false;
+    }
+    PlanetPresets::reload();
+    return true;
+}
+
 bool write_flat(Family family, const bj::object& preset)
 {
     const std::string name = ProfileRead::text(preset, "name", "");
@@ -264,20 +290,22 @@ bool write_flat(Family family, const bj::object& preset)
         return false;
     }
     const QString dir = folder(family);
-    const QString path = PresetFile::path_in(dir, QString::fromStdString(name));
+    // A stored preset goes back into the file it came from, whatever its name makes of it; a
+    // new one goes under its name, but never over a file that holds something else.
+    QString path = own_file(family, ProfileRead::integer(preset, "id", 0));
     if (path.isEmpty()) {
-        warn(QStringLiteral("planetgen: cannot write %1 (%2)")
-                 .arg(QDir(dir).filePath(QString::fromStdString(name)), QStringLiteral("not a usable file name")));
-        return false;
+        path = PresetFile::path_in(dir, QString::fromStdString(name));
+        const QString reason = path.isEmpty() ? QStringLiteral("not a usable file name")
+            : QFileInfo::exists(path)        ? QStringLiteral("already there and not this preset's file")
+                                             : QString();
+        if (!reason.isEmpty()) {
+            warn(QStringLiteral("planetgen: cannot write %1 (%2)")
+                     .arg(path.isEmpty() ? QDir(dir).filePath(QString::fromStdString(name)) : path, reason));
+            return false;
+        }
     }
     QDir().mkpath(dir);
-    QString error;
-    if (!PresetFile::write(path, preset, &error)) {
-        warn(QStringLiteral("planetgen: cannot write %1 (%2)").arg(path, error));
-        return false;
-    }
-    PlanetPresets::reload();
-    return true;
+    return write_whole(path, preset);
 }
 
 bool rewrite_profile(Family family, const QString& name, const bj::object& keys, const bj::object& sections)
@@ -528,6 +556,8 @@ void PlanetPresets::reload()
     c.loaded = false;
     for (auto& family : c.presets)
         family.clear();
+    for (auto& family : c.files)
+        family.clear();
     c.asteroid_by_res.clear();
     c.map_colors.clear();
 }
@@ -577,27 +607,23 @@ int PlanetPresets::create(std::string_view family)
         return 0;
     }
     const int id = next_id(family);
+    // The new id has no file of its own yet, so any file under the usual name belongs to
+    // something else (a preset that lost its id, a file the catalogue refused): the name moves
+    // on to the first free one, which the preset then carries, so its file and name agree.
+    const QString dir = folder(*f);
+    const QString base = QStringLiteral("%1_%2").arg(qs(family)).arg(id);
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(PresetFile::path_in(dir, name)); ++n)
+        name = QStringLiteral("%1_%2").arg(base).arg(n);
     bj::object preset = template_of(family);
     preset["id"] = id;
-    preset["name"] = std::string(family) + "_" + std::to_string(id);
+    preset["name"] = name.toStdString();
     if (*f == GROUND) {
         const std::vector<int> glows = atmosphere_ids();
         preset["halo_presets"] = glows.empty() ? bj::array {} : bj::array {glows.front()};
     }
-    if (*f == GROUND || *f == ASTEROID) {
-        // Profiles are rewritten sparsely, but a new one is written whole like a flat preset.
-        const QString dir = folder(*f);
-        QDir().mkpath(dir);
-        const QString path = PresetFile::path_in(dir, QString::fromStdString(std::string(preset["name"].get_string())));
-        QString error;
-        if (!PresetFile::write(path, preset, &error)) {
-            warn(QStringLiteral("planetgen: cannot write %1 (%2)").arg(path, error));
-            return 0;
-        }
-        reload();
-        return id;
-    }
-    return write_flat(*f, preset) ? id : 0;
+    QDir().mkpath(dir);
+    return write_whole(PresetFile::path_in(dir, name), preset) ? id : 0;
 }
 
 bool PlanetPresets::reset(std::string_view family, int id)
@@ -612,23 +638,8 @@ bool PlanetPresets::reset(std::string_view family, int id)
         warn(QStringLiteral("planetgen: no %1 preset with id %2").arg(qs(family)).arg(id));
         return false;
     }
-    const bj::object fresh = reset_preset(family, *was);
-    if (*f != GROUND && *f != ASTEROID)
-        return write_flat(*f, fresh);
-    const QString dir = folder(*f);
-    const QString name = QString::fromStdString(ProfileRead::text(fresh, "name", ""));
-    // The preset's own file when it lies under its name as it stands, so a reset never leaves
-    // a second file with the same id behind.
-    QString path = PresetFile::existing_in(dir, name);
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        path = PresetFile::path_in(dir, name);
-    QString error;
-    if (path.isEmpty() || !PresetFile::write(path, fresh, &error)) {
-        warn(QStringLiteral("planetgen: cannot write %1 (%2)").arg(path.isEmpty() ? QDir(dir).filePath(name) : path, error));
-        return false;
-    }
-    reload();
-    return true;
+    // Rewritten in place, so a reset never leaves a second file with the same id behind.
+    return write_whole(own_file(*f, id), reset_preset(family, *was));
 }
 
 bj::object PlanetPresets::reset_preset(std::string_view family, const bj::object& was)

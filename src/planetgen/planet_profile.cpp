@@ -200,8 +200,7 @@ QStringList PlanetProfile::available(const QString& dir)
 {
     const QString folder = dir.isEmpty() ? PlanetPresets::dir_of("ground") : dir;
     QStringList names;
-    const auto files = QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    for (const QString& file : files)
+    for (const QString& file : PresetFile::json_files(folder))
         names.append(file.chopped(5));
     names.sort();
     return names;

@@ -49,6 +49,16 @@ QString PresetFile::existing_in(const QString& folder, const QString& name)
     return inside(folder, name);
 }
 
+QStringList PresetFile::json_files(const QString& folder)
+{
+    QStringList out;
+    for (const QString& file : QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files | QDir::CaseSensitive)) {
+        if (file.endsWith(QStringLiteral(".json")))
+            out.append(file);
+    }
+    return out;
+}
+
 PresetFile::Status PresetFile::read_object(const QString& path, boost::json::object& out)
 {
     QFile file(path);

@@ -3,6 +3,7 @@
 #include <boost/json/object.hpp>
 
 #include <QString>
+#include <QStringList>
 
 // Reading and writing one preset file. Names that become file names come from presets the labs
 // edit, so they are reduced to a safe file name and the path is checked to stay in its folder.
@@ -21,6 +22,9 @@ public:
     // listing may hold names that safe_name would change); empty when the name holds a path
     // separator or the path would leave the folder.
     static QString existing_in(const QString& folder, const QString& name);
+    // Names of the plain files in the folder that end in ".json", case-sensitively: "A.JSON" is
+    // not a preset file, just as the reader would not find it under its name + ".json".
+    static QStringList json_files(const QString& folder);
     static Status read_object(const QString& path, boost::json::object& out);
     // Writes the printed map atomically; on failure false with the platform's reason in `error`.
     static bool write(const QString& path, const boost::json::object& map, QString* error = nullptr);

@@ -64,11 +64,13 @@ SimplexNoise::SimplexNoise(const NoiseSettings& settings)
 
 double SimplexNoise::_lattice(std::int64_t seed, double x, double y) const
 {
-    if (!std::isfinite(x) || !std::isfinite(y))
-        return 0.0;
     const double s = (x + y) * SKEW;
     const double xs = x + s;
     const double ys = y + s;
+    // Huge finite inputs can overflow in the skew; such points get no noise, like infinite ones,
+    // instead of a NaN cell index.
+    if (!std::isfinite(xs) || !std::isfinite(ys))
+        return 0.0;
     const double xsb = std::floor(xs);
     const double ysb = std::floor(ys);
     const double xi = xs - xsb;

@@ -15,6 +15,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/value.hpp>
+#include <cmath>
 
 namespace json = boost::json;
 
@@ -72,6 +73,13 @@ std::shared_ptr<const json::object> result_object(NetAnswer& answer)
     return std::shared_ptr<const json::object>(result, &result->get_object());
 }
 
+// The game of this run, for the few widgets that read it by themselves.
+QPointer<Game>& live()
+{
+    static QPointer<Game> game;
+    return game;
+}
+
 } // namespace
 
 Game::Game(QObject* parent)
@@ -88,6 +96,12 @@ Game::Game(NetClient* net, QObject* parent)
 {
     _attach_world();
     _attach(net ? net : new NetClient(this));
+    live() = this;
+}
+
+Game* Game::instance()
+{
+    return live();
 }
 
 Game::~Game()
@@ -235,8 +249,8 @@ QCoro::Task<> Game::_on_opened()
     NetAnswer state = co_await _request(QStringLiteral("state.get"));
     if (!state.ok()) {
         _fault(QStringLiteral("state"), state);
-    } else if (!_apply_view(result_object(state))) {
-        qWarning("game: state.get answered without a state view; the records were kept");
+    } else if (const char* problem = _apply_view(result_object(state))) {
+        qWarning("game: state.get answered with %s; the records were kept", problem);
         _refuse(QStringLiteral("state"), QStringLiteral("internal"));
     } else {
         emit command_applied();
@@ -288,6 +302,11 @@ void Game::_adopt_locale(const QString& code)
 
 void Game::_set_clock_offset(double server_msec)
 {
+    // An overflowing number (1e400) would make every time infinite, for the rest of the run.
+    if (!std::isfinite(server_msec)) {
+        qWarning("game: the greeting's server time is not a finite number; the clock offset was kept");
+        return;
+    }
     if (server_msec > 0.0)
         _clock_offset = server_msec / 1000.0 - _clock.unix_seconds();
 }
@@ -321,18 +340,27 @@ void Game::_on_event(const QString& method, const json::object& params)
 void Game::take_push(std::shared_ptr<const json::object> view)
 {
     ++_pushes;
-    if (!_apply_view(std::move(view)))
-        qWarning("game: a pushed state held no state view; the records were kept");
+    if (const char* problem = _apply_view(std::move(view)))
+        qWarning("game: a pushed state held %s; the records were kept", problem);
     emit command_applied();
     emit state_advanced();
 }
 
-bool Game::_apply_view(std::shared_ptr<const json::object> fields)
+const char* Game::_apply_view(std::shared_ptr<const json::object> fields)
 {
     // Every state answer is a whole view; one without its bases list (an empty object above
     // all) is a broken answer, and taking it would wipe the player's bases off the screens.
-    if (!fields || !WireRead::list_of(WireRead::at(*fields, "bases")))
-        return false;
+    const json::array* rows = fields ? WireRead::list_of(WireRead::at(*fields, "bases")) : nullptr;
+    if (!rows)
+        return "no state view";
+    // The stocks are moved on from the view's time and its bases' numbers; one infinity among
+    // them makes every stock NaN, which would even pass for affordable.
+    const bool finite = std::isfinite(WireRead::real_at(*fields, "now"))
+        && std::all_of(rows->begin(), rows->end(), [](const json::value& row) {
+               return !row.is_object() || StockExtrapolation::finite_row(row.get_object());
+           });
+    if (!finite)
+        return "a time or amount that is not a finite number";
     _view = std::move(fields);
     const json::object& view = *_view;
     _view_now = WireRead::real_at(view, "now");
@@ -359,7 +387,7 @@ bool Game::_apply_view(std::shared_ptr<const json::object> fields)
         _prices->take(*offers);
     if (WireRead::int_at(view, "offers_v") != _prices->version)
         _ask_prices();
-    return true;
+    return nullptr;
 }
 
 void Game::_extrapolate()
@@ -382,8 +410,8 @@ QCoro::Task<bool> Game::_command(QString method, json::object params, QString wh
         _fault(what, answer);
         co_return false;
     }
-    if (!_apply_view(result_object(answer))) {
-        qWarning("game: %s answered without a state view; the records were kept", qUtf8Printable(method));
+    if (const char* problem = _apply_view(result_object(answer))) {
+        qWarning("game: %s answered with %s; the records were kept", qUtf8Printable(method), problem);
         _refuse(what, QStringLiteral("internal"));
         co_return false;
     }

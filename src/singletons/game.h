@@ -53,6 +53,10 @@ public:
     explicit Game(NetClient* net, QObject* parent = nullptr);
     ~Game() override;
 
+    // The game made last and still alive, or null: what the widgets that read the game by
+    // themselves (the stock chips) find.
+    static Game* instance();
+
     // Loads the definitions and opens the link unless the program runs "--offline". False, with
     // the critical line "failed to load <path>", when the definitions cannot be read.
     bool start();
@@ -292,9 +296,9 @@ private:
     void _on_closed(bool clean, const QString& reason);
     void _on_event(const QString& method, const boost::json::object& params);
 
-    // False when the value is not a state view: the records are left as they were. The view is
-    // held as given until the next one.
-    bool _apply_view(std::shared_ptr<const boost::json::object> view);
+    // Null when the view was taken, held as given until the next one; otherwise what was wrong
+    // with it ("no state view", ...), and the records are left as they were.
+    const char* _apply_view(std::shared_ptr<const boost::json::object> view);
     void _extrapolate();
     QCoro::Task<bool> _command(QString method, boost::json::object params, QString what);
     void _fault(const QString& what, const NetAnswer& answer);

@@ -3,6 +3,7 @@
 #include "core/wire_read.h"
 
 #include <algorithm>
+#include <cmath>
 #include <boost/json/object.hpp>
 
 double StockExtrapolation::stock_after(double stock, double rate, double cap, double seconds)
@@ -25,4 +26,16 @@ ResList StockExtrapolation::stocks_after(const boost::json::object& base_row, do
     for (int r = 0; r < Quivern::RES_COUNT; ++r)
         moved[r] = stock_after(stocks[r], rates[r], caps[r], seconds);
     return moved;
+}
+
+bool StockExtrapolation::finite_row(const boost::json::object& base_row)
+{
+    for (const char* key : {"stocks", "rates", "caps"}) {
+        const ResList numbers = WireRead::res_list(WireRead::at(base_row, key), Quivern::zero_res());
+        for (double number : numbers) {
+            if (!std::isfinite(number))
+                return false;
+        }
+    }
+    return true;
 }

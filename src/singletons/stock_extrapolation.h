@@ -15,4 +15,7 @@ public:
     static double stock_after(double stock, double rate, double cap, double seconds);
     // The row's "stocks", "rates" and "caps" (each entry 0 when missing) moved by `seconds`.
     static ResList stocks_after(const boost::json::object& base_row, double seconds);
+    // Every number that stocks_after reads from the row is finite. An overflowing wire number
+    // (1e400) reads as an infinity, which would turn the stocks into NaN.
+    static bool finite_row(const boost::json::object& base_row);
 };

@@ -35,6 +35,8 @@ private slots:
         QTest::newRow("metal first") << QVector<double>{50, 60, 5} << QVector<double>{0, 0, 0} << 1.0 << 0;
         QTest::newRow("isotope") << QVector<double>{1, 1, 5} << QVector<double>{1, 1, 4.5} << 1.0 << 2;
         QTest::newRow("free") << QVector<double>{0, 0, 0} << QVector<double>{0, 0, 0} << 1.0 << -1;
+        QTest::newRow("a stock that is no number pays nothing")
+            << QVector<double>{50, 60, 0} << QVector<double>{std::numeric_limits<double>::quiet_NaN(), 100, 0} << 1.0 << 0;
     }
     void short_res()
     {

@@ -156,7 +156,7 @@ private slots:
     {
         _expect_loaded_line();
         int applied = 0;
-        Settings::set_platform({{}, {}, [&] { ++applied; }});
+        Settings::set_platform({{}, {}, [&] { ++applied; }, {}});
         QCOMPARE(Settings::font_size("Title", "font_size"), 26);
         QCOMPARE(Settings::default_font_size(), 18);
         QCOMPARE(Settings::font_size("Title", "no_such_size"), -1);
@@ -180,7 +180,7 @@ private slots:
     {
         _expect_loaded_line();
         QList<bool> vsync;
-        Settings::set_platform({[&](bool on) { vsync << on; }, [] { return true; }, {}});
+        Settings::set_platform({[&](bool on) { vsync << on; }, [] { return true; }, {}, {}});
         Settings::set_flag(Settings::FPS_COUNTER, false);
         Settings::set_flag(Settings::VSYNC, false);
         Settings::set_flag(Settings::VSYNC, false);
@@ -190,6 +190,36 @@ private slots:
         QVERIFY(Settings::vsync_is_off());
         Settings::set_platform({});
         QVERIFY(!Settings::vsync_is_off());
+    }
+
+    void the_vsync_note_data()
+    {
+        QTest::addColumn<int>("made_with");   // the window's interval as made; -1: not made yet
+        QTest::addColumn<bool>("in_fact_off"); // what the window reports now
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("on as made") << 1 << false << true << "";
+        QTest::newRow("turned off, waits") << 1 << false << false << "VSYNC_NEXT_START";
+        QTest::newRow("turned on, waits") << 0 << true << true << "VSYNC_NEXT_START";
+        QTest::newRow("off as made") << 0 << true << false << "VSYNC_OFF";
+        QTest::newRow("off, the driver keeps it") << 0 << false << false << "VSYNC_DRIVER_HOLDS";
+        QTest::newRow("no window yet") << -1 << true << true << "VSYNC_OFF";
+    }
+    void the_vsync_note()
+    {
+        QFETCH(int, made_with);
+        QFETCH(bool, in_fact_off);
+        QFETCH(bool, flag);
+        QFETCH(QString, note);
+        _expect_loaded_line();
+        // A stand-in window whose interval is fixed once it is made, as a real one's is.
+        Settings::set_platform({{}, [&] { return in_fact_off; }, {}, [&]() -> std::optional<bool> {
+                                    return made_with < 0 ? std::nullopt : std::optional<bool>(made_with != 0);
+                                }});
+        Settings::set_flag(Settings::VSYNC, flag);
+        QCOMPARE(Settings::vsync_waits_for_restart(), note == QStringLiteral("VSYNC_NEXT_START"));
+        QCOMPARE(Settings::vsync_note(), note);
+        Settings::set_platform({});
     }
 
     void an_unwritable_file_is_logged_and_the_value_kept()

@@ -4,6 +4,7 @@
 #include "support/link_pump.h"
 #include "support/link_trace.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QTest>
@@ -122,6 +123,46 @@ private slots:
         QCOMPARE(_link->state(), NetClient::Link::OFFLINE);
         QCOMPARE(_trace.lines, QStringList());
         QCOMPARE(_server->connections(), 0);
+    }
+
+    void refused_upgrades_over_tls_keep_the_back_off()
+    {
+        // The server answers each upgrade with 503 and leaves the hanging up to the client.
+        FakeServer secure(FakeServer::Security::TLS);
+        QVERIFY(secure.listen());
+        secure.refuse_upgrades(503);
+        double clock = 0.0; // the link's time: the sum of the frames it was given
+        QVector<double> dials;
+        _link = std::make_unique<NetClient>(secure.url(), [&] {
+            dials << clock;
+            return std::make_unique<WebSocketTransport>();
+        });
+        _trace.watch(*_link);
+        _link->open();
+        // While a dial is under way a frame lasts as long as the sockets really took; while the
+        // link waits to dial again, 10 ms pass in no time.
+        QElapsedTimer run;
+        run.start();
+        QElapsedTimer frame;
+        frame.start();
+        while (dials.size() < 5 && run.elapsed() < 8000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const double delta = _link->state() == NetClient::Link::CONNECTING ? double(frame.nsecsElapsed()) / 1e9 : 0.01;
+            frame.restart();
+            clock += delta;
+            _link->poll(delta);
+        }
+        QCOMPARE(dials.size(), 5);
+        QVERIFY(secure.refused_upgrades() >= 4);
+        const double waits[] = { 0.5, 1.0, 2.0, 4.0 };
+        for (int i = 0; i < 4; ++i) {
+            const double gap = dials[i + 1] - dials[i];
+            QVERIFY2(gap >= waits[i] && gap < waits[i] + 0.4, qPrintable(QStringLiteral("dial %1 came %2 s after the one before").arg(i + 2).arg(gap)));
+        }
+        // A socket that never opened reports no close.
+        QCOMPARE(_trace.lines, QStringList());
+        QCOMPARE(secure.connections(), 0);
+        _link.reset();
     }
 
     void deflated_frames_up_to_the_cap_data()

@@ -1,4 +1,5 @@
 #include "core/data_paths.h"
+#include "core/file_sync.h"
 #include "net/account.h"
 #include "net/net_client.h"
 #include "net/program_arguments.h"
@@ -156,6 +157,54 @@ private slots:
         QCOMPARE(Account::token(), QStringLiteral("tok-456"));
         write_file(Account::path(), "  tok-789\r\n");
         QCOMPARE(Account::token(), QStringLiteral("tok-789"));
+    }
+
+    void a_kept_token_reaches_the_disk_before_and_after_its_rename()
+    {
+        QVERIFY(Account::keep(QStringLiteral("tok-1")));
+        const QString token_path = Account::path();
+        QStringList syncs;
+        FileSync::set_observer([&](const QString& path) {
+            syncs << QStringLiteral("%1 new=%2 token=%3").arg(path, read_file(token_path + QStringLiteral(".new")), read_file(token_path));
+        });
+        const bool kept = Account::keep(QStringLiteral("tok-2"));
+        FileSync::set_observer({});
+        QVERIFY(kept);
+        // The whole new token is on the disk while the old one still stands, and the folder is
+        // synced once the name points at the new one.
+        QCOMPARE(syncs, (QStringList { token_path + QStringLiteral(".new new=tok-2 token=tok-1"),
+                            QFileInfo(token_path).absolutePath() + QStringLiteral(" new=<missing> token=tok-2") }));
+    }
+
+    void a_token_others_may_read_is_made_the_owners_when_read()
+    {
+        write_file(Account::path(), "tok-open");
+        QVERIFY(QFile::setPermissions(Account::path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(!owner_only(Account::path()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^account: .*account\\.token could be read by others; it is now the owner's alone$")));
+        QCOMPARE(Account::token(), QStringLiteral("tok-open"));
+        QVERIFY(owner_only(Account::path()));
+    }
+
+    void long_addresses_get_folders_of_their_own()
+    {
+        const QString long_host = QString(300, QLatin1Char('a')) + QStringLiteral(".example");
+        const QString key = ServerProfile::key(QStringLiteral("wss://%1:443/ws").arg(long_host));
+        QCOMPARE(key.size(), ServerProfile::KEY_MAX);
+        QVERIFY2(QRegularExpression(QStringLiteral("^a{79}-[0-9a-f]{16}$")).match(key).hasMatch(), qPrintable(key));
+        // Addresses that differ only past the cut still differ; the path never counts.
+        QVERIFY(ServerProfile::key(QStringLiteral("wss://%1:444/ws").arg(long_host)) != key);
+        QCOMPARE(ServerProfile::key(QStringLiteral("wss://%1:443/other").arg(long_host)), key);
+        const QString fits(ServerProfile::KEY_MAX, QLatin1Char('b'));
+        QCOMPARE(ServerProfile::key(QStringLiteral("wss://%1/ws").arg(fits)), fits);
+
+        // The folder, its token and its belt file can all be made.
+        ProgramArguments::set_override(QStringList { QStringLiteral("--server=wss://%1:443/ws").arg(long_host) });
+        QVERIFY(Account::keep(QStringLiteral("tok-long")));
+        QCOMPARE(Account::token(), QStringLiteral("tok-long"));
+        QCOMPARE(QFileInfo(Account::path()).dir().dirName(), key);
+        write_file(ServerProfile::path(QStringLiteral("belt.dat")), "belt");
+        QCOMPARE(read_file(QDir(_home->path()).filePath(QStringLiteral("servers/%1/belt.dat").arg(key))), QByteArray("belt"));
     }
 
     void legacy_token_moves_only_into_the_build_servers_folder()

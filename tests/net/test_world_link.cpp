@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <boost/json.hpp>
+#include <limits>
 
 namespace json = boost::json;
 
@@ -58,6 +59,26 @@ private slots:
         QCOMPARE(copy.planets_version(), 12);
         QVERIFY(!copy.belt().mine(FakeBelt::FIRST_MINE_ID + 3));
         QCOMPARE(copy.mines_version(), 0);
+
+        // Live amounts whose numbers overflowed (1e400 reads as an infinity) are not taken; the
+        // rest of the push is.
+        const double infinity = std::numeric_limits<double>::infinity();
+        const int worked = FakeBelt::FIRST_MINE_ID + 4;
+        const int broken = FakeBelt::FIRST_MINE_ID + 5;
+        const double left_before = copy.belt().mine(broken)->remaining_at(FakeBelt::NOW);
+        const auto stock = [](int id, double remaining, double at, double drain) {
+            return json::object { { "id", id }, { "remaining", remaining }, { "at", at }, { "drain", drain } };
+        };
+        QTest::ignoreMessage(QtWarningMsg, "belt: live amounts with a time or amount that is not a finite number were not taken");
+        copy.apply_push(json::object { { "now", -infinity },
+            { "mines", json::array { stock(worked, 90.0, FakeBelt::NOW, 1.0), stock(broken, infinity, FakeBelt::NOW, 1.0),
+                           stock(broken, 50.0, infinity, 1.0), stock(broken, 50.0, FakeBelt::NOW, -infinity) } } });
+        QCOMPARE(copy.belt_at(), FakeBelt::NOW);
+        QCOMPARE(copy.belt().mine(worked)->remaining_at(FakeBelt::NOW + 10.0), 80.0);
+        QCOMPARE(copy.belt().mine(broken)->remaining_at(FakeBelt::NOW + 10.0), left_before);
+        // The mine still takes the next good row.
+        copy.apply_push(json::object { { "now", FakeBelt::NOW + 1.0 }, { "mines", json::array { stock(broken, 40.0, FakeBelt::NOW + 1.0, 2.0) } } });
+        QCOMPARE(copy.belt().mine(broken)->remaining_at(FakeBelt::NOW + 11.0), 20.0);
         link.close(QStringLiteral("goodbye"));
     }
 };

@@ -80,6 +80,8 @@ private slots:
     void refinement_without_coast_changes_nothing();
     void refinement_adds_points_only_at_coasts();
     void shading_and_ocean_switches();
+    void smoothing_angles_at_the_ends_data();
+    void smoothing_angles_at_the_ends();
     void welding_props();
     void props_placement();
     void prop_shape_library();
@@ -387,6 +389,36 @@ void TestPlanetBuilder::shading_and_ocean_switches()
     const auto& sea = faceted.ocean->normals;
     for (std::size_t t = 0; t < sea.size() / 3; ++t)
         QVERIFY(sea[3 * t] == sea[3 * t + 1] && sea[3 * t] == sea[3 * t + 2]);
+}
+
+void TestPlanetBuilder::smoothing_angles_at_the_ends_data()
+{
+    QTest::addColumn<QByteArray>("mesher");
+    QTest::addColumn<double>("angle");
+    // Angles whose cosine rounds to 1 in 32-bit reals, at both ends of the useful range.
+    for (const char* mesher : {"simple", "coast"}) {
+        for (const double angle : {1e-6, 0.01, 0.05, 360.0, 719.99, 720.0}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2 deg").arg(mesher).arg(angle)))
+                << QByteArray(mesher) << angle;
+        }
+    }
+}
+
+void TestPlanetBuilder::smoothing_angles_at_the_ends()
+{
+    QFETCH(QByteArray, mesher);
+    QFETCH(double, angle);
+    bj::object profile = with(level(PlanetProfile::defaults(), 3, 1), "shape", "smooth_angle", angle);
+    profile["mesher"] = mesher.toStdString();
+    const PlanetBuilder body = PlanetBuilder::build(profile, 31);
+    QVERIFY(body.surface);
+    // Every corner counts at least its own face, so no land normal is ever the zero vector.
+    const auto& normals = body.surface->normals;
+    for (std::size_t i = 0; i < normals.size(); ++i) {
+        if (std::abs(normals[i].length() - 1.0f) >= 1e-4f)
+            QFAIL(qPrintable(QStringLiteral("corner %1 of %2 has a normal of length %3")
+                                 .arg(i).arg(normals.size()).arg(normals[i].length())));
+    }
 }
 
 void TestPlanetBuilder::welding_props()

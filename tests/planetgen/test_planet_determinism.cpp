@@ -32,19 +32,22 @@ private slots:
 
 void TestPlanetDeterminism::eight_workers_build_identical_bodies()
 {
-    const bj::object profile = busy_profile();
+    // One profile that every worker reads at once, as concurrent builds of one preset share its
+    // map; the workers get no copies of their own, so the check below sees what they read.
+    bj::object shared = busy_profile();
+    const bj::object& profile = shared;
     QThreadPool pool;
     pool.setMaxThreadCount(8);
     // Launched before any build on this thread, so the prop library is first filled on a worker.
     QList<QFuture<std::uint64_t>> runs;
     for (int i = 0; i < 48; ++i)
-        runs.append(QtConcurrent::run(&pool, [profile] { return MeshChecks::body_hash(PlanetBuilder::build(profile, 777)); }));
+        runs.append(QtConcurrent::run(&pool, [&profile] { return MeshChecks::body_hash(PlanetBuilder::build(profile, 777)); }));
     pool.waitForDone();
-    const std::uint64_t reference = MeshChecks::body_hash(PlanetBuilder::build(profile, 777));
+    // The shared profile was only read.
+    QVERIFY(shared == busy_profile());
+    const std::uint64_t reference = MeshChecks::body_hash(PlanetBuilder::build(busy_profile(), 777));
     for (auto& run : runs)
         QCOMPARE(run.result(), reference);
-    // The profile handed to the workers was only read.
-    QVERIFY(profile == busy_profile());
 }
 
 void TestPlanetDeterminism::different_bodies_at_once()

@@ -140,6 +140,13 @@ void TestPlanetNoise::simplex_noise_shape()
         sum.add(fractal.sample(i * 0.9, i * 0.31));
     QVERIFY(sum.low >= -1.05 && sum.high <= 1.05);
     QCOMPARE(fractal.sample(INFINITY, 1.0), 0.0);
+    // Finite points so far out that the skew overflows give a finite value too.
+    const double huge = std::numeric_limits<double>::max();
+    for (const auto& [x, y] : {std::pair {1.5e308, 1.5e308}, std::pair {-1.5e308, -1.5e308}, std::pair {huge, 1.0},
+                               std::pair {1.5e308, -1.5e308}, std::pair {1e300, 1e300}}) {
+        QVERIFY2(std::isfinite(noise.sample(x, y)), qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+        QVERIFY2(std::isfinite(fractal.sample(x, y)), qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+    }
     // Each octave takes the next seed, which wraps at the top of the range.
     const SimplexNoise top(settings(std::numeric_limits<std::int64_t>::max(), 3));
     QCOMPARE(top.sample(2.3, 4.1), SimplexNoise(settings(std::numeric_limits<std::int64_t>::max(), 3)).sample(2.3, 4.1));

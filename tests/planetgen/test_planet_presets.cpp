@@ -46,6 +46,10 @@ private slots:
     void sparse_rewrites_are_byte_exact();
     void whole_writes_create_and_reset();
     void refused_writes();
+    void create_never_replaces_another_file_data();
+    void create_never_replaces_another_file();
+    void flat_presets_keep_their_own_file_data();
+    void flat_presets_keep_their_own_file();
 
 private:
     void put(const QString& relative, const QByteArray& text);
@@ -330,6 +334,105 @@ void TestPlanetPresets::refused_writes()
     PlanetPresets::save_atmosphere(bj::object {{"id", 8}, {"name", "blocked"}});
     // Nothing refused reached the catalogue.
     QCOMPARE(PlanetPresets::atmosphere_ids(), (std::vector<int> {0, 1, 2, 4, 9}));
+}
+
+void TestPlanetPresets::create_never_replaces_another_file_data()
+{
+    QTest::addColumn<QByteArray>("family");
+    QTest::addColumn<QString>("blocker");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("id");
+    const bj::object& glow = PlanetPresets::atmosphere_defaults();
+    const bj::object& water = PlanetPresets::water_defaults();
+    // The file under the name the next id would get holds: a preset that repeats a used id, a
+    // broken file, a stored preset of another id.
+    QTest::newRow("ground, repeated id") << QByteArray("ground") << "planets/ground_1.json" << QByteArray(R"({"id": 3, "name": "a2"})") << 1;
+    QTest::newRow("asteroid, broken") << QByteArray("asteroid") << "asteroids/asteroid_3.json" << QByteArray("[") << 3;
+    QTest::newRow("glow, other preset") << QByteArray("glow") << "atmospheres/glow_3.json" << flat(glow, 8, "eight") << 3;
+    QTest::newRow("weather, broken") << QByteArray("weather") << "clouds/weather_3.json" << QByteArray("{") << 3;
+    QTest::newRow("sea, other preset") << QByteArray("sea") << "waters/sea_2.json" << flat(water, 5, "five") << 2;
+}
+
+void TestPlanetPresets::create_never_replaces_another_file()
+{
+    QFETCH(QByteArray, family);
+    QFETCH(QString, blocker);
+    QFETCH(QByteArray, text);
+    QFETCH(int, id);
+    put(blocker, text);
+    const std::vector<int> before = PlanetPresets::ids_of(family.toStdString());
+
+    QCOMPARE(PlanetPresets::create(family.toStdString()), id);
+    QCOMPARE(read(path(blocker)), text);
+    const QString moved = QStringLiteral("%1_%2_2").arg(QString::fromLatin1(family)).arg(id);
+    const QString file = QFileInfo(path(blocker)).dir().filePath(moved + QStringLiteral(".json"));
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+    // The new preset carries the name of its file, and what was stored before stays.
+    QCOMPARE(ProfileRead::text(*PlanetPresets::of(family.toStdString(), id), "name", ""), moved.toStdString());
+    std::vector<int> after = PlanetPresets::ids_of(family.toStdString());
+    after.erase(std::find(after.begin(), after.end(), id));
+    QCOMPARE(after, before);
+}
+
+void TestPlanetPresets::flat_presets_keep_their_own_file_data()
+{
+    QTest::addColumn<QByteArray>("family");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("glow") << QByteArray("glow") << "atmospheres" << QByteArray("strength") << "g1";
+    QTest::newRow("weather") << QByteArray("weather") << "clouds" << QByteArray("coverage") << "rain";
+    QTest::newRow("sea") << QByteArray("sea") << "waters" << QByteArray("rim_power") << "w1";
+}
+
+void TestPlanetPresets::flat_presets_keep_their_own_file()
+{
+    QFETCH(QByteArray, family);
+    QFETCH(QString, folder);
+    QFETCH(QByteArray, key);
+    QFETCH(QString, taken);
+    const std::string fam = family.toStdString();
+    const auto save = [&fam](const bj::object& preset) {
+        return fam == "glow" ? PlanetPresets::save_atmosphere(preset)
+            : fam == "weather" ? PlanetPresets::save_clouds(preset)
+                               : PlanetPresets::save_water(preset);
+    };
+    const bj::object defaults = PlanetPresets::template_of(fam);
+    // A hand-named file whose name the safe-name rule would change, and files whose ending is
+    // not ".json" exactly.
+    const QString own = folder + QStringLiteral("/Hand made+.json");
+    put(own, flat(defaults, 30, "Hand made+"));
+    put(folder + QStringLiteral("/UPPER.JSON"), flat(defaults, 31, "UPPER"));
+    put(QStringLiteral("planets/UPPER.JSON"), R"({"id": 32, "name": "UPPER"})");
+    const int files = QDir(path(folder)).entryList(QDir::Files).size();
+    const std::vector<int> ids = PlanetPresets::ids_of(fam);
+    QVERIFY(std::find(ids.begin(), ids.end(), 30) != ids.end());
+    QVERIFY(std::find(ids.begin(), ids.end(), 31) == ids.end());
+    const std::vector<int> grounds = PlanetPresets::planet_ids();
+    QVERIFY(std::find(grounds.begin(), grounds.end(), 32) == grounds.end());
+    QVERIFY(!LogCapture::lines().join('\n').contains(QStringLiteral("UPPER")));
+
+    const auto value_in_file = [&] { return bj::parse(read(path(own)).toStdString()).as_object().at(key.toStdString()).to_number<double>(); };
+    bj::object edited = *PlanetPresets::of(fam, 30);
+    edited[key.toStdString()] = 0.77;
+    QVERIFY(save(edited));
+    QCOMPARE(value_in_file(), 0.77);
+    QCOMPARE(ProfileRead::real(*PlanetPresets::of(fam, 30), key.toStdString(), 0.0), 0.77);
+    QVERIFY(PlanetPresets::reset(fam, 30));
+    const double authored = ProfileRead::real(defaults, key.toStdString(), -1.0);
+    QCOMPARE(value_in_file(), authored);
+    QCOMPARE(ProfileRead::real(*PlanetPresets::of(fam, 30), key.toStdString(), 0.0), authored);
+    QCOMPARE(QDir(path(folder)).entryList(QDir::Files).size(), files);
+
+    // A preset the catalogue does not hold is not written over a stored preset's file.
+    const QString taken_file = folder + QLatin1Char('/') + taken + QStringLiteral(".json");
+    const QByteArray held = read(path(taken_file));
+    bj::object stranger = defaults;
+    stranger["id"] = 40;
+    stranger["name"] = taken.toStdString();
+    QVERIFY(!save(stranger));
+    QCOMPARE(read(path(taken_file)), held);
+    QVERIFY(PlanetPresets::of(fam, 40)->empty());
 }
 
 QTEST_GUILESS_MAIN(TestPlanetPresets)

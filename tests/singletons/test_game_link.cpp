@@ -28,6 +28,12 @@ namespace json = boost::json;
 namespace {
 const QString FIXTURES = QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/tests/singletons/fixtures");
 
+// JSON written with single quotes, for readable expectations.
+QByteArray q(const char* text)
+{
+    return QByteArray(text).replace('\'', '"');
+}
+
 QString text_of(const json::object& row, const char* key)
 {
     const json::value* found = row.if_contains(key);
@@ -150,7 +156,7 @@ private slots:
                                {"from", json::object{{"planets", 0}, {"mines", 0}}}}));
         QVERIFY(!last_request("state.get")->has_params);
         QVERIFY(!last_request("state.subscribe")->has_params);
-        QCOMPARE(last_request("world.mining")->params, json::object());
+        QVERIFY(!last_request("world.mining")->has_params);
         // Each step tells the screens once: the belt built by the first walk, the view, the
         // prices, the alliance; the second walk brings no rows; then the live amounts and the
         // layer cut at the end.
@@ -281,6 +287,108 @@ private slots:
         QCOMPARE(_game->base(0)->ship_count("fighter"), ships_left - 2);
         QCOMPARE(_game->empire().missions.last()->kind, QStringLiteral("attack"));
         QCOMPARE(_game->fleets_free(), 0);
+    }
+
+    void every_command_sends_its_request_and_names_its_refusal()
+    {
+        open_game();
+        _game->select_base(1);
+        const IdCounts miners{{"miner", 1}, {"hauler", 0}};
+        const IdCounts scouts{{"scout", 1}};
+        const IdCounts fighters{{"fighter", 2}};
+        const IdCounts settlers{{"colony", 1}};
+        struct Row {
+            const char* name;
+            std::function<void()> send;
+            QString method;
+            QByteArray params; // as sent, in order; empty: the request carries no params
+            QString what;      // empty: a failure is not reported
+        };
+        Game& game = *_game;
+        const std::vector<Row> rows{
+            {"build", [&] { game.build("dock"); }, "build.module", q("{'base':1,'id':'dock'}"), "module"},
+            {"research", [&] { game.research("recon"); }, "build.research", q("{'id':'recon'}"), "research"},
+            {"build_ships", [&] { game.build_ships("fighter", 3); }, "build.ships", q("{'base':1,'id':'fighter','amount':3}"), "ships"},
+            {"repair", [&] { game.repair("fighter", 2, 0); }, "build.repair", q("{'base':0,'id':'fighter','amount':2}"), "repair"},
+            {"rename_base", [&] { game.rename_base(" North ", 2); }, "base.rename", q("{'base':2,'name':' North '}"), "rename"},
+            {"mark_seen", [&] { game.mark_seen(); }, "state.seen", {}, "seen"},
+            {"star_event", [&] { game.star_event(3, true); }, "state.star", q("{'event':3,'on':true}"), "star"},
+            {"star_report", [&] { game.star_report(30, false); }, "state.star", q("{'planet':30,'on':false}"), "star"},
+            {"drop_mail", [&] { game.drop_mail({1, 2}, {30}); }, "state.drop", q("{'events':[1,2],'planets':[30]}"), "drop"},
+            {"drop_mail all", [&] { game.drop_mail({}, {}, true); }, "state.drop", q("{'all':true}"), "drop"},
+            {"standings", [&] { game.standings(0, 10); }, "world.standings", q("{'from':1,'limit':10}"), ""},
+            {"send_mining", [&] { game.send_mining(40, miners); }, "fleet.send", q("{'base':1,'mine':40,'ships':{'miner':1}}"), "send"},
+            {"send_scout", [&] { game.send_scout(41, scouts, 0); }, "fleet.scout", q("{'base':0,'mine':41,'ships':{'scout':1}}"), "scout"},
+            {"send_spy", [&] { game.send_spy(30, scouts); }, "fleet.scout", q("{'base':1,'planet':30,'ships':{'scout':1}}"), "scout"},
+            {"send_raid", [&] { game.send_raid(30, fighters, 0); }, "fleet.attack", q("{'base':0,'planet':30,'ships':{'fighter':2}}"), "attack"},
+            {"colonize", [&] { game.colonize(31, settlers, 0); }, "fleet.colonize", q("{'base':0,'planet':31,'ships':{'colony':1}}"), "colonize"},
+            {"send_home", [&] { game.send_home(2); }, "fleet.recall", q("{'mission':2}"), "recall"},
+            {"request_plan", [&] { game.request_plan(40, miners); }, "fleet.plan", q("{'base':1,'mine':40,'ships':{'miner':1}}"), "plan"},
+            {"request_scout_plan", [&] { game.request_scout_plan(40, scouts); }, "fleet.plan", q("{'base':1,'mine':40,'ships':{'scout':1},'kind':'scout'}"), "plan"},
+            {"request_spy_plan", [&] { game.request_spy_plan(30, scouts, 0); }, "fleet.plan", q("{'base':0,'planet':30,'ships':{'scout':1},'kind':'scout'}"), "plan"},
+            {"request_raid_plan", [&] { game.request_raid_plan(30, fighters); }, "fleet.plan", q("{'base':1,'planet':30,'ships':{'fighter':2},'kind':'attack'}"), "plan"},
+            {"request_colony_plan", [&] { game.request_colony_plan(31, settlers); }, "fleet.plan", q("{'base':1,'planet':31,'ships':{'colony':1}}"), "plan"},
+            {"load_alliance", [&] { game.load_alliance(); }, "alliance.get", {}, ""},
+            {"alliance_create", [&] { game.alliance_create("Iron", "IR"); }, "alliance.create", q("{'name':'Iron','tag':'IR'}"), "alliance"},
+            {"alliance_invite", [&] { game.alliance_invite("Nova"); }, "alliance.invite", q("{'name':'Nova'}"), "alliance_invite"},
+            {"alliance_revoke", [&] { game.alliance_revoke(9); }, "alliance.revoke", q("{'user':9}"), "alliance"},
+            {"alliance_accept", [&] { game.alliance_accept(8); }, "alliance.accept", q("{'alliance':8}"), "alliance"},
+            {"alliance_decline", [&] { game.alliance_decline(8); }, "alliance.decline", q("{'alliance':8}"), "alliance"},
+            {"alliance_leave", [&] { game.alliance_leave(); }, "alliance.leave", {}, "alliance"},
+            {"alliance_kick", [&] { game.alliance_kick(3); }, "alliance.kick", q("{'user':3}"), "alliance"},
+            {"alliance_rank", [&] { game.alliance_rank(2, "member"); }, "alliance.rank", q("{'user':2,'rank':'member'}"), "alliance"},
+            {"alliance_disband", [&] { game.alliance_disband(); }, "alliance.disband", {}, "alliance"},
+            {"alliance_rename", [&] { game.alliance_rename("Ring", "RG"); }, "alliance.rename", q("{'name':'Ring','tag':'RG'}"), "alliance_rename"},
+            {"rename_player", [&] { game.rename_player(" Ace "); }, "player.rename", q("{'name':' Ace '}"), "player_rename"},
+            {"mail_send", [&] { game.mail_send("me@example.org", "attach"); }, "account.mail.send", q("{'email':'me@example.org','purpose':'attach'}"), "mail"},
+            {"mail_confirm", [&] { game.mail_confirm("me@example.org", "login", "123456"); }, "account.mail.confirm",
+             q("{'email':'me@example.org','purpose':'login','code':'123456'}"), "mail"},
+            {"measure_ping", [&] { game.measure_ping(); }, "session.hello", q("{'version':24,'locale':'','accepts':['deflate'],'token':'tok-main'}"), ""},
+            {"choose_language", [&] { game.choose_language("uk"); }, "session.hello", q("{'version':24,'locale':'uk','accepts':['deflate'],'token':'tok-main'}"), "hello"},
+        };
+        for (const Row& row : rows) {
+            _world->refuse_next(row.method, QStringLiteral("scripted"));
+            const std::size_t sent = _server->requests().size();
+            const qsizetype mark = _signals.size();
+            row.send();
+            QVERIFY2(pump([&] { return _server->requests().size() > sent && _game->net()->waiting() == 0; }), row.name);
+            QCOMPARE(_server->requests().size(), sent + 1);
+            const FakeRequest& request = _server->requests().back();
+            QVERIFY2(request.method == row.method, row.name);
+            QVERIFY2(request.has_params == !row.params.isEmpty(), row.name);
+            if (request.has_params)
+                QCOMPARE(QByteArray::fromStdString(json::serialize(request.params)), row.params);
+            const QStringList told = after(mark).filter(QStringLiteral("refused("));
+            QCOMPARE(told, row.what.isEmpty() ? QStringList() : QStringList{QStringLiteral("refused(%1,scripted)").arg(row.what)});
+        }
+        // Nothing refused changed the records; a mining trip the world takes then goes out.
+        QCOMPARE(_game->empire().missions.size(), 2);
+        QCOMPARE(_game->alliance().name, QStringLiteral("Iron Ring"));
+        const qsizetype mark = _signals.size();
+        _game->send_mining(FakeBelt::FIRST_MINE_ID + 2, IdCounts{{"miner", 2}}, 0);
+        QVERIFY(pump([this] { return _game->empire().missions.size() == 3; }));
+        QCOMPARE(after(mark), (QStringList{"command_applied", "state_advanced"}));
+        QCOMPARE(_game->empire().missions.last()->mine_id, FakeBelt::FIRST_MINE_ID + 2);
+        QCOMPARE(_game->empire().missions.last()->kind, QString());
+        QCOMPARE(_game->base(0)->ship_count("miner"), 0);
+    }
+
+    void selecting_a_base_tells_the_screens_once()
+    {
+        open_game();
+        QCOMPARE(_game->selected_base(), 0);
+        qsizetype mark = _signals.size();
+        _game->select_base(2);
+        QCOMPARE(after(mark), (QStringList{"command_applied", "state_advanced"}));
+        QCOMPARE(_game->selected_base(), 2);
+        QCOMPARE(_game->base()->planet_id, 20);
+        QCOMPARE(_game->home_planet()->id, 20);
+        // The same base again, one past the end and a negative index change nothing and say nothing.
+        mark = _signals.size();
+        for (int index : {2, 3, -1})
+            _game->select_base(index);
+        QCOMPARE(after(mark), QStringList());
+        QCOMPARE(_game->selected_base(), 2);
     }
 
     void pushes_are_applied_like_answers()
@@ -501,6 +609,18 @@ private slots:
         QVERIFY(pump([&] { return lifetime->has_value(); }));
         QCOMPARE(**lifetime, FakeWorld::MAIL_EXPIRES);
         QVERIFY(!_game->mail_busy());
+        // What the old account leaves behind: a selection, a forecast, a push, a measured delay.
+        _game->select_base(2);
+        auto planned = result_of(_game->request_raid_plan(30, IdCounts{{"fighter", 1}}));
+        _world->push_state(*_server);
+        auto ping = result_of(_game->measure_ping());
+        QVERIFY(pump([&] { return planned->has_value() && ping->has_value() && _game->pushes() == 1; }));
+        QVERIFY(_game->plan());
+        QVERIFY(_game->max_fleets() > 0 && _game->march_cargo() > 0 && !_game->threats().isEmpty());
+        const double offset = _game->clock_offset();
+        GameEvent early;
+        early.at = 1.0;
+        QVERIFY(!_game->is_unseen(early));
 
         const qsizetype mark = _signals.size();
         auto signed_in = result_of(_game->mail_confirm(FakeWorld::SECOND_EMAIL, QStringLiteral("login"), FakeWorld::MAIL_CODE));
@@ -518,6 +638,26 @@ private slots:
         QCOMPARE(_game->view_age(), -1.0);
         QCOMPARE(_game->account_email(), FakeWorld::SECOND_EMAIL);
         QCOMPARE(_game->link_down_reason(), QStringLiteral("reconnect"));
+        QVERIFY(_game->view().empty());
+        QCOMPARE(_game->selected_base(), 0);
+        QVERIFY(!_game->plan());
+        QCOMPARE(_game->alliance().members.size(), 0);
+        QCOMPARE(_game->player_name(), QString());
+        QCOMPARE((QList<int>{_game->march_cargo(), _game->march_war(), _game->march_cargo_top(), _game->march_war_top(),
+                             _game->max_fleets(), _game->max_bases()}),
+                 (QList<int>{0, 0, 0, 0, 0, 0}));
+        QVERIFY(_game->threats().isEmpty());
+        QVERIFY(_game->is_unseen(early)); // the seen time is back to 0
+        QVERIFY(!_game->module_offer(QStringLiteral("dock")));
+        // The greeting's marks stay until the next greeting.
+        QCOMPARE(_game->clock_offset(), offset);
+        QCOMPARE(_game->server_build(), QStringLiteral("fake-1"));
+        QCOMPARE(_game->world_seed(), 777);
+        QCOMPARE(_game->name_limit(), 24);
+        QCOMPARE(_game->player_name_limit(), 16);
+        QCOMPARE(_game->ping_msec(), **ping);
+        QCOMPARE(_game->pushes(), 1);
+        QCOMPARE(_game->belt_planets().size(), 250);
 
         QVERIFY(pump([this] { return chains_done(2); }));
         QCOMPARE(text_of(last_request("session.hello")->params, "token"), FakeWorld::SECOND_TOKEN);

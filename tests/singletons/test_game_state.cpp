@@ -78,9 +78,14 @@ class TestGameState : public QObject {
     // Answers the newest request of that method and runs one frame so the answer lands.
     void answer(const QString& method, const json::value& result)
     {
+        answer_text(method, QByteArray::fromStdString(json::serialize(result)));
+    }
+    // The same with the result as the server wrote it, for numbers no JSON value holds (1e400).
+    void answer_text(const QString& method, const QByteArray& result)
+    {
         const json::object frame = last_sent(method);
         QVERIFY2(!frame.empty(), qPrintable(method + " was never sent"));
-        peer().push_text(QByteArray::fromStdString(json::serialize(json::object{{"id", frame.at("id")}, {"result", result}})));
+        peer().push_text("{\"id\":" + QByteArray::number(qint64(frame.at("id").to_number<qint64>())) + ",\"result\":" + result + "}");
         _game->net()->poll(0.0);
     }
     void fault(const QString& method, const char* code, json::object args = {})
@@ -193,6 +198,40 @@ private slots:
         QCOMPARE(_game->empire().bases[0]->stocks[2], 1.0); // no rate
         QCOMPARE(_game->empire().bases[1]->stocks[0], 3.0); // no caps list: a cap of 0, already reached
         QCOMPARE(_game->empire().bases[1]->stocks[1], 0.0);
+    }
+
+    void times_and_amounts_that_are_not_finite_are_not_taken()
+    {
+        // A wire number past the range of a double (1e400) reads as an infinity.
+        dial();
+        QTest::ignoreMessage(QtWarningMsg, "game: the greeting's server time is not a finite number; the clock offset was kept");
+        answer_text("session.hello", R"({"server_time":1e400})");
+        QVERIFY(_game->online());
+        QCOMPARE(_game->clock_offset(), 0.0);
+        QCOMPARE(_game->now(), T0);
+        answer("world.sync", EMPTY_WALK);
+        answer("state.get", json::object{{"now", T0}, {"offers_v", 0}, {"bases", json::array{base_row({100.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {500.0, 0.0, 0.0})}}});
+        answer_chain_rest();
+
+        // Each of these views is dropped whole, and the stocks go on from the view held.
+        const QByteArray bases = R"("bases":[{"stocks":[100,0,0],"rates":[1,0,0],"caps":[500,0,0]},{"stocks":[5]}])";
+        const QList<QByteArray> broken{
+            R"({"now":-1e400,)" + bases + "}",
+            R"({"now":1e400,)" + bases + "}",
+            R"({"now":1000000,"bases":[{"stocks":[1e400,0,0]},{"stocks":[5]}]})",
+            R"({"now":1000000,"bases":[{"stocks":[5]},{"rates":[0,-1e400]}]})",
+            R"({"now":1000000,"bases":[{"caps":[0,0,1e400]}]})",
+        };
+        for (qsizetype i = 0; i < broken.size(); ++i) {
+            QTest::ignoreMessage(QtWarningMsg, "game: a pushed state held a time or amount that is not a finite number; the records were kept");
+            peer().push_text(R"({"method":"state.push","params":)" + broken[i] + "}");
+            _game->net()->poll(0.0);
+            _t = T0 + 10.0 * double(i + 1);
+            _game->tick(Game::TICK);
+            QCOMPARE(_game->empire().bases.size(), 1);
+            QCOMPARE(_game->base(0)->stocks[0], 100.0 + 10.0 * double(i + 1));
+        }
+        QCOMPARE(_game->view_age(), 50.0);
     }
 
     void ticks_come_at_most_once_a_frame_and_drop_the_excess()
@@ -470,7 +509,7 @@ private slots:
         QCoro::connect(_game->rename_base(QStringLiteral("North")), this, [&](bool ok) { renamed = ok; });
         QSignalSpy refused(_game.get(), &Game::refused);
         QSignalSpy applied(_game.get(), &Game::command_applied);
-        QTest::ignoreMessage(QtWarningMsg, "game: base.rename answered without a state view; the records were kept");
+        QTest::ignoreMessage(QtWarningMsg, "game: base.rename answered with no state view; the records were kept");
         answer("base.rename", json::parse(result.toStdString()));
         QVERIFY(!renamed);
         QCOMPARE(applied.count(), 0);
@@ -493,7 +532,7 @@ private slots:
         answer("world.sync", EMPTY_WALK);
         refused.clear();
         applied.clear();
-        QTest::ignoreMessage(QtWarningMsg, "game: state.get answered without a state view; the records were kept");
+        QTest::ignoreMessage(QtWarningMsg, "game: state.get answered with no state view; the records were kept");
         answer("state.get", json::parse(result.toStdString()));
         QCOMPARE(applied.count(), 0);
         QCOMPARE(refused.count(), 1);

@@ -5,6 +5,9 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
+#include <QSslServer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <boost/json/parse.hpp>
@@ -45,10 +48,16 @@ FakeServer::FakeServer(Security security, QObject* parent)
     : QObject(parent)
     , _security(security)
 {
-    _server = new QWebSocketServer(QStringLiteral("fake game server"),
-        security == Security::TLS ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode, this);
-    if (security == Security::TLS)
-        _server->setSslConfiguration(test_tls());
+    if (security == Security::TLS) {
+        auto* secure = new QSslServer(this);
+        secure->setSslConfiguration(test_tls());
+        _listener = secure;
+    } else {
+        _listener = new QTcpServer(this);
+    }
+    // The WebSocket server never listens itself: it upgrades what the listener hands it.
+    _server = new QWebSocketServer(QStringLiteral("fake game server"), QWebSocketServer::NonSecureMode, this);
+    connect(_listener, &QTcpServer::pendingConnectionAvailable, this, &FakeServer::_take_connections);
     connect(_server, &QWebSocketServer::newConnection, this, &FakeServer::_accept);
 }
 
@@ -60,16 +69,17 @@ FakeServer::~FakeServer()
         delete socket;
     }
     _server->close();
+    _listener->close();
 }
 
 bool FakeServer::listen(quint16 port)
 {
-    return _server->listen(QHostAddress::LocalHost, port);
+    return _listener->listen(QHostAddress::LocalHost, port);
 }
 
 quint16 FakeServer::port() const
 {
-    return _server->serverPort();
+    return _listener->serverPort();
 }
 
 QString FakeServer::url(const QString& host) const
@@ -81,9 +91,43 @@ QString FakeServer::url(const QString& host) const
 void FakeServer::set_accepting(bool on)
 {
     if (on)
-        _server->resumeAccepting();
+        _listener->resumeAccepting();
     else
-        _server->pauseAccepting();
+        _listener->pauseAccepting();
+}
+
+void FakeServer::_take_connections()
+{
+    while (_listener->hasPendingConnections()) {
+        QTcpSocket* socket = _listener->nextPendingConnection();
+        if (_refusal_status != 0)
+            _refuse_upgrade(socket);
+        else
+            _server->handleConnection(socket);
+    }
+}
+
+void FakeServer::_refuse_upgrade(QTcpSocket* socket)
+{
+    const int status = _refusal_status;
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    // Answered once the whole upgrade request is in; the connection then stays open.
+    struct Upgrade {
+        QByteArray request;
+        bool answered = false;
+    };
+    auto upgrade = std::make_shared<Upgrade>();
+    auto answer = [this, socket, status, upgrade] {
+        upgrade->request.append(socket->readAll());
+        if (upgrade->answered || !upgrade->request.contains("\r\n\r\n"))
+            return;
+        upgrade->answered = true;
+        socket->write(QStringLiteral("HTTP/1.1 %1 Refused\r\nContent-Length: 0\r\n\r\n").arg(status).toLatin1());
+        socket->flush();
+        emit upgrade_refused(++_refused);
+    };
+    connect(socket, &QTcpSocket::readyRead, this, answer);
+    answer();
 }
 
 void FakeServer::_accept()

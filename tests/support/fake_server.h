@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+class QTcpServer;
+class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -36,6 +38,11 @@ public:
     QString url(const QString& host = QStringLiteral("127.0.0.1")) const;
     // Stops finishing handshakes: a client's dial then hangs until the server accepts again.
     void set_accepting(bool on);
+    // Answers every upgrade with this HTTP status (503, say) instead of the switch to WebSocket,
+    // then leaves the hanging up to the client, as a server that waits out its grace period
+    // does. 0 takes upgrades again.
+    void refuse_upgrades(int status) { _refusal_status = status; }
+    int refused_upgrades() const { return _refused; }
 
     void set_handler(FakeHandler* handler) { _handler = handler; } // not owned
     void on(const QString& method, Script script) { _scripts[method] = std::move(script); }
@@ -68,11 +75,14 @@ public:
     static QByteArray deflate(const QByteArray& text);
 
 signals:
+    void upgrade_refused(int count);
     void request_received(const FakeRequest& request);
     void client_connected(int client);
     void client_closed(int client);
 
 private:
+    void _take_connections();
+    void _refuse_upgrade(QTcpSocket* socket);
     void _accept();
     void _take(int client, const QString& text);
     void _reply(const FakeRequest& request, const boost::json::value& frame);
@@ -80,7 +90,12 @@ private:
     QList<int> _targets(int client) const;
 
     Security _security;
+    // The listener hands each connection (after TLS, when secure) to the WebSocket server, or
+    // refuses its upgrade itself.
+    QTcpServer* _listener = nullptr;
     QWebSocketServer* _server = nullptr;
+    int _refusal_status = 0;
+    int _refused = 0;
     QMap<int, QWebSocket*> _sockets;
     QMap<int, QString> _close_reasons;
     int _opened = 0;

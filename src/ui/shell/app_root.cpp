@@ -6,6 +6,7 @@
 #include "ui/shell/theme.h"
 #include "ui/shell/ui_kit.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QQmlComponent>
@@ -36,41 +37,70 @@ bool defers_summary(int screen)
         || screen == AppRoot::STANDINGS || screen == AppRoot::ALLIANCE;
 }
 
-// Calls a screen's operation by name, whether the screen is a C++ class (int arguments, bool
-// result) or a layout function (QVariant arguments and result). Absent operations do nothing.
-bool invoke(QObject* target, const char* name, const QList<int>& args, bool* result = nullptr)
+// Milliseconds on the overlay's clock; tests lend their own.
+std::function<qint64()>& fps_clock()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
+
+qint64 fps_now()
+{
+    static QElapsedTimer steady = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return fps_clock() ? fps_clock()() : steady.elapsed();
+}
+
+// Calls a screen's operation by name, whether the screen is a C++ class (typed arguments, bool
+// result) or a layout function (QVariant arguments and result): each argument is converted to
+// the parameter's own type. An absent operation does nothing; one that cannot take the
+// arguments does nothing either, with a log line, since that is a fault of the layout.
+bool invoke(QObject* target, const char* name, const QVariantList& args, bool* result = nullptr)
 {
     if (!target)
         return false;
+    constexpr int MAX_ARGS = 4;
     const QMetaObject* meta = target->metaObject();
     for (int i = meta->methodCount() - 1; i >= 0; --i) {
         const QMetaMethod m = meta->method(i);
         if (m.name() != name || m.parameterCount() != args.size() || m.methodType() == QMetaMethod::Signal)
             continue;
-        QVariant values[2];
-        QGenericArgument generic[2];
-        for (int a = 0; a < args.size() && a < 2; ++a) {
-            const bool variant = m.parameterType(a) == QMetaType::QVariant;
-            values[a] = QVariant(args[a]);
-            if (!variant && m.parameterType(a) != QMetaType::Int)
+        if (args.size() > MAX_ARGS)
+            return false;
+        QVariant values[MAX_ARGS];
+        QGenericArgument generic[MAX_ARGS];
+        for (int a = 0; a < args.size(); ++a) {
+            const QMetaType type = m.parameterMetaType(a);
+            values[a] = args[a];
+            if (type.id() == QMetaType::QVariant) {
+                generic[a] = QGenericArgument("QVariant", &values[a]);
+                continue;
+            }
+            if (!values[a].convert(type)) {
+                qWarning("shell: %s of %s cannot take a %s as argument %d", name, qPrintable(target->objectName()),
+                         args[a].typeName(), a + 1);
                 return false;
-            generic[a] = variant ? QGenericArgument("QVariant", &values[a]) : QGenericArgument("int", values[a].constData());
+            }
+            generic[a] = QGenericArgument(type.name(), values[a].constData());
         }
         if (m.returnType() == QMetaType::Bool) {
             bool out = false;
-            const bool ok = m.invoke(target, Qt::DirectConnection, Q_RETURN_ARG(bool, out), generic[0], generic[1]);
+            const bool ok = m.invoke(target, Qt::DirectConnection, Q_RETURN_ARG(bool, out), generic[0], generic[1], generic[2], generic[3]);
             if (result)
                 *result = ok && out;
             return ok;
         }
         if (m.returnType() == QMetaType::QVariant) {
             QVariant out;
-            const bool ok = m.invoke(target, Qt::DirectConnection, Q_RETURN_ARG(QVariant, out), generic[0], generic[1]);
+            const bool ok = m.invoke(target, Qt::DirectConnection, Q_RETURN_ARG(QVariant, out), generic[0], generic[1], generic[2], generic[3]);
             if (result)
                 *result = ok && out.toBool();
             return ok;
         }
-        const bool ok = m.invoke(target, Qt::DirectConnection, generic[0], generic[1]);
+        const bool ok = m.invoke(target, Qt::DirectConnection, generic[0], generic[1], generic[2], generic[3]);
         if (result)
             *result = ok;
         return ok;
@@ -90,6 +120,11 @@ void AppRoot::set_game_access(const GameAccess& access)
 void AppRoot::set_phone_viewport(QSize size)
 {
     phone_viewport() = size;
+}
+
+void AppRoot::set_fps_clock(const std::function<qint64()>& msec)
+{
+    fps_clock() = msec;
 }
 
 AppRoot::AppRoot(QQuickItem* parent)
@@ -220,7 +255,7 @@ void AppRoot::componentComplete()
         TextTables::set_locale(language);
 
     _fps = _make_label(QStringLiteral("Fps"), true, 304);
-    _fps_clock.start();
+    _restart_fps();
     _sfx_name = _make_label(QStringLiteral("SfxName"), false, 464);
     if (Sfx* sfx = Sfx::instance())
         connect(sfx, &Sfx::played, this, &AppRoot::_on_played);
@@ -307,14 +342,30 @@ void AppRoot::_offer_summary()
 void AppRoot::_on_frame()
 {
     ++_frames;
-    const qint64 ms = _fps_clock.elapsed();
+    const qint64 now = fps_now();
+    const qint64 ms = now - _fps_since;
     if (ms >= 1000) {
         _fps_shown = int(std::lround(_frames * 1000.0 / double(ms)));
         _frames = 0;
-        _fps_clock.restart();
+        _fps_since = now;
     }
     if (_fps && _fps->isVisible())
         _fps->setProperty("text", QStringLiteral("%1 fps · %2×%3").arg(_fps_shown).arg(int(width())).arg(int(height())));
+}
+
+void AppRoot::_on_swapped()
+{
+    // An idle scene draws no frames, so the overlay would count none: while it shows, each
+    // frame asks for the next and the count is the rate the window can present.
+    if (_window && _fps && _fps->isVisible())
+        _window->update();
+}
+
+void AppRoot::_restart_fps()
+{
+    _frames = 0;
+    _fps_shown = 0;
+    _fps_since = fps_now();
 }
 
 void AppRoot::_on_closing()
@@ -349,7 +400,7 @@ void AppRoot::_apply(int which)
     if (QQuickItem* map = screen(MAP)) {
         // A hidden map does no work and takes no input, and keeps no motion to resume later.
         map->setEnabled(which == MAP);
-        invoke(map, "set_processing", {which == MAP ? 1 : 0});
+        invoke(map, "set_processing", {which == MAP});
         if (which != MAP)
             invoke(map, "stop_motion", {});
     }
@@ -427,6 +478,9 @@ void AppRoot::_attach_window(QQuickWindow* window)
     connect(window, &QWindow::widthChanged, this, &AppRoot::_fit_window);
     connect(window, &QWindow::heightChanged, this, &AppRoot::_fit_window);
     connect(window, &QQuickWindow::afterAnimating, this, &AppRoot::_on_frame);
+    // Queued: the threaded render loop reports swaps from its own thread, and the basic loop
+    // must not be asked for a frame from inside the one it is drawing.
+    connect(window, &QQuickWindow::frameSwapped, this, &AppRoot::_on_swapped, Qt::QueuedConnection);
     connect(window, SIGNAL(closing(QQuickCloseEvent*)), this, SLOT(_on_closing()));
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this, [paused = false](Qt::ApplicationState state) mutable {
@@ -458,6 +512,13 @@ void AppRoot::_attach_window(QQuickWindow* window)
         },
         [w = QPointer<QQuickWindow>(window)] { return w && w->format().swapInterval() == 0; },
         [] { Theme::instance()->refresh(); },
+        [w = QPointer<QQuickWindow>(window)]() -> std::optional<bool> {
+            if (!w || !w->handle())
+                return std::nullopt;
+            // The requested format changes only while the window is not made, so it still
+            // holds the interval the window was made with.
+            return w->requestedFormat().swapInterval() != 0;
+        },
     });
     Settings::apply();
     _fit_window();
@@ -507,8 +568,15 @@ QQuickItem* AppRoot::_make_label(const QString& name, bool right, int width)
 
 void AppRoot::_refresh_overlays()
 {
-    if (_fps)
-        _fps->setVisible(Settings::get_flag(Settings::FPS_COUNTER));
+    if (_fps) {
+        const bool shown = Settings::get_flag(Settings::FPS_COUNTER);
+        // A count kept while hidden would mix in the idle time; the rate starts afresh.
+        if (shown && !_fps->isVisible())
+            _restart_fps();
+        _fps->setVisible(shown);
+        if (shown && _window)
+            _window->update();
+    }
     if (_sfx_name)
         _sfx_name->setVisible(Settings::get_flag(Settings::SFX_DEBUG));
 }

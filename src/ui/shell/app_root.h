@@ -2,7 +2,6 @@
 
 #include "ui/shell/nav_trail.h"
 
-#include <QElapsedTimer>
 #include <QPoint>
 #include <QPointer>
 #include <QQuickItem>
@@ -49,6 +48,8 @@ public:
     static void set_game_access(const GameAccess& access);
     // The viewport a phone build configures; PHONE_BASE when none.
     static void set_phone_viewport(QSize size);
+    // The frame-rate overlay's clock in milliseconds; empty restores the steady clock (tests).
+    static void set_fps_clock(const std::function<qint64()>& msec);
 
     explicit AppRoot(QQuickItem* parent = nullptr);
 
@@ -92,6 +93,7 @@ private slots:
     void _show_sfx_name(bool on);
     void _offer_summary();
     void _on_frame();
+    void _on_swapped();
     void _on_played(const QString& take, double seconds);
     void _on_closing();
 
@@ -104,6 +106,7 @@ private:
     void _attach_window(QQuickWindow* window);
     QQuickItem* _make_label(const QString& name, bool right, int width);
     void _refresh_overlays();
+    void _restart_fps();
 
     std::array<QPointer<QQuickItem>, SCREEN_COUNT> _screens;
     QPointer<QQuickItem> _fps;
@@ -115,7 +118,7 @@ private:
     bool _started = false;
     QPointer<QQuickWindow> _window;
     QSize _base;
-    QElapsedTimer _fps_clock;
+    qint64 _fps_since = 0;
     int _frames = 0;
     int _fps_shown = 0;
 };

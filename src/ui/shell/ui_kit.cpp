@@ -1,6 +1,5 @@
 #include "ui/shell/ui_kit.h"
 
-#include "core/build_config.h"
 #include "core/data_paths.h"
 #include "core/text_tables.h"
 
@@ -126,16 +125,13 @@ QString UiKit::grade(int value)
 
 QString UiKit::icons_dir()
 {
-    // A bundled build carries the icons in its resources; a build run from the source tree reads
-    // them beside the data folder.
+    // A bundled build carries the icons in its resources; any other reads them beside the data
+    // folder, wherever that was moved.
     static const QString folder = [] {
         const QString bundled = QStringLiteral(":/Quivern/assets/icons");
         if (QFileInfo(bundled).isDir())
             return bundled;
-        const QString beside = QDir(DataPaths::data_dir()).filePath(QStringLiteral("../assets/icons"));
-        if (QFileInfo(beside).isDir())
-            return QDir::cleanPath(beside);
-        return QDir(QString::fromUtf8(build_config::SOURCE_DIR)).filePath(QStringLiteral("assets/icons"));
+        return DataPaths::project_file(QStringLiteral("assets/icons"));
     }();
     return folder;
 }

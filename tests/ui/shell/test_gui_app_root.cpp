@@ -12,10 +12,13 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
@@ -107,6 +110,7 @@ private slots:
         _window = nullptr;
         _root = nullptr;
         AppRoot::set_game_access({});
+        AppRoot::set_fps_clock({});
         Settings::forget();
         DataPaths::set_user_dir({});
     }
@@ -174,15 +178,18 @@ private slots:
         QObject* map = _screen(AppRoot::MAP);
         QObject* report = _screen(AppRoot::REPORT);
         QVERIFY(!_screen(AppRoot::MAP)->isEnabled()); // a hidden map takes no input
+        QCOMPARE(map->property("processing").toList(), QVariantList({false}));
         const int stops_at_start = map->property("stops").toInt();
 
         _emit(base, "map_requested");
         QCOMPARE(_shown(), int(AppRoot::MAP));
         QVERIFY(_screen(AppRoot::MAP)->isEnabled());
+        QCOMPARE(map->property("processing").toList(), QVariantList({false, true}));
         QCOMPARE(_root->trail(), QList<int>({AppRoot::BASE}));
         _emit(map, "report_requested", 7);
         QCOMPARE(_shown(), int(AppRoot::REPORT));
         QCOMPARE(report->property("opened").toInt(), 7);
+        QCOMPARE(map->property("processing").toList(), QVariantList({false, true, false}));
         QCOMPARE(map->property("stops").toInt(), stops_at_start + 1); // hiding the map stops its motion
         QCOMPARE(_root->trail(), QList<int>({AppRoot::BASE, AppRoot::MAP}));
         _emit(report, "map_requested", 7);
@@ -333,6 +340,77 @@ private slots:
         Settings::set_font_scale(1.0);
         QCOMPARE(QGuiApplication::font().pixelSize(), 18);
         QCOMPARE(Theme::instance()->font("Title").pixelSize(), 26);
+    }
+
+    void the_frame_rate_overlay_measures_an_idle_scene()
+    {
+        qint64 now = 0;
+        AppRoot::set_fps_clock([&now] { return now; });
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^settings: no .* yet"));
+        QVERIFY(_load_fixture());
+        auto* fps = _root->findChild<QQuickItem*>("Fps");
+        QVERIFY(fps->isVisible());
+        // What the overlay shows after each frame step (connected after the root's own).
+        QList<int> shown;
+        static const QRegularExpression format("^(\\d+) fps · 1280×720$");
+        connect(_window, &QQuickWindow::afterAnimating, this, [&] {
+            const auto match = format.match(fps->property("text").toString());
+            shown << (match.hasMatch() ? match.captured(1).toInt() : -1);
+        });
+        // Nothing in the scene moves, yet frames keep coming while the overlay shows.
+        QTRY_VERIFY_WITH_TIMEOUT(shown.size() >= 30, 20000);
+        QVERIFY(!shown.contains(-1));
+        QCOMPARE(shown.last(), 0); // no second has passed on the overlay's clock
+        // A second passes on the overlay's clock: the next frame shows the frames of that
+        // second, at least every one seen here.
+        now = 1000;
+        QTRY_VERIFY(shown.last() > 0);
+        const qsizetype first_at = std::find_if(shown.cbegin(), shown.cend(), [](int n) { return n > 0; }) - shown.cbegin();
+        QVERIFY2(shown.at(first_at) >= first_at + 1, qPrintable(QString::number(shown.at(first_at))));
+        // Each later measurement is the frames since the one before over the time since it.
+        qsizetype last_at = first_at;
+        const auto measure = [&](qint64 span) {
+            const qsizetype from = shown.size();
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(shown.size() >= from + 10, 20000); }();
+            const qsizetype at = shown.size();
+            now += span;
+            [&] { QTRY_VERIFY(shown.size() > at); }();
+            const int expected = int(std::lround(double(at - last_at) * 1000.0 / double(span)));
+            last_at = at;
+            return std::pair {shown.value(at, -1), expected};
+        };
+        const auto [per_second, frames_in_a_second] = measure(1000);
+        QCOMPARE(per_second, frames_in_a_second);
+        const QString folder = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
+        QDir().mkpath(folder);
+        QVERIFY(_window->grabWindow().save(folder + "/fps_overlay.png"));
+        const auto [per_ten_seconds, frames_in_ten_seconds] = measure(10000);
+        QCOMPARE(per_ten_seconds, frames_in_ten_seconds);
+        QVERIFY(per_second > 0 && per_ten_seconds != per_second);
+        AppRoot::set_fps_clock({});
+    }
+
+    void a_vsync_change_waits_for_the_next_start()
+    {
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^settings: no .* yet"));
+        QVERIFY(_load_fixture());
+        QVERIFY(Settings::get_flag(Settings::VSYNC));
+        const int made_with = _window->requestedFormat().swapInterval();
+        QCOMPARE(Settings::vsync_note() == QStringLiteral("VSYNC_NEXT_START"), false);
+        Settings::set_flag(Settings::VSYNC, false);
+        // The shown window keeps its interval; windows made from now on, as at the next start,
+        // take the new one, and the note says so.
+        QCOMPARE(_window->requestedFormat().swapInterval(), made_with);
+        QCOMPARE(QSurfaceFormat::defaultFormat().swapInterval(), 0);
+        QVERIFY(Settings::vsync_waits_for_restart());
+        QCOMPARE(Settings::vsync_note(), QStringLiteral("VSYNC_NEXT_START"));
+        const QString before = TextTables::locale();
+        TextTables::set_locale(QStringLiteral("en"));
+        QCOMPARE(TextTables::text(Settings::vsync_note()), QStringLiteral("The vsync change takes effect at the next start"));
+        TextTables::set_locale(before);
+        Settings::set_flag(Settings::VSYNC, true);
+        QVERIFY(!Settings::vsync_waits_for_restart());
+        QCOMPARE(QSurfaceFormat::defaultFormat().swapInterval(), 1);
     }
 
     void fits_the_base_size_to_the_window_data()

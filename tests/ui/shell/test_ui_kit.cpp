@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -497,9 +498,27 @@ Item {
     }
     Button { objectName: "lone"; text: "Back"; x: 320; y: 260 }
     Label { objectName: "plain" }
-    Pane { objectName: "imaged"; background: Image {} }
+    Pane { objectName: "imaged"; background: Image { fillMode: Image.Tile; opacity: 0.5 } }
+    // Looks like a box to a property lookup ("border.color" resolves) without being one.
+    Pane {
+        objectName: "framed"
+        background: Item { property QtObject border: QtObject { property color color: "#123456" } }
+    }
 }
 )";
+
+// Every readable property of a node, to show that a call left it as it was.
+QVariantMap properties_of(const QObject* node)
+{
+    QVariantMap out;
+    const QMetaObject* meta = node->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.isReadable())
+            out.insert(QString::fromLatin1(property.name()), property.read(node));
+    }
+    return out;
+}
 }
 
 void TestUiKit::dressing_of_controls()
@@ -547,8 +566,18 @@ void TestUiKit::dressing_of_controls()
     UiKit::tint_plate(panel, UiKit::DANGER);
     QCOMPARE(QQmlProperty::read(qvariant_cast<QObject*>(panel->property("background")), QStringLiteral("border.color")).value<QColor>(),
         UiKit::DANGER);
-    // A plate that is not a flat box is left alone.
-    UiKit::tint_plate(root->findChild<QObject*>(QStringLiteral("imaged")), UiKit::DANGER);
+    // A plate that is not a flat box is left alone, even one whose background answers to
+    // "border.color".
+    QObject* imaged = root->findChild<QObject*>(QStringLiteral("imaged"));
+    QObject* image = qvariant_cast<QObject*>(imaged->property("background"));
+    const QVariantMap image_before = properties_of(image);
+    UiKit::tint_plate(imaged, UiKit::DANGER);
+    QCOMPARE(qvariant_cast<QObject*>(imaged->property("background")), image);
+    QCOMPARE(properties_of(image), image_before);
+    QObject* framed = qvariant_cast<QObject*>(root->findChild<QObject*>(QStringLiteral("framed"))->property("background"));
+    QVERIFY(QQmlProperty(framed, QStringLiteral("border.color")).isValid());
+    UiKit::tint_plate(root->findChild<QObject*>(QStringLiteral("framed")), UiKit::DANGER);
+    QCOMPARE(QQmlProperty::read(framed, QStringLiteral("border.color")).value<QColor>(), QColor(QStringLiteral("#123456")));
 
     // A player's name is shown as written, never as markup.
     QObject* plain = root->findChild<QObject*>(QStringLiteral("plain"));
