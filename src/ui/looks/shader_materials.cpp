@@ -2,7 +2,6 @@
 
 #include "core/data_paths.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QQmlComponent>
@@ -87,8 +86,7 @@ QUrl ShaderMaterials::image_url(const QString& project_path)
 {
     if (project_path.isEmpty())
         return {};
-    const QDir root(DataPaths::data_dir() + QStringLiteral("/.."));
-    const QString base = QFileInfo(project_path).isAbsolute() ? project_path : root.filePath(project_path);
+    const QString base = QFileInfo(project_path).isAbsolute() ? project_path : DataPaths::project_file(project_path);
     for (const QString& ending : {QString(), QStringLiteral(".png"), QStringLiteral(".webp"), QStringLiteral(".jpg")}) {
         const QFileInfo file(base + ending);
         if (file.isFile())
