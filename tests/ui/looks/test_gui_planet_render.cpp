@@ -212,7 +212,9 @@ private slots:
         // A far planet as the map draws it before its shape is built: the plain sphere tinted
         // by the far-map colour of its ground preset.
         QQuick3DObject* far = PlanetLook::model_of(PackedMesh::of(BodyMesh{}), BeltBody::shared()->material());
-        far->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(PlanetLook::cloud_shell_mesh(1.0f))));
+        BodyGeometry* sphere = PlanetLook::cloud_shell_mesh(1.0f);
+        sphere->setParent(far);
+        far->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(sphere)));
         BodyInstances* tint = BodyInstances::attach(far);
         BodyInstances::Instance one;
         one.transform.translate(-1.9f, -1.1f, 0.0f);
