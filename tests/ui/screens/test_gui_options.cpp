@@ -2,6 +2,7 @@
 // language, the name, the e-mail part with its pending file, and the link panel's tools.
 
 #include "screen_stage.h"
+#include "core/build_config.h"
 #include "net/server_profile.h"
 #include "ui/screens/options_screen.h"
 #include "ui/shell/ui_kit.h"
@@ -276,13 +277,34 @@ private slots:
         QVERIFY(ScreenStage::click(_part("SfxDebug")));
         QCOMPARE(Settings::get_flag(Settings::SFX_DEBUG), !was);
         QCOMPARE(debug.count(), 1);
-        // The vsync note follows the store's word on the flag.
-        QVERIFY(ScreenStage::click(_part("VSync")));
-        const QString note = Settings::vsync_note();
-        QCOMPARE(_part("Note")->isVisible(), !note.isEmpty());
-        if (!note.isEmpty())
-            QCOMPARE(_text("Note"), UiKit::text(note));
+        QCOMPARE(_part("Community")->isVisible(), !QString(build_config::COMMUNITY_URL).isEmpty());
         Settings::set_font_scale(1.0);
+    }
+
+    void the_vsync_note_says_a_change_shows_at_the_next_start()
+    {
+        // The window was made with vsync on, and the driver keeps it so.
+        bool made_with = true;
+        Settings::Platform platform;
+        platform.window_vsync = [&made_with] { return std::optional<bool>(made_with); };
+        platform.vsync_is_off = [&made_with] { return !made_with; };
+        platform.set_vsync = [](bool) {};
+        Settings::set_platform(platform);
+        Settings::set_flag(Settings::VSYNC, true);
+        _screen->refresh();
+        QVERIFY(!_part("Note")->isVisible());
+        QVERIFY(ScreenStage::click(_part("VSync")));
+        QVERIFY(!Settings::get_flag(Settings::VSYNC));
+        QVERIFY(_part("Note")->isVisible());
+        QCOMPARE(_text("Note"), UiKit::text("VSYNC_NEXT_START"));
+        QVERIFY(ScreenStage::click(_part("VSync")));
+        QVERIFY(!_part("Note")->isVisible());
+        // Made without vsync, and asked without it: frames may tear.
+        made_with = false;
+        Settings::set_flag(Settings::VSYNC, false);
+        _screen->refresh();
+        QCOMPARE(_text("Note"), UiKit::text("VSYNC_OFF"));
+        Settings::set_platform({});
     }
 
     void screenshots_in_russian_and_english()
