@@ -11,10 +11,68 @@
 #include <algorithm>
 #include <boost/json.hpp>
 #include <cmath>
+#include <cstring>
+#include <zlib.h>
 
 namespace json = boost::json;
 
 namespace {
+// "belt.dat" opens with its format, the length of the stored value and the value's crc32, so a
+// flipped bit or a cut file reads as damaged instead of as a slightly different belt.
+constexpr qsizetype HEADER_SIZE = 16;
+
+quint32 crc_of(QByteArrayView bytes)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const char* at = bytes.data();
+    qsizetype rest = bytes.size();
+    while (rest > 0) {
+        const uInt step = uInt(std::min<qsizetype>(rest, 1 << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(at), step);
+        at += step;
+        rest -= step;
+    }
+    return quint32(crc);
+}
+
+template <class T>
+void put_number(QByteArray& out, T number)
+{
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &number, sizeof(T));
+    out.append(bytes, qsizetype(sizeof(T)));
+}
+
+template <class T>
+T number_at(const QByteArray& bytes, qsizetype at)
+{
+    T number {};
+    std::memcpy(&number, bytes.constData() + at, sizeof(T));
+    return number;
+}
+
+QByteArray framed(const QByteArray& body)
+{
+    QByteArray out;
+    out.reserve(HEADER_SIZE + body.size());
+    put_number<quint32>(out, quint32(BeltCache::FORMAT));
+    put_number<quint64>(out, quint64(body.size()));
+    put_number<quint32>(out, crc_of(body));
+    out.append(body);
+    return out;
+}
+
+// The stored value, when the header's format, length and check all hold.
+std::optional<QByteArrayView> body_of(const QByteArray& file)
+{
+    if (file.size() < HEADER_SIZE || number_at<quint32>(file, 0) != quint32(BeltCache::FORMAT))
+        return std::nullopt;
+    const QByteArrayView body(file.constData() + HEADER_SIZE, file.size() - HEADER_SIZE);
+    if (number_at<quint64>(file, 4) != quint64(body.size()) || number_at<quint32>(file, 12) != crc_of(body))
+        return std::nullopt;
+    return body;
+}
+
 qint64 floor_mod(qint64 value, qint64 s)
 {
     const qint64 rest = value % s;
@@ -132,12 +190,17 @@ bool BeltCache::save() const
         { "rocks", rocks },
         { "mines", mine_rows },
     };
-    const QByteArray bytes = ValueStore::encode(copy);
+    const QByteArray bytes = file_bytes(copy);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         qWarning().noquote() << QStringLiteral("belt: could not write %1 (%2)").arg(file_path).arg(int(file.error()));
         return false;
     }
     return true;
+}
+
+QByteArray BeltCache::file_bytes(const json::value& stored)
+{
+    return framed(ValueStore::encode(stored));
 }
 
 void BeltCache::_log_ignored(const QString& why) const
@@ -155,7 +218,8 @@ bool BeltCache::read()
         return false;
     }
     const QByteArray bytes = file.readAll();
-    std::optional<json::value> stored = ValueStore::decode(bytes);
+    const std::optional<QByteArrayView> body = body_of(bytes);
+    std::optional<json::value> stored = body ? ValueStore::decode(*body) : std::nullopt;
     json::object* copy = stored ? stored->if_object() : nullptr;
     if (!copy) {
         _log_ignored(QStringLiteral("it is damaged"));
@@ -167,7 +231,11 @@ bool BeltCache::read()
         return false;
     }
     json::array* stored_rocks = copy->contains("rocks") ? (*copy)["rocks"].if_array() : nullptr;
-    if (!stored_rocks || stored_rocks->empty()) {
+    // Rows that are not objects build nothing, and a copy without planets would never be walked
+    // again while the versions match.
+    const bool any_planet = stored_rocks
+        && std::any_of(stored_rocks->begin(), stored_rocks->end(), [](const json::value& row) { return row.is_object(); });
+    if (!any_planet) {
         _log_ignored(QStringLiteral("it holds no planet rows"));
         return false;
     }
@@ -274,11 +342,21 @@ std::shared_ptr<Layer> BeltCache::layer_of(const EmpireState& empire)
     _index_columns();
 
     const bool all = _draws_all();
-    const qint64 half = _drawn_width / 2;
+    const qint64 sectors_x = WireRead::int_at(board, "sectors_x");
+    // A window never spans more than the belt's width.
+    const qint64 half = std::min<qint64>(_drawn_width / 2, sectors_x / 2);
     // Every column of the window once: a window narrower than the belt spans at most
-    // 2 * half + 1 <= sectors_x distinct columns.
+    // 2 * half + 1 <= sectors_x distinct columns. When it spans more columns than hold bodies,
+    // the occupied columns are tested instead, so a board of a huge width costs what it holds.
     auto window_positions = [&](const Columns& columns) {
         QVector<int> positions;
+        if (2 * half + 1 > qint64(columns.size())) {
+            for (auto bucket = columns.constBegin(); bucket != columns.constEnd(); ++bucket) {
+                if (std::abs(column_step(bucket.key() - _drawn_centre, sectors_x)) <= half)
+                    positions += *bucket;
+            }
+            return positions;
+        }
         for (qint64 step = -half; step <= half; ++step) {
             const auto bucket = columns.constFind(_column_key(qint64(_drawn_centre) + step));
             if (bucket != columns.constEnd())

@@ -23,7 +23,7 @@ class EmpireState;
 // visited.
 class BeltCache {
 public:
-    static constexpr int FORMAT = 3;
+    static constexpr int FORMAT = 4;
     static constexpr int FIRST_WINDOW_CELLS = 60;
     static constexpr const char* FILE_NAME = "belt.dat";
 
@@ -50,6 +50,9 @@ public:
     void build_public();
     // Writes "belt.dat", replacing the whole file; false (with a warning) when it could not.
     bool save() const;
+    // The bytes of "belt.dat" holding this stored value: a header with the format, the value's
+    // length and its crc32, then the value.
+    static QByteArray file_bytes(const boost::json::value& stored);
     // Takes "belt.dat"; false, changing nothing, when there is none or it does not read back as
     // a copy of this format.
     bool read();

@@ -158,15 +158,15 @@ private:
         return true;
     }
 
-    // Each entry takes at least one byte, so a count beyond the bytes left is damage and never
-    // reaches an allocation.
+    // Each entry takes at least one byte, so a count beyond the bytes left is damage. Nothing is
+    // reserved from a count: an entry in memory is many times its stored byte, and nested lists
+    // would each reserve from the same bytes left, so the entries grow as they are read.
     bool list(json::value& out, int depth)
     {
         quint32 count = 0;
         if (!take(count) || left() < qsizetype(count))
             return false;
         json::array& entries = out.emplace_array();
-        entries.reserve(count);
         for (quint32 i = 0; i < count; ++i) {
             if (!value(entries.emplace_back(nullptr), depth + 1))
                 return false;
@@ -180,7 +180,6 @@ private:
         if (!take(count) || left() / 5 < qsizetype(count))
             return false;
         json::object& members = out.emplace_object();
-        members.reserve(count);
         for (quint32 i = 0; i < count; ++i) {
             json::string_view key;
             if (!take_text(key))
@@ -203,11 +202,16 @@ QByteArray ValueStore::encode(const json::value& value)
     return out;
 }
 
-std::optional<json::value> ValueStore::decode(QByteArrayView bytes)
+std::optional<json::value> ValueStore::decode(QByteArrayView bytes, json::storage_ptr storage)
 {
-    Reader reader(bytes);
-    json::value value;
-    if (!reader.value(value, 0) || !reader.done())
+    // A file too big for the memory at hand is as unreadable as a damaged one.
+    try {
+        Reader reader(bytes);
+        json::value value(std::move(storage));
+        if (!reader.value(value, 0) || !reader.done())
+            return std::nullopt;
+        return value;
+    } catch (const std::bad_alloc&) {
         return std::nullopt;
-    return value;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <boost/json/storage_ptr.hpp>
 #include <boost/json/value.hpp>
 #include <optional>
 
@@ -17,6 +18,7 @@ public:
     static constexpr int DEPTH_MAX = 64;
 
     static QByteArray encode(const boost::json::value& value);
-    // Nothing when the bytes are not exactly one stored value.
-    static std::optional<boost::json::value> decode(QByteArrayView bytes);
+    // Nothing when the bytes are not exactly one stored value, or when memory runs out while
+    // reading them.
+    static std::optional<boost::json::value> decode(QByteArrayView bytes, boost::json::storage_ptr storage = {});
 };
