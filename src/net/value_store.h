@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include "net/value_reader.h"
+
 #include <QByteArrayView>
 #include <boost/json/storage_ptr.hpp>
 #include <boost/json/value.hpp>
@@ -15,7 +17,7 @@ class ValueStore {
 public:
     ValueStore() = delete;
 
-    static constexpr int DEPTH_MAX = 64;
+    static constexpr int DEPTH_MAX = ValueReader::DEPTH_MAX;
 
     static QByteArray encode(const boost::json::value& value);
     // Nothing when the bytes are not exactly one stored value, or when memory runs out while

@@ -82,7 +82,8 @@ class TestBeltWalk : public QObject {
     void _walk(WorldCopy& copy, FakeBelt& belt)
     {
         auto task = copy.sync(belt.ask());
-        QVERIFY(task.isReady());
+        // The copy is built and its file read and written on workers.
+        QTRY_VERIFY(task.isReady());
     }
 
     QStringList _files() const
@@ -238,9 +239,9 @@ private slots:
         QStringList asked;
         auto copy = _copy();
         auto task = copy->sync([&](QString, json::object params) { return next_page(&pages, &asked, std::move(params)); });
-        QVERIFY(task.isReady());
+        QTRY_VERIFY(task.isReady());
         QCOMPARE(asked, (QStringList { R"({"planets":0,"mines":0})", R"({"planets":-1,"mines":1})" }));
-        QCOMPARE(int(copy->belt().rocks.size()), 1);
+        QCOMPARE(copy->belt().planet_count(), 1);
         QCOMPARE(copy->belt_planets().size(), 1);
         QCOMPARE(copy->belt_mines().size(), 2);
         QCOMPARE(copy->planets_version(), 3);
@@ -325,7 +326,7 @@ private slots:
         // The walk wrote a file that reads back.
         BeltCache reread;
         QVERIFY(reread.read());
-        QCOMPARE(int(reread.rocks.size()), PLANETS);
+        QCOMPARE(reread.planet_count(), PLANETS);
     }
 
     void every_flipped_bit_of_the_cache_file_reads_as_damage()
@@ -338,17 +339,13 @@ private slots:
         const QByteArray good = file.readAll();
         file.close();
         QVERIFY(good.size() > 100);
-        const QRegularExpression damaged(QStringLiteral("^belt: ignored the cache file .*: it is damaged$"));
+        QVERIFY(BeltFile::read_bytes(good).copy);
         int taken = 0;
         for (qsizetype bit = 0; bit < good.size() * 8; ++bit) {
             QByteArray bytes = good;
             bytes[bit / 8] = char(bytes[bit / 8] ^ (1 << (bit % 8)));
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(bytes);
-            file.close();
-            QTest::ignoreMessage(QtWarningMsg, damaged);
-            BeltCache reread;
-            if (reread.read())
+            const BeltFile::Read read = BeltFile::read_bytes(bytes);
+            if (read.copy || read.why != QLatin1String("it is damaged"))
                 ++taken;
         }
         QCOMPARE(taken, 0);
@@ -415,6 +412,7 @@ private slots:
         QCOMPARE(copy->rock(2)->name, QStringLiteral("Nova"));
         QCOMPARE(copy->planets_version(), 11);
         QCOMPARE(fields.count(), 1);
+        QTRY_VERIFY(!copy->saving());
         BeltCache saved;
         QVERIFY(saved.read());
         saved.build();

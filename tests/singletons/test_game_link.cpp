@@ -316,6 +316,9 @@ private slots:
         QCOMPARE(_game->planets_version(), 11);
         QVERIFY(_game->layer_ptr() == layer_before);
         QCOMPARE(_game->layer().planet(7)->name, QStringLiteral("Aster")); // the copy's own object
+        // The file is written on a worker.
+        const auto* world = _game->findChild<WorldCopy*>(QStringLiteral("World"));
+        QVERIFY(pump([&] { return !world->saving(); }));
         BeltCache saved;
         QVERIFY(saved.read());
         saved.build();
