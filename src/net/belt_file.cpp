@@ -115,15 +115,17 @@ bool read_rows(ValueReader& reader, json::value& other, F&& take)
     quint32 count = 0;
     if (!reader.list(count))
         return reader.value(other); // not a list: no rows
-    json::monotonic_resource arena;
+    // Rows are read into an arena made anew every so many rows, so a large list costs what
+    // those rows take.
+    std::optional<json::monotonic_resource> arena;
     for (quint32 i = 0; i < count; ++i) {
-        json::value row(&arena);
+        if (i % 1024 == 0)
+            arena.emplace();
+        json::value row(&*arena);
         if (!reader.value(row))
             return false;
         if (const json::object* fields = row.if_object())
             take(*fields);
-        if (i % 1024 == 1023)
-            arena.release();
     }
     return true;
 }

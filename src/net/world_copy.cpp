@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <boost/json.hpp>
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 namespace json = boost::json;
@@ -24,13 +25,27 @@ json::value cursor_value(double cursor)
 }
 }
 
+// The work and its result pass between the threads under a standard mutex, so the hand-over is
+// plain to a race checker as well: the worker takes the lock only once the main thread has
+// queued it, and the main thread reads the result under the same lock.
+template <class T>
+struct WorldCopy::Handoff {
+    std::mutex lock;
+    std::optional<T> result;
+};
+
 template <class T>
 class WorldCopy::Await {
 public:
-    Await(WorldCopy* copy, QFuture<T> future)
+    Await(WorldCopy* copy, QThreadPool* pool, std::function<T()> work)
         : _copy(copy)
-        , _future(std::move(future))
+        , _handoff(std::make_shared<Handoff<T>>())
     {
+        std::lock_guard<std::mutex> queued(_handoff->lock);
+        _future = QtConcurrent::run(pool, [handoff = _handoff, work = std::move(work)] {
+            std::lock_guard<std::mutex> working(handoff->lock);
+            handoff->result = work();
+        });
     }
 
     bool await_ready()
@@ -45,7 +60,7 @@ public:
         copy->_waiting.insert(wait, { handle, &_dropped });
         // The watcher lives on the main thread, so the wait ends there; once the copy is gone
         // it never fires.
-        auto* watcher = new QFutureWatcher<T>(copy);
+        auto* watcher = new QFutureWatcher<void>(copy);
         QObject::connect(watcher, &QFutureWatcherBase::finished, copy, [copy, watcher, wait] {
             watcher->deleteLater();
             const auto waiting = copy->_waiting.take(wait);
@@ -58,19 +73,21 @@ public:
     {
         if (_dropped)
             return std::nullopt;
-        return _future.result();
+        std::lock_guard<std::mutex> finished(_handoff->lock);
+        return std::move(_handoff->result);
     }
 
 private:
     WorldCopy* _copy;
-    QFuture<T> _future;
+    std::shared_ptr<Handoff<T>> _handoff;
+    QFuture<void> _future;
     bool _dropped = false;
 };
 
 template <class T>
-WorldCopy::Await<T> WorldCopy::_await(QFuture<T> future)
+WorldCopy::Await<T> WorldCopy::_off_thread(QThreadPool* pool, std::function<T()> work)
 {
-    return Await<T>(this, std::move(future));
+    return Await<T>(this, pool, std::move(work));
 }
 
 WorldCopy::WorldCopy(Clock server_now, EmpireOf empire, QObject* parent)
@@ -135,8 +152,8 @@ QCoro::Task<> WorldCopy::sync(Ask ask)
             ++_file_jobs;
             // Temporaries stay out of the awaited expression: the compiler is not to be trusted
             // with their lifetime across a suspension.
-            QFuture<BeltFile::Read> reading = QtConcurrent::run(&_files, [file] { return BeltFile::read(file); });
-            read = co_await _await(std::move(reading));
+            auto reading = _off_thread<BeltFile::Read>(&_files, [file] { return BeltFile::read(file); });
+            read = co_await reading;
             if (!read)
                 co_return;
             --_file_jobs;
@@ -179,20 +196,19 @@ QCoro::Task<bool> WorldCopy::_take_walk(WorldWalk& walk)
     const std::size_t mine_rows = walk.mines.count();
     if (planet_rows > 0 || mine_rows > 0) {
         // The worker reads the pages, which nobody changes, and the tables of the held build
-        // that it keeps, whose rows nobody changes either.
-        auto rocks = std::make_shared<const BeltRecords::Rows>(std::move(walk.rocks));
-        auto mines = std::make_shared<const BeltRecords::Rows>(std::move(walk.mines));
-        std::shared_ptr<const BeltRecords> held = _belt.records();
-        const BeltRecords::Grid grid = BeltRecords::Grid::of(_belt.board);
-        auto build = [=] {
+        // that it keeps, whose rows nobody changes either. The pages go with the work, so the
+        // worker is also the one to free them.
+        auto build = [rocks = std::make_shared<BeltRecords::Rows>(std::move(walk.rocks)),
+                         mines = std::make_shared<BeltRecords::Rows>(std::move(walk.mines)), held = std::shared_ptr<const BeltRecords>(_belt.records()),
+                         grid = BeltRecords::Grid::of(_belt.board), planet_rows, mine_rows]() {
             return BeltCache::build_records(planet_rows > 0 ? rocks.get() : nullptr, mine_rows > 0 ? mines.get() : nullptr, held, grid);
         };
         std::optional<std::shared_ptr<BeltRecords>> built;
         if (planet_rows + mine_rows <= std::size_t(INLINE_ROWS)) {
             built = build();
         } else {
-            QFuture<std::shared_ptr<BeltRecords>> building = QtConcurrent::run(build);
-            built = co_await _await(std::move(building));
+            auto building = _off_thread<std::shared_ptr<BeltRecords>>(QThreadPool::globalInstance(), std::move(build));
+            built = co_await building;
         }
         if (!built || _account != account)
             co_return false;
@@ -226,10 +242,10 @@ QCoro::Task<> WorldCopy::_save()
         co_return;
     }
     ++_file_jobs;
-    QFuture<std::optional<int>> writing = QtConcurrent::run(&_files, [copy = std::move(copy), file] {
+    auto writing = _off_thread<std::optional<int>>(&_files, [copy = std::move(copy), file] {
         return BeltFile::write(file, BeltFile::bytes_of(copy));
     });
-    std::optional<std::optional<int>> failed = co_await _await(std::move(writing));
+    std::optional<std::optional<int>> failed = co_await writing;
     if (!failed)
         co_return;
     --_file_jobs;

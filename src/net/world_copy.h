@@ -111,9 +111,11 @@ signals:
 private:
     // Waits on the main thread for a worker's result; nothing when the work was dropped.
     template <class T>
+    struct Handoff;
+    template <class T>
     class Await;
     template <class T>
-    Await<T> _await(QFuture<T> future);
+    Await<T> _off_thread(QThreadPool* pool, std::function<T()> work);
 
     void _built();
     QCoro::Task<bool> _take_walk(WorldWalk& walk);

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <boost/json.hpp>
 
 namespace json = boost::json;
@@ -146,6 +147,71 @@ private slots:
         // Holders are still replaced, and the file is written again.
         QVERIFY(!again->knowledge().tenant_of(3));
         QVERIFY(QFileInfo(BeltCache::path()).lastModified() > long_ago);
+    }
+
+    void large_belt_is_built_and_saved_on_workers_in_the_usual_order()
+    {
+        // More rows than are built at once, in a file larger than is read at once.
+        constexpr int planets = 300;
+        constexpr int mines = WorldCopy::INLINE_ROWS + 900;
+        FakeBelt belt(planets, mines, 2000);
+        auto copy = _copy();
+        QStringList order;
+        connect(copy.get(), &WorldCopy::field_changed, this, [&] { order << "field_changed"; });
+        connect(copy.get(), &WorldCopy::state_advanced, this, [&] { order << "state_advanced"; });
+        auto task = copy->sync(belt.ask());
+        // Every page is in; the copy is being built elsewhere and nothing of it shows yet.
+        QVERIFY(!task.isReady());
+        QCOMPARE(belt.pages_served(), 3);
+        QVERIFY(copy->belt_planets().isEmpty());
+        QVERIFY(order.isEmpty());
+        QTRY_VERIFY(task.isReady());
+        QCOMPARE(order, (QStringList { "field_changed", "state_advanced" }));
+        QCOMPARE(copy->belt_planets().size(), planets);
+        QCOMPARE(copy->belt_mines().size(), mines);
+        QCOMPARE(copy->layer().sectors_x, FakeBelt::SECTORS_X);
+        QTRY_VERIFY(!copy->saving());
+        QVERIFY(QFileInfo(BeltCache::path()).size() > WorldCopy::INLINE_FILE_BYTES);
+
+        // The next run reads the file on a worker before its first page.
+        belt.asked.clear();
+        auto again = _copy();
+        auto second = again->sync(belt.ask());
+        QVERIFY(!second.isReady());
+        QVERIFY(belt.asked.isEmpty());
+        QTRY_VERIFY(second.isReady());
+        QCOMPARE(belt.asked, QStringList { QStringLiteral(R"(world.sync {"have":{"board":4,"planets":11,"mines":7},"from":{"planets":0,"mines":0}})") });
+        QCOMPARE(again->belt_mines().size(), mines);
+        QCOMPARE(again->rock(planets)->name, QStringLiteral("P-300"));
+    }
+
+    void build_that_ends_after_its_copy_or_account_is_gone_is_dropped_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("copy destroyed") << true;
+        QTest::newRow("account changed") << false;
+    }
+    void build_that_ends_after_its_copy_or_account_is_gone_is_dropped()
+    {
+        QFETCH(bool, destroyed);
+        FakeBelt belt(300, WorldCopy::INLINE_ROWS + 900, 2000);
+        auto copy = _copy();
+        QSignalSpy fields(copy.get(), &WorldCopy::field_changed);
+        auto task = copy->sync(belt.ask());
+        QVERIFY(!task.isReady());
+        if (destroyed) {
+            copy.reset();
+            // The wait ends with the copy, not when the worker is done.
+            QVERIFY(task.isReady());
+        } else {
+            copy->forget_account();
+            QTRY_VERIFY(task.isReady());
+            QVERIFY(copy->belt_planets().isEmpty());
+            QCOMPARE(fields.count(), 1); // the forgetting's own layer cut only
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(!QFile::exists(BeltCache::path()));
     }
 
     void walk_that_runs_out_of_pages_keeps_what_was_held_data()
