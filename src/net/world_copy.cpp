@@ -42,9 +42,12 @@ public:
         , _handoff(std::make_shared<Handoff<T>>())
     {
         std::lock_guard<std::mutex> queued(_handoff->lock);
-        _future = QtConcurrent::run(pool, [handoff = _handoff, work = std::move(work)] {
+        _future = QtConcurrent::run(pool, [handoff = _handoff, work = std::move(work)]() mutable {
             std::lock_guard<std::mutex> working(handoff->lock);
             handoff->result = work();
+            // The inputs (a walk's pages) are freed here, before the main thread hears of the
+            // result, so that giving their memory back never competes with its adoption.
+            work = nullptr;
         });
     }
 
