@@ -79,6 +79,8 @@ public:
     void abandon();
     // Whether a write of the cache file is under way.
     bool saving() const { return _file_jobs > 0; }
+    // Whether a step waits for a worker.
+    bool waiting() const { return !_waiting.isEmpty(); }
 
     // The map's window: the column under its centre and a width in columns.
     void watch(int cx, int w);
