@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QCoro/QCoroTimer>
 #include <algorithm>
+#include <ctime>
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 #include <memory>
@@ -37,13 +38,22 @@ class TimedApplication : public QCoreApplication {
 public:
     using QCoreApplication::QCoreApplication;
     double longest_ms = 0.0;
+    double longest_cpu_ms = 0.0; // the same step in the main thread's own CPU time
     bool notify(QObject* receiver, QEvent* event) override
     {
         QElapsedTimer step;
         step.start();
+        const double cpu_before = thread_cpu_ms();
         const bool taken = QCoreApplication::notify(receiver, event);
+        longest_cpu_ms = std::max(longest_cpu_ms, thread_cpu_ms() - cpu_before);
         longest_ms = std::max(longest_ms, double(step.nsecsElapsed()) / 1e6);
         return taken;
+    }
+    static double thread_cpu_ms()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
     }
 };
 
@@ -87,16 +97,20 @@ std::vector<std::string> walk_pages(FakeBelt& belt)
     return pages;
 }
 
+// A page as the link keeps it: parsed into one arena that the answer holds.
 struct Parsed {
-    json::monotonic_resource arena;
+    explicit Parsed(const std::string& text)
+        : value(json::parse(text, &arena))
+    {
+    }
+    json::monotonic_resource arena; // before value, so it outlives it
     json::value value;
 };
 
 NetAnswer parsed(const std::string& text)
 {
-    auto frame = std::make_shared<Parsed>();
-    frame->value = json::parse(text, &frame->arena);
-    return NetAnswer::of(0, frame->value, frame);
+    auto frame = std::make_shared<Parsed>(text);
+    return NetAnswer::of(0, std::move(frame->value), frame);
 }
 
 // The pages as the link hands them over, parsed before the walk starts.
@@ -125,6 +139,7 @@ WorldWalk::Ask served(std::vector<NetAnswer>* pages, std::size_t* next)
 
 struct Steps {
     double longest_ms = 0.0;
+    double longest_cpu_ms = 0.0;
     double total_ms = 0.0;
 };
 
@@ -138,9 +153,11 @@ Steps run_sync(WorldCopy& copy, WorldWalk::Ask ask)
     step.start();
     auto task = copy.sync(std::move(ask));
     application->longest_ms = double(step.nsecsElapsed()) / 1e6;
+    application->longest_cpu_ms = 0.0;
     while (!task.isReady() || copy.saving())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     steps.longest_ms = application->longest_ms;
+    steps.longest_cpu_ms = application->longest_cpu_ms;
     steps.total_ms = double(whole.nsecsElapsed()) / 1e6;
     return steps;
 }
@@ -186,9 +203,11 @@ void BM_walk_main_thread_steps(benchmark::State& state)
         if (copy->belt_mines().size() != MINES)
             state.SkipWithError("the walk did not fill the copy");
         worst.longest_ms = std::max(worst.longest_ms, steps.longest_ms);
+        worst.longest_cpu_ms = std::max(worst.longest_cpu_ms, steps.longest_cpu_ms);
         worst.total_ms = std::max(worst.total_ms, steps.total_ms);
     }
     state.counters["longest_step_ms"] = worst.longest_ms;
+    state.counters["longest_step_cpu_ms"] = worst.longest_cpu_ms;
     state.counters["whole_walk_ms"] = worst.total_ms;
     state.counters["pages"] = double(made.pages.size());
 }
@@ -217,9 +236,11 @@ void BM_reconnect_load_main_thread_steps(benchmark::State& state)
         if (copy->belt_mines().size() != MINES)
             state.SkipWithError("the file did not fill the copy");
         worst.longest_ms = std::max(worst.longest_ms, steps.longest_ms);
+        worst.longest_cpu_ms = std::max(worst.longest_cpu_ms, steps.longest_cpu_ms);
         worst.total_ms = std::max(worst.total_ms, steps.total_ms);
     }
     state.counters["longest_step_ms"] = worst.longest_ms;
+    state.counters["longest_step_cpu_ms"] = worst.longest_cpu_ms;
     state.counters["whole_load_ms"] = worst.total_ms;
 }
 BENCHMARK(BM_reconnect_load_main_thread_steps)->Iterations(5)->Unit(benchmark::kMillisecond);
