@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Quivern
 import Quivern.Map
+import Quivern.Screens
 
 // The main scene: the window and its root, which holds the full screens by name. Screens that
 // this build does not have yet are simply left out; the root works with the ones present.
@@ -24,11 +25,22 @@ Window {
             objectName: "Base"
             anchors.fill: parent
         }
-
         MapScreen {
             objectName: "Map"
             anchors.fill: parent
             visible: false
+        }
+        StandingsScreen {
+            objectName: "Standings"
+            anchors.fill: parent
+        }
+        AllianceScreen {
+            objectName: "Alliance"
+            anchors.fill: parent
+        }
+        OptionsScreen {
+            objectName: "Options"
+            anchors.fill: parent
         }
     }
 }

@@ -129,6 +129,13 @@ void BeltBody::set_sun_direction(const QVector3D& direction)
         PlanetLook::light_up(m, direction);
 }
 
+void BeltBody::relight()
+{
+    set_sun_direction(_sun_direction.isNull() ? PlanetLook::light()->direction() : _sun_direction);
+    if (_plain)
+        _plain->setProperty("albedo_scale", ceiling());
+}
+
 void BeltBody::push_time(float seconds)
 {
     for (QQuick3DObject* m : {_plain.data(), _vertex.data(), _rock.data()}) {

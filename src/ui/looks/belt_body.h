@@ -64,6 +64,8 @@ public:
 
     // The sun of the three body materials (the sun look's direction until a scene sets its own).
     void set_sun_direction(const QVector3D& direction);
+    // The sun's light again after the sun look changed, and the plain material's ceiling with it.
+    void relight();
     // The run-relative seconds by which rocks turn.
     void push_time(float seconds);
 

@@ -46,6 +46,24 @@ QObject* environment_of(QQuickItem* view)
     return view ? view->property("environment").value<QObject*>() : nullptr;
 }
 
+// Takes one effect out of an environment's list, keeping the others in their order.
+void unlist(QObject* environment, QObject* effect)
+{
+    if (!environment || !effect)
+        return;
+    QQmlListReference effects(environment, "effects");
+    QList<QObject*> kept;
+    for (qsizetype i = 0; i < effects.count(); ++i) {
+        if (effects.at(i) != effect)
+            kept.append(effects.at(i));
+    }
+    if (kept.size() == effects.count())
+        return;
+    effects.clear();
+    for (QObject* other : kept)
+        effects.append(other);
+}
+
 // floor modulo: from 0 up to, not including, span
 double fposmod(double x, double span)
 {
@@ -66,6 +84,7 @@ BeltSky::~BeltSky()
 {
     // What this look made goes before the engine it was made with.
     for (Dressed& dressed : _dressed) {
+        unlist(environment_of(dressed.view), dressed.frame);
         delete dressed.dome;
         delete dressed.frame;
     }
@@ -312,16 +331,7 @@ void BeltSky::_dress(Dressed& dressed)
     set_enum(environment, "tonemapMode", passes ? "TonemapModeNone" : "TonemapModeLinear");
     QQmlListReference effects(environment, "effects");
     if (!passes) {
-        if (dressed.frame) {
-            QList<QObject*> kept;
-            for (qsizetype i = 0; i < effects.count(); ++i) {
-                if (effects.at(i) != dressed.frame)
-                    kept.append(effects.at(i));
-            }
-            effects.clear();
-            for (QObject* effect : kept)
-                effects.append(effect);
-        }
+        unlist(environment, dressed.frame);
         return;
     }
     if (!dressed.frame)

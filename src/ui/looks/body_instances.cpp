@@ -1,6 +1,39 @@
 #include "ui/looks/body_instances.h"
 
+#include <QPointer>
+#include <QVariant>
+
+namespace {
+
+QList<QPointer<BodyInstances>>& spare()
+{
+    static QList<QPointer<BodyInstances>> kept;
+    return kept;
+}
+
+} // namespace
+
 BodyInstances::BodyInstances(QQuick3DObject* parent) : QQuick3DInstancing(parent) { }
+
+BodyInstances* BodyInstances::attach(QQuick3DObject* model)
+{
+    if (!model)
+        return nullptr;
+    BodyInstances* table = nullptr;
+    while (!table && !spare().isEmpty())
+        table = spare().takeLast();
+    if (!table)
+        table = new BodyInstances;
+    model->setProperty("instancing", QVariant::fromValue(static_cast<QQuick3DInstancing*>(table)));
+    QPointer<BodyInstances> guarded(table);
+    QObject::connect(model, &QObject::destroyed, table, [guarded] {
+        if (!guarded)
+            return;
+        guarded->set_instances({});
+        spare().append(guarded);
+    });
+    return table;
+}
 
 void BodyInstances::set_instances(std::vector<Instance> instances)
 {

@@ -25,6 +25,13 @@ public:
 
     explicit BodyInstances(QQuick3DObject* parent = nullptr);
 
+    // A table drawn by `model` (set as its instancing) until the model goes away. Qt Quick 3D
+    // 6.4 keeps each table's uploaded buffer under the address of its render node and skips an
+    // upload while the node's change count matches: a table freed and a new one made at the
+    // same address would draw the old instances. So tables are never freed but handed back
+    // when their model is destroyed and taken again by the next model.
+    static BodyInstances* attach(QQuick3DObject* model);
+
     void set_instances(std::vector<Instance> instances);
     // Changes one instance's custom value (a turn set every frame); an index out of range is ignored.
     void set_custom(int index, const QVector4D& custom);

@@ -70,6 +70,12 @@ QVector3D color_of(const bj::object& preset, std::string_view key)
     return QVector3D(float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f);
 }
 
+void relight(QObject* material)
+{
+    if (material)
+        PlanetLook::light_up(material, material->property("sun_direction").value<QVector3D>());
+}
+
 // The preset's cached material, made by `make` when there is none (or its engine went away).
 QQuick3DObject* cached(QHash<int, Slot>& cache, const bj::object& preset, const char* component,
                        const std::function<void(QQuick3DObject*)>& first)
@@ -240,6 +246,11 @@ void PlanetLook::push_time(float seconds)
     BeltBody::shared()->push_time(seconds);
 }
 
+bool PlanetLook::warm_weather()
+{
+    return ShaderMaterials::prepare("PlanetCloudsMaterial");
+}
+
 void PlanetLook::forget_materials()
 {
     Caches& c = caches();
@@ -296,10 +307,7 @@ QQuick3DObject* PlanetLook::body_of(const PlanetBuilder& built, const QVector3D&
         QQuick3DObject* props = part(nullptr, *buffer.shape, props_of(sun_direction));
         if (!props)
             continue;
-        auto* instances = new BodyInstances;
-        instances->setParent(props);
-        instances->set_instances(BodyInstances::of_props(buffer));
-        props->setProperty("instancing", QVariant::fromValue(static_cast<QQuick3DInstancing*>(instances)));
+        BodyInstances::attach(props)->set_instances(BodyInstances::of_props(buffer));
     }
     return holder;
 }
@@ -346,11 +354,9 @@ QQuick3DObject* PlanetLook::deck_of(const bj::object& preset, int planet_id, con
     set_geometry(deck, cloud_shell_mesh(scale > 0.0f ? scale : float(cloud_scale(preset))));
     deck->setProperty("castsShadows", false);
     // The deck's own shader values travel as the custom data of its single instance.
-    auto* one = new BodyInstances;
-    one->setParent(deck);
     const QVector3D offset = cloud_offset(planet_id);
-    one->set_instances({BodyInstances::Instance{QMatrix4x4(), QVector4D(1, 1, 1, 1), QVector4D(offset, spin)}});
-    deck->setProperty("instancing", QVariant::fromValue(static_cast<QQuick3DInstancing*>(one)));
+    BodyInstances::attach(deck)->set_instances(
+        {BodyInstances::Instance{QMatrix4x4(), QVector4D(1, 1, 1, 1), QVector4D(offset, spin)}});
     add_material(deck, clouds_of(preset, sun_direction));
     return deck;
 }
@@ -359,7 +365,7 @@ void PlanetLook::set_deck_spin(QQuick3DObject* deck, float spin)
 {
     if (!deck)
         return;
-    auto* one = deck->findChild<BodyInstances*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* one = qobject_cast<BodyInstances*>(deck->property("instancing").value<QQuick3DInstancing*>());
     if (!one || one->count() != 1)
         return;
     QVector4D custom = one->instances().front().custom;
@@ -447,6 +453,17 @@ BeltLight* PlanetLook::light()
     static BeltLight* kept = [] {
         auto* look = new BeltLight;
         LookFile::read(look, DataPaths::data_file(QString::fromLatin1(LIGHT_FILE)), "belt_light");
+        // An edited sun reaches every material made so far, each keeping its own direction.
+        QObject::connect(look, &BeltLight::changed, look, [] {
+            Caches& c = caches();
+            for (const Slot& m : {c.surface, c.props})
+                relight(m);
+            for (const QHash<int, Slot>* cache : {&c.glow, &c.weather, &c.water}) {
+                for (const Slot& m : *cache)
+                    relight(m);
+            }
+            BeltBody::shared()->relight();
+        });
         return look;
     }();
     return kept;

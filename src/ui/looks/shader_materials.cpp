@@ -2,7 +2,6 @@
 
 #include "core/data_paths.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QQmlComponent>
@@ -52,7 +51,13 @@ QQuick3DObject* ShaderMaterials::node(const char* type)
     return _create(key, QByteArrayLiteral("import QtQuick3D\n") + type + QByteArrayLiteral(" {}\n"), {});
 }
 
-QQuick3DObject* ShaderMaterials::_create(const QString& key, const QByteArray& source, const QUrl& url)
+bool ShaderMaterials::prepare(const char* name)
+{
+    const QString file = QString::fromLatin1(name) + QStringLiteral(".qml");
+    return _component(file, {}, QUrl(QStringLiteral("qrc:/Quivern/Looks/") + file)) != nullptr;
+}
+
+QQmlComponent* ShaderMaterials::_component(const QString& key, const QByteArray& source, const QUrl& url)
 {
     Engine& s = state();
     if (!s.engine) {
@@ -71,6 +76,14 @@ QQuick3DObject* ShaderMaterials::_create(const QString& key, const QByteArray& s
         qWarning("looks: %s does not load: %s", qPrintable(key), qPrintable(component->errorString()));
         return nullptr;
     }
+    return component;
+}
+
+QQuick3DObject* ShaderMaterials::_create(const QString& key, const QByteArray& source, const QUrl& url)
+{
+    QQmlComponent* component = _component(key, source, url);
+    if (!component)
+        return nullptr;
     QObject* made = component->create();
     auto* object = qobject_cast<QQuick3DObject*>(made);
     if (!object) {
@@ -78,7 +91,7 @@ QQuick3DObject* ShaderMaterials::_create(const QString& key, const QByteArray& s
         qWarning("looks: %s is not a 3D object", qPrintable(key));
         return nullptr;
     }
-    object->setParent(s.engine);
+    object->setParent(state().engine);
     QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
     return object;
 }
@@ -87,8 +100,7 @@ QUrl ShaderMaterials::image_url(const QString& project_path)
 {
     if (project_path.isEmpty())
         return {};
-    const QDir root(DataPaths::data_dir() + QStringLiteral("/.."));
-    const QString base = QFileInfo(project_path).isAbsolute() ? project_path : root.filePath(project_path);
+    const QString base = QFileInfo(project_path).isAbsolute() ? project_path : DataPaths::project_file(project_path);
     for (const QString& ending : {QString(), QStringLiteral(".png"), QStringLiteral(".webp"), QStringLiteral(".jpg")}) {
         const QFileInfo file(base + ending);
         if (file.isFile())

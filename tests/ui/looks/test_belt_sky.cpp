@@ -300,6 +300,19 @@ private slots:
         QCOMPARE(sky.dressed_count(), 1);
     }
 
+    void a_sky_dropped_before_its_view_takes_its_passes_along()
+    {
+        auto view = _view();
+        QObject* environment = view->property("environment").value<QObject*>();
+        {
+            BeltSky sky;
+            sky.setProperty("debanding", true);
+            sky.apply(view.get());
+            QCOMPARE(QQmlListReference(environment, "effects").count(), 1);
+        }
+        QCOMPARE(QQmlListReference(environment, "effects").count(), 0);
+    }
+
     // Last: the shared look is read once from the data folder.
     void the_shared_look_without_its_file_logs_one_line()
     {

@@ -146,6 +146,16 @@ private slots:
         QVERIFY(sea->property("environment_map_url").toUrl().isEmpty());
     }
 
+    void the_weather_is_warmed_ahead_of_the_first_deck()
+    {
+        QVERIFY(PlanetLook::warm_weather());
+        PlanetLook::set_engine(nullptr);
+        QTest::ignoreMessage(QtWarningMsg, "looks: no QML engine to make PlanetCloudsMaterial.qml with");
+        QVERIFY(!PlanetLook::warm_weather());
+        PlanetLook::set_engine(&_engine);
+        QVERIFY(PlanetLook::warm_weather());
+    }
+
     void a_body_holds_surface_ocean_and_one_instanced_node_per_prop_buffer()
     {
         bj::object profile = PlanetProfile::defaults();
@@ -307,6 +317,34 @@ private slots:
         BeltBody::shared()->set_sun_direction(QVector3D(0, -1, 0));
         QCOMPARE(rock->property("sun_direction").value<QVector3D>(), QVector3D(0, -1, 0));
         QCOMPARE(rock->property("sun_light").value<QVector3D>(), PlanetLook::light()->sun_light());
+    }
+
+    void an_edited_sun_relights_every_material_made()
+    {
+        BeltLight* sun = PlanetLook::light();
+        QObject* land = PlanetLook::surface_of(QVector3D(0, 0, -1));
+        QObject* plain = BeltBody::shared()->material();
+        const float was = sun->sun_energy();
+        sun->set_sun_energy(was * 2.0f);
+        QCOMPARE(land->property("sun_light").value<QVector3D>(), sun->sun_light());
+        QCOMPARE(land->property("sun_direction").value<QVector3D>(), QVector3D(0, 0, -1));
+        QCOMPARE(real_of(plain, "albedo_scale"), BeltBody::shared()->ceiling());
+        sun->set_sun_energy(was);
+        QCOMPARE(real_of(plain, "albedo_scale"), BeltBody::shared()->ceiling());
+    }
+
+    void an_instance_table_outlives_its_model_and_serves_the_next()
+    {
+        QQuick3DObject* first = ShaderMaterials::node("Model");
+        BodyInstances* table = BodyInstances::attach(first);
+        table->set_instances({BodyInstances::Instance{}, BodyInstances::Instance{}});
+        QCOMPARE(first->property("instancing").value<QQuick3DInstancing*>(), table);
+        delete first;
+        QCOMPARE(table->count(), 0);
+        QScopedPointer<QQuick3DObject> next(ShaderMaterials::node("Model"));
+        QCOMPARE(BodyInstances::attach(next.data()), table);
+        QScopedPointer<QQuick3DObject> other(ShaderMaterials::node("Model"));
+        QVERIFY(BodyInstances::attach(other.data()) != table);
     }
 
     void a_saved_sun_reaches_the_kept_one()

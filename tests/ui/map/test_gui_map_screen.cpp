@@ -121,8 +121,9 @@ private slots:
         MapScreen* map = _f.map;
         // An asteroid alone in its cell, outside the first window.
         std::shared_ptr<Mine> far;
-        for (const auto& m : _f.game->belt_mines()) {
-            if (!_f.game->layer().mine(m->id) && !_f.game->object_at(m->cx, m->cy).planet && m->cx > 35 && m->cx < 65)
+        for (int i = 0; i < _f.game->belt_mines().size(); ++i) {
+            const std::shared_ptr<Mine> m = _f.game->belt_mines().value(FakeBelt::FIRST_MINE_ID + i);
+            if (m && !_f.game->layer().mine(m->id) && !_f.game->object_at(m->cx, m->cy).planet && m->cx > 35 && m->cx < 65)
                 far = m;
         }
         QVERIFY(far);

@@ -13,6 +13,9 @@
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
+#ifdef QUIVERN_HAS_SCREENS
+Q_IMPORT_QML_PLUGIN(Quivern_ScreensPlugin)
+#endif
 
 class TestGuiMapShell : public QObject {
     Q_OBJECT

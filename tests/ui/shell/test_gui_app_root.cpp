@@ -22,8 +22,16 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
+#if defined(QUIVERN_HAS_SCREENS) || defined(QUIVERN_HAS_MAP)
+Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
+#endif
+#ifdef QUIVERN_HAS_SCREENS
+Q_IMPORT_QML_PLUGIN(Quivern_ScreensPlugin)
+#endif
 // The main scene holds the map screen; its module joins the suite as the program's does.
+#ifdef QUIVERN_HAS_MAP
 Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
+#endif
 
 class FakeGame : public QObject {
     Q_OBJECT
@@ -124,15 +132,26 @@ private slots:
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
         QVERIFY(_screen(AppRoot::BASE)->isVisible());
         QCOMPARE(_root->trail_depth(), 0);
+#ifdef QUIVERN_HAS_MAP
         // The map waits hidden, taking no input.
         QVERIFY(_screen(AppRoot::MAP) && !_screen(AppRoot::MAP)->isVisible() && !_screen(AppRoot::MAP)->isEnabled());
-        for (int s = AppRoot::MAP + 1; s < AppRoot::SCREEN_COUNT; ++s)
+#else
+        QVERIFY(!_screen(AppRoot::MAP));
+#endif
+        for (int s : {AppRoot::REPORT, AppRoot::BATTLE})
             QVERIFY(!_screen(s)); // later screens are absent; the root runs without them
-        QTest::ignoreMessage(QtInfoMsg, "shell: no Options screen in this build");
-        _root->show_options();
+#ifdef QUIVERN_HAS_SCREENS
+        QVERIFY(_screen(AppRoot::STANDINGS) && !_screen(AppRoot::STANDINGS)->isVisible());
+        QVERIFY(_screen(AppRoot::ALLIANCE) && !_screen(AppRoot::ALLIANCE)->isVisible());
+        QVERIFY(_screen(AppRoot::OPTIONS) && !_screen(AppRoot::OPTIONS)->isVisible());
+#else
+        QVERIFY(!_screen(AppRoot::OPTIONS));
+#endif
+        QTest::ignoreMessage(QtInfoMsg, "shell: no Report screen in this build");
+        _root->show_report(7);
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
         QCOMPARE(_root->trail_depth(), 0);
-        QVERIFY(!_root->can_scout()); // a map without its overlay cannot send a spying fleet
+        QVERIFY(!_root->can_scout()); // no game here: no base can be asked to spy
 
         auto* fps = _root->findChild<QQuickItem*>("Fps");
         QVERIFY(fps && fps->isVisible());
