@@ -50,27 +50,40 @@ void FrameDriver::attach(QQuickWindow* window)
 void FrameDriver::add(Stage stage, QObject* owner, Step step)
 {
     remove(stage, owner);
+    // During a frame the list is not touched: the work joins it when the frame has run.
+    if (_running) {
+        _pending.push_back(Entry{stage, owner, std::move(step)});
+        return;
+    }
+    _insert(Entry{stage, owner, std::move(step)});
+}
+
+void FrameDriver::_insert(Entry entry)
+{
+    const Stage stage = entry.stage;
     const auto at = std::find_if(_entries.begin(), _entries.end(), [stage](const Entry& e) { return e.stage > stage; });
-    _entries.insert(at, Entry{stage, owner, std::move(step)});
+    _entries.insert(at, std::move(entry));
 }
 
 void FrameDriver::remove(Stage stage, QObject* owner)
 {
-    // While a frame runs the entry is only emptied: the loop over the list stays valid.
+    // While a frame runs the entry is only marked: the loop over the list stays valid, and a
+    // step that removes itself is not destroyed while it runs.
     for (Entry& e : _entries) {
-        if (e.stage == stage && e.owner == owner) {
+        if (e.stage == stage && e.owner == owner)
             e.owner = nullptr;
-            e.step = nullptr;
-        }
     }
+    _pending.erase(std::remove_if(_pending.begin(), _pending.end(),
+                       [&](const Entry& e) { return e.stage == stage && e.owner == owner; }),
+        _pending.end());
     if (!_running)
-        _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.step; }), _entries.end());
+        _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.owner; }), _entries.end());
 }
 
 bool FrameDriver::has(Stage stage, const QObject* owner) const
 {
-    return std::any_of(_entries.begin(), _entries.end(),
-        [&](const Entry& e) { return e.stage == stage && e.owner == owner && e.step; });
+    const auto same = [&](const Entry& e) { return e.stage == stage && e.owner == owner && e.step; };
+    return std::any_of(_entries.begin(), _entries.end(), same) || std::any_of(_pending.begin(), _pending.end(), same);
 }
 
 void FrameDriver::run(double delta)
@@ -79,15 +92,21 @@ void FrameDriver::run(double delta)
         return;
     _running = true;
     ++_frames;
-    // Work added during the frame waits for the next one.
-    const size_t count = _entries.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        // Checked again before each call: an earlier step may have removed this one's owner.
         if (_entries[i].owner && _entries[i].step)
             _entries[i].step(delta);
     }
     _running = false;
     _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.owner || !e.step; }),
         _entries.end());
+    // Work added during the frame waits for the next one.
+    std::vector<Entry> added;
+    added.swap(_pending);
+    for (Entry& entry : added) {
+        if (entry.owner)
+            _insert(std::move(entry));
+    }
 }
 
 void FrameDriver::set_clock(std::function<double()> seconds)

@@ -52,11 +52,13 @@ private:
         Step step;
     };
 
+    void _insert(Entry entry);
     void _frame();
     void _idle();
     double _seconds() const;
 
     std::vector<Entry> _entries; // kept in stage order, then in order of adding
+    std::vector<Entry> _pending; // added during a frame
     QPointer<QQuickWindow> _window;
     QTimer _idle_timer;
     QElapsedTimer _steady;
