@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Quivern
+import Quivern.Screens
 
 // The main scene: the window and its root, which holds the full screens by name. Screens that
 // this build does not have yet are simply left out; the root works with the ones present.
@@ -19,7 +20,7 @@ Window {
         id: root
         objectName: "AppRoot"
 
-        BaseStandIn {
+        BaseScreen {
             objectName: "Base"
             anchors.fill: parent
         }
