@@ -73,6 +73,13 @@ std::shared_ptr<const json::object> result_object(NetAnswer& answer)
     return std::shared_ptr<const json::object>(result, &result->get_object());
 }
 
+// The game of this run, for the few widgets that read it by themselves.
+QPointer<Game>& live()
+{
+    static QPointer<Game> game;
+    return game;
+}
+
 } // namespace
 
 Game::Game(QObject* parent)
@@ -89,6 +96,12 @@ Game::Game(NetClient* net, QObject* parent)
 {
     _attach_world();
     _attach(net ? net : new NetClient(this));
+    live() = this;
+}
+
+Game* Game::instance()
+{
+    return live();
 }
 
 Game::~Game()

@@ -53,6 +53,10 @@ public:
     explicit Game(NetClient* net, QObject* parent = nullptr);
     ~Game() override;
 
+    // The game made last and still alive, or null: what the widgets that read the game by
+    // themselves (the stock chips) find.
+    static Game* instance();
+
     // Loads the definitions and opens the link unless the program runs "--offline". False, with
     // the critical line "failed to load <path>", when the definitions cannot be read.
     bool start();

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQmlProperty>
 
 namespace {
 QString text_of(const boost::json::value* v)
@@ -117,6 +118,27 @@ QFont Theme::font(const QString& variation) const
     f.setPixelSize(font_size(variation));
     f.setBold(v && v->bold);
     return f;
+}
+
+void Theme::dress(QObject* target, const QString& variation) const
+{
+    if (target == nullptr)
+        return;
+    auto write = [target](const char* path, const QVariant& value) {
+        QQmlProperty property(target, QString::fromLatin1(path));
+        if (property.isValid())
+            property.write(value);
+    };
+    write("font", font(variation));
+    auto paint = [&](const char* slot, const char* path) {
+        const QColor c = color_of(variation, QString::fromLatin1(slot));
+        if (c.alpha() > 0)
+            write(path, c);
+    };
+    paint("font_color", "color");
+    // The Basic style fills bars and grooves in palette.dark over palette.midlight.
+    paint("fill", "palette.dark");
+    paint("track", "palette.midlight");
 }
 
 bool Theme::load_fonts()

@@ -36,6 +36,10 @@ public:
     Q_INVOKABLE int font_size(const QString& variation) const;
     Q_INVOKABLE QFont font(const QString& variation) const;
     Q_INVOKABLE bool has_variation(const QString& variation) const { return _types.contains(variation); }
+    // Gives a label, or a control, the look of a variation: its font where the target has one,
+    // its "font_color" as the text colour, and its "fill" and "track" as the colours that the
+    // controls' style paints bars and grooves with. Slots the variation lacks are left alone.
+    Q_INVOKABLE void dress(QObject* target, const QString& variation) const;
 
     // Loads the font files the theme names (beside the data folder), so no system font is
     // needed, and makes the theme's family at its default size the application's font; false

@@ -6,7 +6,7 @@
 
 namespace {
 // Qt Quick Controls' AbstractButton.display values.
-constexpr int ICON_ONLY = 1;
+constexpr int ICON_ONLY = 0;
 constexpr int TEXT_BESIDE_ICON = 2;
 constexpr int TEXT_UNDER_ICON = 3;
 constexpr int MAX_ICON_ABOVE = 32;

@@ -1,0 +1,60 @@
+#include "ui/shell/price_tag.h"
+
+#include "ui/shell/layout_nodes.h"
+#include "ui/shell/theme.h"
+#include "ui/shell/ui_kit.h"
+
+#include <cmath>
+
+PriceTag::PriceTag(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+}
+
+void PriceTag::componentComplete()
+{
+    QQuickItem::componentComplete();
+    _icon = LayoutNodes::find(this, QStringLiteral("Icon"));
+    _value = LayoutNodes::find(this, QStringLiteral("Value"));
+    connect(Theme::instance(), &Theme::changed, this, &PriceTag::_redress);
+    _redress();
+}
+
+void PriceTag::set_tone(Tone tone)
+{
+    if (tone == _tone)
+        return;
+    _tone = tone;
+    _redress();
+    emit tone_changed();
+}
+
+void PriceTag::show_amount(int res, double amount, bool is_short)
+{
+    // NaN and infinities are no price to show either.
+    if (!(amount > 0.0) || !std::isfinite(amount)) {
+        setVisible(false);
+        return;
+    }
+    setVisible(true);
+    _res = res;
+    _short = is_short;
+    if (_icon)
+        _icon->setProperty("source", UiKit::res_icon(res));
+    if (_value)
+        _value->setProperty("text", UiKit::amount(amount));
+    _redress();
+}
+
+void PriceTag::_redress()
+{
+    if (!_value)
+        return;
+    Theme::instance()->dress(_value, QStringLiteral("Number"));
+    QColor ink = UiKit::res_color(_res);
+    if (_tone == INK)
+        ink = UiKit::BG_DEEP;
+    else if (_short)
+        ink = UiKit::DANGER;
+    _value->setProperty("color", ink);
+}
