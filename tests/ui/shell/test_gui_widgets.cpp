@@ -291,6 +291,11 @@ private slots:
             if (c.lit < 10)
                 QCOMPARE(image.pixelColor(int(9 * 24.2 + 11), 0), UiKit::LINE); // an empty cell's outline
         }
+        // 7 of 25 in 25 cells is 7 ÷ 25 × 25 = 7.000000000000001 in floating point: still 7 cells.
+        const QImage wide = paint(7, 25, 600);
+        QCOMPARE(CapacityBar::cells_for(600), 25);
+        QCOMPARE(wide.pixelColor(int(6 * 24 + 11), 10), UiKit::DATA);
+        QCOMPARE(wide.pixelColor(int(7 * 24 + 11), 10), UiKit::BG_DEEP);
         const QImage none = paint(5, 0);
         QCOMPARE(none.pixelColor(120, 10), QColor(Qt::magenta));
         const QImage narrow = paint(1, 2, 10);
@@ -470,7 +475,25 @@ private slots:
         QVERIFY(!first->property("pressed").toBool()); // the button heard its press cancelled
         QVERIFY(!scroll->dragging());
 
-        // The mouse is no finger: it presses the button and scrolls nothing.
+        // A control that knows only the mouse hears the finger as Qt's mouse: the same rules hold.
+        QQuickItem* tappable = _find("Tappable");
+        scroll->set_scroll_y(0);
+        _drag_up(_centre(tappable), 15, 5, 16);
+        QCOMPARE(tappable->property("taps").toInt(), 1);
+        QCOMPARE(scroll->scroll_y(), 0);
+        _drag_up(_centre(tappable), 40, 10, 16);
+        QCOMPARE(tappable->property("taps").toInt(), 1);
+        QCOMPARE(scroll->scroll_y(), 40);
+        QVERIFY(!tappable->property("pressed").toBool());
+        scroll->set_scroll_y(17);
+
+        // The wheel scrolls; the mouse is no finger: it presses the button and scrolls nothing.
+        const QPointF over = _centre(scroll);
+        QWheelEvent down_a_notch(over, _window->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(_window, &down_a_notch);
+        QCOMPARE(scroll->scroll_y(), 17 + TouchScroll::WHEEL_STEP);
+        scroll->set_scroll_y(17);
         QTest::mouseClick(_window, Qt::LeftButton, {}, _centre(first));
         QCOMPARE(clicked.count(), 2);
         QCOMPARE(scroll->scroll_y(), 17);
