@@ -557,13 +557,11 @@ BaseScreenItem {
                         radius: 8
                     }
 
-                    // ---- research: the research pane takes this place ----
-                    Rectangle {
+                    // ---- research ----
+                    TechPane {
                         objectName: "TechPane"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        color: Theme.color("panel")
-                        radius: 8
                     }
 
                     Item {

@@ -24,12 +24,13 @@ ShipCardItem {
             border.width: 2
             border.color: Theme.color("line")
 
-            // The turnable portrait takes this place once the looks library provides it.
-            Item {
+            // The turnable portrait; its layout is the looks library's.
+            Loader {
                 objectName: "ShipView"
                 anchors.fill: parent
                 anchors.margins: 2
                 visible: false
+                source: "qrc:/Quivern/ui/ship_view.qml"
             }
             Image {
                 objectName: "Portrait"

@@ -7,7 +7,11 @@
 #include "ui/screens/base_chip.h"
 #include "ui/screens/dock_row.h"
 #include "ui/screens/layout_rows.h"
+#include "ui/screens/screen_layouts.h"
 #include "ui/screens/mission_row.h"
+#include "ui/screens/module_row.h"
+#include "ui/screens/research_row.h"
+#include "ui/screens/tech_pane.h"
 #include "ui/screens/press_relay.h"
 #include "ui/screens/ship_card.h"
 #include "ui/screens/ship_row.h"
@@ -40,10 +44,10 @@ const char* const NODES[] = {
     "ScienceTitle", "ScienceBar", "ScienceTime", "Yard", "ShipList", "ShipCard", "Build", "Shipyard", "BatchRow",
     "Minus", "Plus", "MaxBatch", "ShipAmount", "BuildShips", "BuildBox", "Verb", "BuildPrice0", "BuildPrice1",
     "BuildPrice2", "BuildTime", "ShipNeeds", "ShipQueue", "ShipQueueBar", "Dock", "DockState", "DockList",
-    "MissionEmpty", "MissionList", "TabOverview", "TabBuildings", "TabFleet", "TabSummary", "TabTech",
+    "MissionEmpty", "MissionList", "TechPane", "TabOverview", "TabBuildings", "TabFleet", "TabSummary", "TabTech",
     "SideScroll", "ModuleScroll", "FleetScroll"};
 // Panes that other parts of the client fill; a build without them leaves their place empty.
-const char* const HOSTED[] = {"SummaryPane", "TechPane", "BattleReport"};
+const char* const HOSTED[] = {"SummaryPane", "BattleReport"};
 
 const char* const PANE_BODIES[BaseScreen::PANE_COUNT] = {"SideScroll", "ModuleScroll", "FleetScroll", "SummaryPane", "TechPane"};
 const char* const PANE_TABS[BaseScreen::PANE_COUNT] = {"TabOverview", "TabBuildings", "TabFleet", "TabSummary", "TabTech"};
@@ -106,26 +110,6 @@ void BaseScreen::_relay(QQuickItem* from, const char* signal, const char* own)
         connect(from, signal, this, own);
 }
 
-void BaseScreen::_make_rows(const QString& file, const char* list, const char* setup, const char* signal,
-                            const std::function<void(QQuickItem*, QObject*)>& wire, const QList<QObject*>& defs,
-                            QVector<QPointer<QQuickItem>>& rows)
-{
-    // The module and research rows are their own library's; a build without them leaves the lists empty.
-    if (!LayoutRows::exists(file))
-        return;
-    for (QObject* def : defs) {
-        QQuickItem* row = LayoutRows::make(this, file, _node(list));
-        if (row == nullptr)
-            continue;
-        rows << row;
-        if (!has_method(row, QByteArray(setup).append("(QObject*)").constData())
-            || !QMetaObject::invokeMethod(row, setup, Q_ARG(QObject*, def)))
-            qWarning("screens: the %s row cannot be set up", qPrintable(file));
-        (void)signal;
-        wire(row, def);
-    }
-}
-
 void BaseScreen::_start()
 {
     Game* game = _game;
@@ -152,29 +136,29 @@ void BaseScreen::_start()
     }
     _show_pane(OVERVIEW);
     // 4, 5. Module and research rows, once per definition.
-    QList<QObject*> modules;
-    for (const auto& def : game->data().modules)
-        modules << def.get();
-    _make_rows(QStringLiteral("ModuleRow.qml"), "ModuleList", "setup", "build_pressed(QString)",
-               [this](QQuickItem* row, QObject*) {
-                   connect(row, SIGNAL(build_pressed(QString)), this, SLOT(_on_build(QString)));
-               },
-               modules, _module_rows);
-    QList<QObject*> branches;
-    for (const auto& def : game->data().research)
-        branches << def.get();
-    _make_rows(QStringLiteral("ResearchRow.qml"), "ResearchList", "setup", "research_pressed(QString)",
-               [this](QQuickItem* row, QObject*) {
-                   connect(row, SIGNAL(research_pressed(QString)), this, SLOT(_on_research(QString)));
-               },
-               branches, _research_rows);
+    for (const auto& def : game->data().modules) {
+        auto* row = ScreenLayouts::make_as<ModuleRow>(QStringLiteral("ModuleRow.qml"), _node("ModuleList"));
+        if (row == nullptr)
+            continue;
+        _module_rows << row;
+        row->setup(def);
+        connect(row, &ModuleRow::build_pressed, this, &BaseScreen::_on_build);
+    }
+    for (const auto& def : game->data().research) {
+        auto* row = ScreenLayouts::make_as<ResearchRow>(QStringLiteral("ResearchRow.qml"), _node("ResearchList"));
+        if (row == nullptr)
+            continue;
+        _research_rows << row;
+        row->setup(def);
+        connect(row, &ResearchRow::research_pressed, this, &BaseScreen::_on_research);
+    }
     // Definitions without the default class start the shipyard on their first class, so that
     // the card and the build button show something that can be built.
     if (!game->data().ship(_ship_class) && !game->data().ships.isEmpty())
         _ship_class = game->data().ships.first()->id;
     // 6. Ship rows: pressing one chooses its class, and the refresh shows it alone as pressed.
     for (const auto& def : game->data().ships) {
-        auto* row = qobject_cast<ShipRow*>(LayoutRows::make(this, QStringLiteral("ShipRow.qml"), _node("ShipList")));
+        auto* row = qobject_cast<ShipRow*>(ScreenLayouts::make(QStringLiteral("ShipRow.qml"), _node("ShipList")));
         if (row == nullptr)
             continue;
         _ship_rows << row;
@@ -329,8 +313,8 @@ void BaseScreen::_fit_columns()
     for (const char* body : {"ModuleScroll", "SummaryPane"})
         set_attached(_node(body), "Layout.minimumWidth", list);
     _fit_yard();
-    if (QQuickItem* tech = _node("TechPane"); has_method(tech, "fit_tabs(double)"))
-        QMetaObject::invokeMethod(tech, "fit_tabs", Q_ARG(double, _room));
+    if (auto* tech = qobject_cast<TechPane*>(_node("TechPane")))
+        tech->fit_tabs(_room);
 }
 
 void BaseScreen::_fit_yard()
@@ -375,13 +359,13 @@ void BaseScreen::_refresh()
     _refresh_fleet();
     _refresh_dock();
     _refresh_missions();
-    for (const QPointer<QQuickItem>& row : std::as_const(_module_rows)) {
-        if (has_method(row, "refresh()"))
-            QMetaObject::invokeMethod(row, "refresh");
+    for (const QPointer<ModuleRow>& row : std::as_const(_module_rows)) {
+        if (row)
+            row->refresh();
     }
-    for (const QPointer<QQuickItem>& row : std::as_const(_research_rows)) {
-        if (has_method(row, "refresh()"))
-            QMetaObject::invokeMethod(row, "refresh");
+    for (const QPointer<ResearchRow>& row : std::as_const(_research_rows)) {
+        if (row)
+            row->refresh();
     }
     emit refreshed();
 }
@@ -441,7 +425,7 @@ void BaseScreen::_rebuild_bases()
     LayoutRows::trim(list, int(bases.size()));
     while (LayoutRows::count(list) < bases.size()) {
         const int index = LayoutRows::count(list);
-        auto* chip = qobject_cast<BaseChip*>(LayoutRows::make(this, QStringLiteral("BaseChip.qml"), list));
+        auto* chip = qobject_cast<BaseChip*>(ScreenLayouts::make(QStringLiteral("BaseChip.qml"), list));
         if (chip == nullptr)
             break;
         connect(chip, &BaseChip::pressed, this, [this, index] {
@@ -825,7 +809,7 @@ void BaseScreen::_refresh_dock()
     QQuickItem* list = _node("DockList");
     LayoutRows::trim(list, int(damaged.size()));
     while (list && LayoutRows::count(list) < damaged.size()) {
-        auto* row = qobject_cast<DockRow*>(LayoutRows::make(this, QStringLiteral("DockRow.qml"), list));
+        auto* row = qobject_cast<DockRow*>(ScreenLayouts::make(QStringLiteral("DockRow.qml"), list));
         if (row == nullptr)
             break;
         QPointer<DockRow> guard(row);
@@ -860,7 +844,7 @@ void BaseScreen::_refresh_missions()
     QQuickItem* list = _node("MissionList");
     LayoutRows::trim(list, int(missions.size()));
     while (list && LayoutRows::count(list) < missions.size()) {
-        auto* row = qobject_cast<MissionRow*>(LayoutRows::make(this, QStringLiteral("MissionRow.qml"), list));
+        auto* row = qobject_cast<MissionRow*>(ScreenLayouts::make(QStringLiteral("MissionRow.qml"), list));
         if (row == nullptr)
             break;
         connect(row, &MissionRow::place_requested, this, &BaseScreen::place_requested);

@@ -15,6 +15,8 @@ class BaseChip;
 class DockRow;
 class Game;
 class MissionRow;
+class ModuleRow;
+class ResearchRow;
 class ShipCard;
 class ShipRow;
 
@@ -89,9 +91,6 @@ private:
     void _show_pane(int pane);
     void _connect_press(const char* name, const std::function<void()>& action);
     void _relay(QQuickItem* from, const char* signal, const char* own);
-    void _make_rows(const QString& file, const char* list, const char* setup, const char* signal,
-                    const std::function<void(QQuickItem*, QObject*)>& wire, const QList<QObject*>& defs,
-                    QVector<QPointer<QQuickItem>>& rows);
     void _show_no_base();
     void _refresh_summary();
     void _refresh_rock();
@@ -118,8 +117,8 @@ private:
     int _named_base = 0;
     QString _name_fault;
     bool _editing_name = false;
-    QVector<QPointer<QQuickItem>> _module_rows;
-    QVector<QPointer<QQuickItem>> _research_rows;
+    QVector<QPointer<ModuleRow>> _module_rows;
+    QVector<QPointer<ResearchRow>> _research_rows;
     QVector<QPointer<ShipRow>> _ship_rows;
     int _ship_batch = 1;
     QString _ship_class = QStringLiteral("barge");

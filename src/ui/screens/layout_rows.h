@@ -4,18 +4,12 @@
 
 class QQuickItem;
 
-// Rows that the screens make at run time from their layouts under scenes/screens, and the
-// lists that hold them. A row is owned by its list: removing it from the list deletes it.
+// The lists that hold the rows a screen makes at run time (ScreenLayouts makes them): rows are
+// counted, reached and trimmed from the end. A row is owned by its list: removing it deletes it.
 class LayoutRows {
 public:
     LayoutRows() = delete;
 
-    static QString url_of(const QString& file);
-    // Whether this build carries that row layout.
-    static bool exists(const QString& file);
-    // A new row from the layout `file`, appended to `list`; null with one log line when the
-    // layout cannot be made (or `owner` is not in a QML engine).
-    static QQuickItem* make(QQuickItem* owner, const QString& file, QQuickItem* list);
     // Removes every child of the list (the designer's sample rows).
     static void clear(QQuickItem* list);
     // Removes rows from the end until `count` are left.

@@ -5,6 +5,8 @@
 #include "core/text_tables.h"
 #include "net/ship_class.h"
 #include "ui/screens/layout_rows.h"
+#include "ui/screens/screen_layouts.h"
+#include "ui/looks/ship_view.h"
 #include "ui/shell/layout_nodes.h"
 #include "ui/shell/theme.h"
 #include "ui/shell/ui_kit.h"
@@ -45,7 +47,7 @@ void ShipCard::componentComplete()
     LayoutRows::clear(right);
     const int half = int(STATS.size() + 1) / 2;
     for (int i = 0; i < int(STATS.size()); ++i)
-        _rows << LayoutRows::make(this, QStringLiteral("ShipStat.qml"), i < half ? left : right);
+        _rows << ScreenLayouts::make(QStringLiteral("ShipStat.qml"), i < half ? left : right);
     _caption();
     connect(&TextTables::instance(), &TextTables::locale_changed, this, [this] {
         _caption();
@@ -86,10 +88,8 @@ void ShipCard::show_class(const std::shared_ptr<ShipDef>& def, const std::shared
     _info = info;
     _ship = def->id;
     // The portrait is the looks library's; a build or layout without it shows the picture.
-    bool modelled = false;
-    if (_view && _view->metaObject()->indexOfMethod("show_class(QObject*)") >= 0
-        && !QMetaObject::invokeMethod(_view, "show_class", Q_RETURN_ARG(bool, modelled), Q_ARG(QObject*, def.get())))
-        modelled = false;
+    auto* portrait = _view ? qobject_cast<ShipView*>(_view->property("item").value<QObject*>()) : nullptr;
+    const bool modelled = portrait && portrait->show_class(def);
     if (_view)
         _view->setVisible(modelled);
     if (_portrait) {
