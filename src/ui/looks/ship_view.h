@@ -21,14 +21,14 @@ class ShipStudio;
 
 // The turnable portrait of one ship class: the model in an offscreen 3D view, lit by the
 // studio, framed so that every turn the player can give fits, turned with one finger. Its layout
-// (scenes/ui/ship_view.qml) holds the parts by name: Stage (the offscreen view), Screen (the
+// (scenes/widgets/ShipView.qml, a ShipViewItem root) holds the parts by name: Stage (the offscreen view), Screen (the
 // picture that shows it), Camera, Pivot (what the model turns on), Model (the holder of the
 // model's parts, under the pivot), Breath (holds the "idle" animation), Room (the view's
 // environment) and the lamps Key, Fill and Rim. A class without a model shows its box, lit the
 // same way, so the view is never empty; only a model can be turned.
 class ShipView : public QQuickItem {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(ShipViewItem)
     Q_PROPERTY(bool has_model READ has_model NOTIFY model_changed)
     Q_PROPERTY(double yaw READ yaw NOTIFY turned)
     Q_PROPERTY(double pitch READ pitch NOTIFY turned)

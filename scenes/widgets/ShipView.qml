@@ -4,7 +4,7 @@ import Quivern.Looks
 
 // The ship portrait of the ship card. The view renders offscreen into Stage and is shown by
 // Screen; the model's parts go under Model, which turns on Pivot; Sway carries the idle rock.
-ShipView {
+ShipViewItem {
     id: view
     implicitWidth: 400
     implicitHeight: 300
