@@ -24,13 +24,11 @@ ShipCardItem {
             border.width: 2
             border.color: Theme.color("line")
 
-            // The turnable portrait; its layout is the looks library's.
-            Loader {
+            ShipView {
                 objectName: "ShipView"
                 anchors.fill: parent
                 anchors.margins: 2
                 visible: false
-                source: "qrc:/Quivern/ui/ship_view.qml"
             }
             Image {
                 objectName: "Portrait"

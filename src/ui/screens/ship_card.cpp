@@ -88,7 +88,7 @@ void ShipCard::show_class(const std::shared_ptr<ShipDef>& def, const std::shared
     _info = info;
     _ship = def->id;
     // The portrait is the looks library's; a build or layout without it shows the picture.
-    auto* portrait = _view ? qobject_cast<ShipView*>(_view->property("item").value<QObject*>()) : nullptr;
+    auto* portrait = qobject_cast<ShipView*>(_view);
     const bool modelled = portrait && portrait->show_class(def);
     if (_view)
         _view->setVisible(modelled);

@@ -12,7 +12,7 @@ class ShipDef;
 
 // The chosen class's card in the shipyard: the turnable portrait (or the class's picture), its
 // name, description and roles, and six stat rows in two columns. Its layout
-// (screens/ShipCard.qml) holds "ShipView" (the place that loads the portrait), "Portrait", "ClassName", "Description", "Roles" and
+// (screens/ShipCard.qml) holds "ShipView", "Portrait", "ClassName", "Description", "Roles" and
 // the lists "StatsLeft" and "StatsRight"; each stat row (screens/ShipStat.qml) holds "Caption"
 // and "Value".
 class ShipCard : public QQuickItem {

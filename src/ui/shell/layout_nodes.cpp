@@ -27,9 +27,10 @@ const QQmlContext* own_context(const QQuickItem* root)
     return first;
 }
 
-// Names count only on items of the root's own layout; the search goes on through those and
-// through frames that controls make in code (which carry no context), never into the insides
-// of a nested layout or of a control's style.
+// Names count only on items of the root's own layout, so that the names inside a nested layout
+// or a control's style never answer. The search still passes through their insides: a nested
+// layout may hold items of ours that it took in as its content (a scrolling container moves
+// them under its own frame when it completes).
 QQuickItem* find_below(QQuickItem* node, const QString& name, const QQmlContext* own)
 {
     const QList<QQuickItem*> children = node->childItems();
@@ -38,9 +39,6 @@ QQuickItem* find_below(QQuickItem* node, const QString& name, const QQmlContext*
             return child;
     }
     for (QQuickItem* child : children) {
-        const QQmlContext* context = context_of(child);
-        if (own != nullptr && context != nullptr && context != own)
-            continue;
         if (QQuickItem* found = find_below(child, name, own))
             return found;
     }
