@@ -7,6 +7,8 @@ import Quivern.Screens
 // One base of the base strip.
 BaseChipItem {
     id: chip
+    // Set by the chip when a hostile fleet comes at its base.
+    property bool alarmed: false
     Layout.fillWidth: true
     implicitWidth: 320
     implicitHeight: button.implicitHeight
@@ -43,6 +45,7 @@ BaseChipItem {
                 elide: Text.ElideRight
                 Layout.fillWidth: true
                 font: { Theme.revision; return Theme.font("Secondary") }
+                color: chip.alarmed ? Theme.color("danger") : Theme.color_of("Secondary", "font_color")
             }
         }
     }

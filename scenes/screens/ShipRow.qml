@@ -40,6 +40,7 @@ ShipRowItem {
                     text: "0"
                     textFormat: Text.PlainText
                     font: { Theme.revision; return Theme.font("Number") }
+                    color: button.variation === "TabOn" ? Theme.color_of("TabOn", "font_color") : Theme.color("data")
                 }
             }
             RowLayout {

@@ -3,7 +3,6 @@
 #include "net/planet.h"
 #include "ui/shell/layout_nodes.h"
 #include "ui/shell/place_link.h"
-#include "ui/shell/theme.h"
 #include "ui/shell/ui_kit.h"
 
 BaseChip::BaseChip(QQuickItem* parent)
@@ -26,6 +25,16 @@ void BaseChip::componentComplete()
 
 void BaseChip::fill(const QString& title, const Planet* place, const QString& doing, bool chosen, bool alarmed)
 {
+    const QString address = place ? place->address() : QString();
+    const int flags = (chosen ? 1 : 0) | (alarmed ? 2 : 0);
+    if (title == _shown_title && doing == _shown_doing && place == _shown_place && address == _shown_address
+        && flags == _shown_flags)
+        return;
+    _shown_title = title;
+    _shown_doing = doing;
+    _shown_place = place;
+    _shown_address = address;
+    _shown_flags = flags;
     if (_title)
         UiKit::show_plain(_title, title);
     if (_address) {
@@ -34,8 +43,9 @@ void BaseChip::fill(const QString& title, const Planet* place, const QString& do
     }
     if (_doing) {
         _doing->setProperty("text", doing);
-        _doing->setProperty("color", alarmed ? UiKit::DANGER : Theme::instance()->color_of(QStringLiteral("Secondary"), QStringLiteral("font_color")));
     }
+    // The layout paints the line in the danger colour while this is set.
+    setProperty("alarmed", alarmed);
     if (_chip)
         _chip->setProperty("variation", chosen ? QStringLiteral("QuietOn") : QStringLiteral("Quiet"));
 }

@@ -30,4 +30,10 @@ private:
     QPointer<QQuickItem> _title;
     QPointer<PlaceLink> _address;
     QPointer<QQuickItem> _doing;
+    // What fill last wrote, so that an unchanged chip costs a comparison.
+    QString _shown_title;
+    QString _shown_doing;
+    const Planet* _shown_place = nullptr;
+    QString _shown_address;
+    int _shown_flags = -1;
 };

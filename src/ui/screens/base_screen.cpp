@@ -13,6 +13,7 @@
 #include "ui/screens/research_row.h"
 #include "ui/screens/tech_pane.h"
 #include "ui/screens/press_relay.h"
+#include "ui/screens/queue_line.h"
 #include "ui/screens/ship_card.h"
 #include "ui/screens/ship_row.h"
 #include "ui/shell/layout_nodes.h"
@@ -297,6 +298,9 @@ void BaseScreen::_show_pane(int pane)
 
 void BaseScreen::_fix_note_height()
 {
+    // A theme change dresses the note again in its variation, at the new sizes.
+    if (sender() == Theme::instance() && !_note_variation.isEmpty())
+        Theme::instance()->dress(_node("EnergyNote"), _note_variation);
     QQuickItem* note = _node("EnergyNote");
     if (note == nullptr)
         return;
@@ -634,50 +638,44 @@ void BaseScreen::_refresh_energy()
         note->setProperty("text", surplus > 1.0
                                       ? UiKit::text(QStringLiteral("ENERGY_SURPLUS"), {QString::number(rounded((surplus - 1.0) * 100.0))})
                                       : UiKit::text(QStringLiteral("покрытие полное")));
-        Theme::instance()->dress(note, QStringLiteral("Secondary"));
+        _dress_note(QStringLiteral("Secondary"));
     } else {
         note->setProperty("text", UiKit::text(QStringLiteral("ENERGY_SHORT"), {QString::number(rounded(coverage * 100.0))}));
-        Theme::instance()->dress(note, QStringLiteral("Warn"));
+        _dress_note(QStringLiteral("Warn"));
     }
+}
+
+void BaseScreen::_dress_note(const QString& variation)
+{
+    if (variation == _note_variation)
+        return;
+    _note_variation = variation;
+    Theme::instance()->dress(_node("EnergyNote"), variation);
+    _fix_note_height();
 }
 
 void BaseScreen::_refresh_queue()
 {
     const std::shared_ptr<BaseState> base = _game->base();
+    QQuickItem* title = _node("QueueTitle");
+    QQuickItem* bar = _node("QueueBar");
+    QQuickItem* time = _node("QueueTime");
     const std::optional<QueueEntry> first = UiKit::soonest(base->queue);
     if (!first) {
-        _set_text("QueueTitle", UiKit::text(QStringLiteral("Очередь пуста")));
-        _set_bar("QueueBar", 0.0);
-        _set_text("QueueTime", UiKit::NONE);
+        QueueLine::show_idle(title, bar, time, QStringLiteral("Очередь пуста"));
         return;
     }
     const auto def = _game->data().module(first->what);
-    QString title = UiKit::text(QStringLiteral("QUEUE_LEVEL"),
-                                {def ? UiKit::text(def->display_name) : QStringLiteral("?"), QString::number(first->target_level)});
+    QString text = UiKit::text(QStringLiteral("QUEUE_LEVEL"),
+                               {def ? UiKit::text(def->display_name) : QStringLiteral("?"), QString::number(first->target_level)});
     if (base->queue.size() > 1)
-        title = UiKit::text(QStringLiteral("CHIP_ALSO"), {title, QString::number(base->queue.size() - 1)});
-    const double now = _game->now();
-    _set_text("QueueTitle", title);
-    _set_bar("QueueBar", first->progress(now) * 100.0);
-    _set_text("QueueTime", UiKit::duration(first->finishes_at() - now));
+        text = UiKit::text(QStringLiteral("CHIP_ALSO"), {text, QString::number(base->queue.size() - 1)});
+    QueueLine::show_job(title, bar, time, text, *first, _game->now());
 }
 
 void BaseScreen::_refresh_science()
 {
-    const auto& queue = _game->empire().research_queue;
-    if (queue.isEmpty()) {
-        _set_text("ScienceTitle", UiKit::text(QStringLiteral("Наука не идёт")));
-        _set_bar("ScienceBar", 0.0);
-        _set_text("ScienceTime", UiKit::NONE);
-        return;
-    }
-    const QueueEntry& first = queue.first();
-    const auto def = _game->data().branch(first.what);
-    const double now = _game->now();
-    _set_text("ScienceTitle", UiKit::text(QStringLiteral("QUEUE_LEVEL"),
-                                          {def ? UiKit::text(def->display_name) : QStringLiteral("?"), QString::number(first.target_level)}));
-    _set_bar("ScienceBar", first.progress(now) * 100.0);
-    _set_text("ScienceTime", UiKit::duration(first.finishes_at() - now));
+    QueueLine::show_science(_node("ScienceTitle"), _node("ScienceBar"), _node("ScienceTime"), *_game);
 }
 
 // ---- shipyard ----
@@ -771,8 +769,11 @@ void BaseScreen::_refresh_fleet()
     if (build) {
         QQuickItem* box = _node("BuildBox");
         QQuickItem* batch = _node("BatchRow");
-        _build_width = std::max((box ? box->implicitWidth() : 0.0) + padding(build), batch ? batch->implicitWidth() : 0.0);
-        set_attached(build, "Layout.minimumWidth", _build_width);
+        const double need = std::max((box ? box->implicitWidth() : 0.0) + padding(build), batch ? batch->implicitWidth() : 0.0);
+        if (need != _build_width) {
+            _build_width = need;
+            set_attached(build, "Layout.minimumWidth", _build_width);
+        }
     }
 }
 

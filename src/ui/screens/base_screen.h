@@ -96,6 +96,7 @@ private:
     void _refresh_rock();
     void _refresh_name();
     void _refresh_energy();
+    void _dress_note(const QString& variation);
     void _refresh_queue();
     void _refresh_science();
     void _refresh_fleet();
@@ -128,6 +129,7 @@ private:
     int _pane = OVERVIEW;
     double _room = 0.0;
     bool _stacked = false;
+    QString _note_variation;
     double _build_width = 0.0; // what the build column needs, as its button last claimed it
     bool _shown_base = false; // the screen shows a base the player held at its last refresh
 };

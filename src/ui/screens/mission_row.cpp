@@ -28,7 +28,15 @@ void MissionRow::fill(const QString& from_place, QPoint from_cell, const QString
                       const QString& phase, const QString& time, double progress, const QString& cargo)
 {
     const bool origin = !from_place.isEmpty() && from_cell.x() >= 0;
-    if (_from) {
+    // The places rarely change while the times move: the links are told only of a change.
+    const bool places_changed = from_place != _from_place || from_cell != _from_cell || to_place != _to_place
+        || to_cell != _to_cell || !_filled;
+    _filled = true;
+    _from_place = from_place;
+    _from_cell = from_cell;
+    _to_place = to_place;
+    _to_cell = to_cell;
+    if (_from && places_changed) {
         _from->setVisible(origin);
         if (origin) {
             _from->show_address(from_place);
@@ -37,7 +45,7 @@ void MissionRow::fill(const QString& from_place, QPoint from_cell, const QString
     }
     if (_arrow)
         _arrow->setVisible(origin);
-    if (_to) {
+    if (_to && places_changed) {
         _to->show_address(to_place, to_cell.x() >= 0);
         _to->leads_to(to_cell);
     }

@@ -35,4 +35,9 @@ private:
     QPointer<QQuickItem> _time;
     QPointer<QQuickItem> _bar;
     QPointer<QQuickItem> _cargo;
+    bool _filled = false;
+    QString _from_place;
+    QPoint _from_cell;
+    QString _to_place;
+    QPoint _to_cell;
 };

@@ -48,12 +48,14 @@ void ShipCard::componentComplete()
     const int half = int(STATS.size() + 1) / 2;
     for (int i = 0; i < int(STATS.size()); ++i)
         _rows << ScreenLayouts::make(QStringLiteral("ShipStat.qml"), i < half ? left : right);
+    for (QQuickItem* row : std::as_const(_rows))
+        _values << LayoutNodes::find(row, QStringLiteral("Value"));
     _caption();
     connect(&TextTables::instance(), &TextTables::locale_changed, this, [this] {
         _caption();
-        if (_def)
-            show_class(_def, _info);
+        _redraw();
     });
+    connect(Theme::instance(), &Theme::changed, this, &ShipCard::_redraw);
 }
 
 void ShipCard::_caption()
@@ -80,9 +82,32 @@ QString ShipCard::roles_text(const ShipClass* info)
     return UiKit::text(QStringLiteral("SHIP_ROLES"), {named.join(UiKit::JOIN)});
 }
 
+void ShipCard::_redraw()
+{
+    const std::shared_ptr<ShipDef> def = _def;
+    _def.reset();
+    if (def)
+        show_class(def, _info);
+}
+
 void ShipCard::show_class(const std::shared_ptr<ShipDef>& def, const std::shared_ptr<const ShipClass>& info)
 {
+    // The card is shown four times a second; the same class with the same numbers is left alone
+    // (a price list taken again brings equal numbers in new records).
     if (!def)
+        return;
+    const auto same_numbers = [](const ShipClass* a, const ShipClass* b) {
+        if (a == b)
+            return true;
+        if (a == nullptr || b == nullptr)
+            return false;
+        for (const Stat& stat : STATS) {
+            if (!(a->*stat.field == b->*stat.field))
+                return false;
+        }
+        return a->roles == b->roles;
+    };
+    if (def == _def && same_numbers(info.get(), _info.get()))
         return;
     _def = def;
     _info = info;
@@ -110,8 +135,8 @@ void ShipCard::show_class(const std::shared_ptr<ShipDef>& def, const std::shared
         _roles->setProperty("text", roles);
         _roles->setVisible(!roles.isEmpty());
     }
-    for (int i = 0; i < _rows.size(); ++i) {
-        QQuickItem* value = LayoutNodes::find(_rows[i], QStringLiteral("Value"));
+    for (int i = 0; i < _values.size(); ++i) {
+        QQuickItem* value = _values[i];
         if (value == nullptr)
             continue;
         if (info == nullptr) {

@@ -44,6 +44,7 @@ protected:
 
 private:
     void _caption();
+    void _redraw();
 
     QPointer<QQuickItem> _view;
     QPointer<QQuickItem> _portrait;
@@ -51,6 +52,7 @@ private:
     QPointer<QQuickItem> _description;
     QPointer<QQuickItem> _roles;
     QVector<QPointer<QQuickItem>> _rows;
+    QVector<QPointer<QQuickItem>> _values;
     std::shared_ptr<ShipDef> _def;
     std::shared_ptr<const ShipClass> _info;
     QString _ship;

@@ -2,6 +2,7 @@
 
 #include "core/ship_def.h"
 #include "net/offer.h"
+#include "core/text_tables.h"
 #include "ui/shell/layout_nodes.h"
 #include "ui/shell/price_tag.h"
 #include "ui/shell/ui_kit.h"
@@ -20,14 +21,23 @@ void ShipRow::componentComplete()
     for (int r = 0; r < Quivern::RES_COUNT; ++r)
         _prices[size_t(r)] = qobject_cast<PriceTag*>(LayoutNodes::find(this, QStringLiteral("Price%1").arg(r)));
     _time = LayoutNodes::find(this, QStringLiteral("Time"));
-    if (_count)
-        _count->setProperty("color", UiKit::DATA);
     if (_button)
         connect(_button, SIGNAL(clicked()), this, SIGNAL(pressed()));
 }
 
 void ShipRow::show_class(const ShipDef& def, const Offer* offer, bool chosen, const ResList& stocks, int at_home)
 {
+    // Shown four times a second: a row whose every shown value is as before is left alone.
+    Shown now{def.id, chosen, at_home, offer != nullptr, {}, {}, 0.0, TextTables::locale()};
+    if (offer) {
+        now.cost = offer->cost;
+        now.seconds = offer->seconds;
+        for (int r = 0; r < Quivern::RES_COUNT; ++r)
+            now.short_of[size_t(r)] = stocks[size_t(r)] < offer->cost[size_t(r)];
+    }
+    if (_shown && *_shown == now)
+        return;
+    _shown = now;
     _ship = def.id;
     _chosen = chosen;
     if (_name)

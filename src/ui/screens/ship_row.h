@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 #include <array>
+#include <optional>
 
 class Offer;
 class PriceTag;
@@ -43,4 +44,16 @@ private:
     QPointer<QQuickItem> _time;
     QString _ship;
     bool _chosen = false;
+    struct Shown {
+        QString id;
+        bool chosen = false;
+        int at_home = 0;
+        bool offered = false;
+        ResList cost{};
+        std::array<bool, Quivern::RES_COUNT> short_of{};
+        double seconds = 0.0;
+        QString locale;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> _shown;
 };

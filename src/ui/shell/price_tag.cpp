@@ -37,12 +37,15 @@ void PriceTag::show_amount(int res, double amount, bool is_short)
         return;
     }
     setVisible(true);
+    if (_value)
+        _value->setProperty("text", UiKit::amount(amount));
+    // Rows show their prices four times a second: the look is dressed again only when it changes.
+    if (res == _res && is_short == _short && _dressed)
+        return;
     _res = res;
     _short = is_short;
     if (_icon)
         _icon->setProperty("source", UiKit::res_icon(res));
-    if (_value)
-        _value->setProperty("text", UiKit::amount(amount));
     _redress();
 }
 
@@ -50,6 +53,7 @@ void PriceTag::_redress()
 {
     if (!_value)
         return;
+    _dressed = true;
     Theme::instance()->dress(_value, QStringLiteral("Number"));
     QColor ink = UiKit::res_color(_res);
     if (_tone == INK)

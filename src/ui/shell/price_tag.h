@@ -39,4 +39,5 @@ private:
     Tone _tone = RESOURCE;
     int _res = -1;
     bool _short = false;
+    bool _dressed = false;
 };
