@@ -393,6 +393,63 @@ private slots:
         QVERIFY(!node("BaseNameNote")->isVisible());
     }
 
+    void a_build_and_a_research_from_their_rows_go_to_the_server()
+    {
+        show_pane("TabBuildings");
+        // The screen's own "Build" is the shipyard's column; each module row has a "Build" of
+        // its own, which the screen's lookups never answer with.
+        QCOMPARE(node("Build")->parentItem()->objectName(), QString("Yard"));
+        QQuickItem* modules = node("ModuleList");
+        QVERIFY(LayoutRows::count(modules) > 1);
+        QQuickItem* storage = nullptr;
+        for (int i = 0; i < LayoutRows::count(modules); ++i) {
+            if (LayoutRows::at(modules, i)->property("module_id").toString() == "storage")
+                storage = LayoutRows::at(modules, i);
+        }
+        QVERIFY(storage);
+        QQuickItem* build = LayoutNodes::find(storage, "Build");
+        // Bring the row into view: the list scrolls.
+        auto* flick = qobject_cast<QQuickItem*>(node("ModuleScroll")->property("contentItem").value<QObject*>());
+        if (flick)
+            flick->setProperty("contentY", storage->mapToItem(flick, QPointF(0, 0)).y() + flick->property("contentY").toDouble());
+        press(build);
+        QVERIFY(pump([this] { return last("build.module") && _game->net()->waiting() == 0; }));
+        QCOMPARE(last("build.module")->params.at("id").as_string(), "storage");
+        QCOMPARE(last("build.module")->params.at("base").to_number<int>(), 0);
+        QCOMPARE(_game->base()->queue.size(), 3);
+        // The new job ends first (in 2 minutes), so the queue line shows it, with two more.
+        QCOMPARE(text_of("QueueTitle"), UiKit::text("CHIP_ALSO", {UiKit::text("QUEUE_LEVEL", {UiKit::text(_game->data().module("storage")->display_name), "2"}), "2"}));
+
+        QQuickItem* branches = node("ResearchList");
+        QVERIFY(LayoutRows::count(branches) > 0);
+        QQuickItem* take = LayoutNodes::find(LayoutRows::at(branches, 0), "Take");
+        if (flick)
+            flick->setProperty("contentY", take->mapToItem(flick, QPointF(0, 0)).y() + flick->property("contentY").toDouble() - 100);
+        press(take);
+        QVERIFY(pump([this] { return last("build.research") && _game->net()->waiting() == 0; }));
+        QCOMPARE(last("build.research")->params.at("id").as_string(), _game->data().research.first()->id.toStdString());
+    }
+
+    void fleets_under_way_name_their_losses_and_link_only_to_held_places()
+    {
+        json::object view = _world->view();
+        json::array& missions = view["missions"].as_array();
+        json::object& ambushed = missions[0].as_object();
+        ambushed["ambushed"] = true;
+        ambushed["destroyed"] = json::object{{"miner", 1}};
+        ambushed["damaged"] = json::object{{"hauler", 2}};
+        json::object& nowhere = missions[1].as_object();
+        nowhere.erase("planet_id");
+        nowhere["place"] = json::array{99, 7}; // no body lies there
+        push(std::move(view));
+        QQuickItem* list = node("MissionList");
+        const QString cargo = text_in(LayoutRows::at(list, 0), "Cargo");
+        QVERIFY2(cargo.startsWith(UiKit::text("MISSION_AMBUSH_LOST", {"3", ""}).left(12)), qPrintable(cargo));
+        auto* to = qobject_cast<PlaceLink*>(LayoutNodes::find(LayoutRows::at(list, 1), "To"));
+        QVERIFY(!to->is_open());
+        QVERIFY(!to->address().isEmpty());
+    }
+
     void a_dock_row_without_an_offer_repairs_nothing()
     {
         json::object view = priced_view();
