@@ -69,7 +69,7 @@ BaseScreenItem {
         RowLayout {
             Layout.fillWidth: true
             Layout.preferredHeight: 80
-            spacing: 24
+            spacing: 12
 
             ColumnLayout {
                 Layout.preferredWidth: 360
@@ -215,11 +215,15 @@ BaseScreenItem {
             }
             VariedButton {
                 objectName: "ToStandings"
+                leftPadding: 12
+                rightPadding: 12
                 text: qsTr("Рейтинг")
                 Layout.preferredHeight: 64
             }
             VariedButton {
                 objectName: "ToAlliance"
+                leftPadding: 12
+                rightPadding: 12
                 text: qsTr("Альянс")
                 Layout.preferredHeight: 64
                 NewsDot {
@@ -233,6 +237,8 @@ BaseScreenItem {
             }
             VariedButton {
                 objectName: "ToOptions"
+                leftPadding: 12
+                rightPadding: 12
                 text: qsTr("Настройки")
                 Layout.preferredHeight: 64
             }
@@ -555,6 +561,14 @@ BaseScreenItem {
                         Layout.maximumWidth: Layout.minimumWidth
                         color: Theme.color("panel")
                         radius: 8
+                        Label {
+                            anchors.centerIn: parent
+                            text: qsTr("Почта")
+                            textFormat: Text.PlainText
+                            opacity: 0.35
+                            font: { Theme.revision; return Theme.font("Title") }
+                            color: Theme.color("text_muted")
+                        }
                     }
 
                     // ---- research ----

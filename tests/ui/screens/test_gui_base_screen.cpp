@@ -168,6 +168,21 @@ class TestGuiBaseScreen : public QObject {
         QVERIFY(_screen);
         QTRY_COMPARE(_screen->width(), double(width));
     }
+    // Labels on screen whose text is wider than the label and neither elides nor wraps.
+    static void overflowing(QQuickItem* node, QStringList& found)
+    {
+        if (!node->isVisible() || node->opacity() == 0.0)
+            return;
+        if (node->inherits("QQuickText")) {
+            const bool elides = node->property("elide").toInt() != int(Qt::ElideNone);
+            const bool wraps = node->property("wrapMode").toInt() != 0;
+            const double need = node->implicitWidth();
+            if (!elides && !wraps && node->width() > 0 && need > node->width() + 1.0)
+                found << QStringLiteral("%1 \"%2\" %3>%4").arg(node->objectName(), node->property("text").toString()).arg(need).arg(node->width());
+        }
+        for (QQuickItem* child : node->childItems())
+            overflowing(child, found);
+    }
     void save_shot(const QString& name)
     {
         const QString folder = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots/base");
@@ -666,6 +681,9 @@ private slots:
                 QTRY_COMPARE(_screen->width(), double(size.width()));
                 for (const char* tab : {"TabOverview", "TabBuildings", "TabFleet", "TabSummary", "TabTech"}) {
                     show_pane(tab);
+                    QStringList over;
+                    overflowing(_screen, over);
+                    QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("%1 %2×%3 %4: %5").arg(lang).arg(size.width()).arg(size.height()).arg(tab, over.join("; "))));
                     if (qstrcmp(lang, "uk") == 0)
                         continue; // Ukrainian is checked for overflow below, not photographed.
                     save_shot(QStringLiteral("%1_%2x%3_%4").arg(lang).arg(size.width()).arg(size.height()).arg(tab));
@@ -673,6 +691,14 @@ private slots:
             }
         }
         TextTables::set_locale(QStringLiteral("en"));
+        // The check itself sees a label squeezed below its text.
+        show_pane("TabFleet");
+        QQuickItem* amount = node("ShipAmount");
+        amount->setProperty("text", "123456789");
+        amount->setWidth(4);
+        QStringList over;
+        overflowing(_screen, over);
+        QVERIFY(!over.isEmpty());
     }
 };
 
