@@ -353,12 +353,31 @@ private slots:
         QCOMPARE(_screen->ship_batch(), 1);
     }
 
+    void choosing_a_dearer_class_lowers_the_batch_to_its_ceiling()
+    {
+        json::object view = priced_view();
+        base_of(view, 0)["stocks"] = json::array{1000.0, 1000.0, 1000.0};
+        offer_of(ship_offers(view), "scout")["cost"] = json::array{100.0, 0.0, 0.0};
+        offer_of(ship_offers(view), "corvette")["cost"] = json::array{400.0, 0.0, 0.0};
+        push(std::move(view));
+        show_pane("TabFleet");
+        press(ship_row("scout")->button());
+        press("MaxBatch");
+        QCOMPARE(_screen->ship_batch(), 10);
+        press(ship_row("corvette")->button());
+        QCOMPARE(_screen->ship_class(), QString("corvette"));
+        QCOMPARE(_screen->ship_batch(), 2);
+    }
+
     void a_batch_nothing_pays_for_stays_at_one_and_cannot_be_built()
     {
         choose_with("fighter", {0.0, 0.0, 0.0}, {200.0, 100.0, 0.0});
         press("MaxBatch");
         QCOMPARE(_screen->ship_batch(), 1);
         QVERIFY(!node("BuildShips")->isEnabled());
+        // The chosen row's short price keeps the danger colour on its bright plate.
+        QQuickItem* metal = LayoutNodes::find(LayoutNodes::find(ship_row("fighter"), "Price0"), "Value");
+        QCOMPARE(metal->property("color").value<QColor>(), UiKit::DANGER);
         QCOMPARE(text_of("Verb"), UiKit::text("REFUSE_NOT_ENOUGH"));
     }
 
