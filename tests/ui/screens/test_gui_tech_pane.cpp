@@ -76,12 +76,8 @@ class TestGuiTechPane : public QObject {
         if (shape)
             shape(_w.game->data());
         _engine = std::make_unique<QQmlApplicationEngine>();
-        _engine->addImportPath(QStringLiteral("qrc:/"));
-        _engine->load(QUrl::fromLocalFile(FIXTURE));
-        if (_engine->rootObjects().size() != 1)
-            return false;
-        _window = qobject_cast<QQuickWindow*>(_engine->rootObjects().first());
-        if (!_window || !QTest::qWaitForWindowExposed(_window))
+        _window = load_window(*_engine, FIXTURE);
+        if (!_window)
             return false;
         _pane = _window->findChild<TechPane*>(QStringLiteral("Tech"));
         if (!_pane)
