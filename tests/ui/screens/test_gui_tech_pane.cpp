@@ -253,6 +253,8 @@ private slots:
         QVERIFY(_start());
         QCOMPARE(_pane->tab("industry")->property("text").toString(), QString("Промышленность · 2"));
         QCOMPARE(_pane->tab("industry")->property("font").value<QFont>(), Theme::instance()->font("QuietOn"));
+        for (const char* id : {"industry", "logistics", "recon", "warfare"})
+            QVERIFY(_pane->tab(id)->height() >= UiKit::TAP_MIN);
         // Each tab needs 200; the grid's gap is 8.
         QCOMPARE(_node("Tabs")->property("columnSpacing").toReal(), 8.0);
         for (const char* id : {"industry", "logistics", "recon", "warfare"})
@@ -357,6 +359,32 @@ private slots:
         QVERIFY(shown.wait(2000));
         QCOMPARE(shown.first().first().toInt(), 2);
         QTRY_VERIFY(before.isNull()); // the old rows are gone
+    }
+
+    void without_offers_or_definitions_the_pane_shows_what_it_can()
+    {
+        // Before any research offer: level 1 is next, with nothing to price or press.
+        QVERIFY(_start());
+        json::object list = _w.world->price_list();
+        list["research_offers"] = json::array();
+        QVERIFY(_w.push_offers(list));
+        _choose("recon");
+        TechRow* first = _pane->rows().first();
+        QCOMPARE(first->state(), TechRow::NEXT);
+        QVERIFY(!node(first, "Take")->isVisible());
+        QVERIFY(!node(first, "Time")->isVisible());
+        QVERIFY(!node(first, "Price0")->isVisible());
+        QCOMPARE(_text("BranchNote"), UiKit::text("RESEARCH_RECON_LEVEL"));
+        _w.close();
+        _engine.reset();
+
+        // No branches at all: no tabs, no ladder, no switch; the science line still runs.
+        QVERIFY(_start({}, [](const GameData& data) { const_cast<GameData&>(data).research.clear(); }));
+        QVERIFY(_pane->branch().isEmpty());
+        QVERIFY(_pane->tab("industry") == nullptr);
+        QVERIFY(_pane->rows().isEmpty());
+        QVERIFY(!_node("Whole")->isVisible());
+        QCOMPARE(_text("ScienceTitle"), QString("? → ур. 1"));
     }
 
     void a_pane_gone_before_its_frame_is_never_touched()
