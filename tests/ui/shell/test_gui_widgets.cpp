@@ -527,6 +527,20 @@ private slots:
         scroll->coast(0.1);
         QCOMPARE(scroll->scroll_y(), rest); // idle again
 
+        // A fast drag down the screen coasts back up the list.
+        scroll->set_scroll_y(1000);
+        _down(start - QPoint(0, 200));
+        for (int step = 1; step <= 6; ++step) {
+            fake_ms += 10;
+            _move(start - QPoint(0, 200 - 10 * step));
+        }
+        _up(start - QPoint(0, 140));
+        QCOMPARE(scroll->speed(), -1000.0);
+        QVERIFY(scroll->coasting());
+        scroll->coast(0.1);
+        QCOMPARE(scroll->scroll_y(), 1000 - 60 - 100);
+        scroll->stop_motion();
+
         // A finger that rests before lifting leaves the list still.
         _down(start);
         fake_ms += 10;
