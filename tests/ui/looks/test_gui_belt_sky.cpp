@@ -1,0 +1,167 @@
+#include "ui/looks/belt_sky.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
+
+namespace {
+
+QStringList& log_lines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void keep_line(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        log_lines().append(text);
+    fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+float luma(QRgb c)
+{
+    return 0.3f * qRed(c) + 0.5f * qGreen(c) + 0.2f * qBlue(c);
+}
+
+QString screen_path(const QString& name)
+{
+    const QString dir = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screens");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+class TestGuiBeltSky : public QObject {
+    Q_OBJECT
+
+    QQuickView _view;
+    QQuickItem* _view3d = nullptr;
+    BeltSky _sky;
+
+    // A frame drawn after the sky's material had its chance to compile.
+    QImage _frame()
+    {
+        QImage shot;
+        for (int i = 0; i < 3; ++i) {
+            _view.update();
+            QTest::qWait(50);
+            shot = _view.grabWindow();
+        }
+        return shot;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qInstallMessageHandler(keep_line);
+        _view.setResizeMode(QQuickView::SizeRootObjectToView);
+        _view.resize(1280, 720);
+        _view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        _view.setSource(QUrl::fromLocalFile(QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/tests/ui/looks/fixtures/belt_sky_scene.qml")));
+        QCOMPARE(_view.status(), QQuickView::Ready);
+        _view3d = _view.rootObject();
+        QVERIFY(_sky.read(QStringLiteral(QUIVERN_TEST_DATA_DIR "/belt_sky.json")));
+        _sky.apply(_view3d);
+        // Any pixel the sphere leaves uncovered shows this.
+        _view3d->property("environment").value<QObject*>()->setProperty("clearColor", QColor(255, 0, 255));
+        _sky.follow(QVector2D(300, 0), 1200);
+        _view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&_view));
+    }
+
+    void the_sky_fills_the_empty_view_behind_the_body()
+    {
+        const QImage shot = _frame();
+        QVERIFY(shot.save(screen_path(QStringLiteral("belt_sky.png"))));
+        QVERIFY2(log_lines().isEmpty(), qPrintable(log_lines().join(QLatin1Char('\n'))));
+        int uncovered = 0;
+        int stars = 0;
+        double sum = 0;
+        for (int y = 0; y < shot.height(); y += 2) {
+            for (int x = 0; x < shot.width(); x += 2) {
+                const QRgb c = shot.pixel(x, y);
+                uncovered += qRed(c) > 240 && qGreen(c) < 20 && qBlue(c) > 240;
+                const float l = luma(c);
+                stars += l > 120.0f;
+                sum += l;
+            }
+        }
+        QCOMPARE(uncovered, 0);
+        // A starry deep blue, neither black nor washed out.
+        const double mean = sum / ((shot.width() / 2) * (shot.height() / 2));
+        QVERIFY2(mean > 12 && mean < 110, qPrintable(QString::number(mean)));
+        QVERIFY2(stars > 20, qPrintable(QString::number(stars)));
+        // The body stands in front of the sky.
+        const QRgb centre = shot.pixel(shot.width() / 2, shot.height() / 2);
+        QVERIFY2(qRed(centre) > qBlue(centre) + 20, qPrintable(QString::number(centre, 16)));
+    }
+
+    void following_the_belt_scrolls_the_sky()
+    {
+        const QImage before = _frame();
+        _sky.follow(QVector2D(420, 0), 1200);
+        const QImage after = _frame();
+        int changed = 0;
+        for (int x = 0; x < before.width(); x += 4)
+            changed += before.pixel(x, 40) != after.pixel(x, 40);
+        QVERIFY(changed > before.width() / 16);
+        // One whole repeat further on is the same sky.
+        _sky.follow(QVector2D(420 + 1200, 0), 1200);
+        QCOMPARE(_sky.drift(), QVector2D(2.1f, 0));
+    }
+
+    void the_sky_stays_round_a_camera_far_along_the_belt()
+    {
+        QObject* camera = _view3d->findChild<QObject*>(QStringLiteral("camera"));
+        QVERIFY(camera);
+        const QVector3D home = camera->property("position").value<QVector3D>();
+        camera->setProperty("position", home + QVector3D(40000, 0, 0));
+        const QImage shot = _frame();
+        camera->setProperty("position", home);
+        int uncovered = 0;
+        for (int y = 0; y < shot.height(); y += 8)
+            for (int x = 0; x < shot.width(); x += 8)
+                uncovered += shot.pixel(x, y) == qRgb(255, 0, 255);
+        QCOMPARE(uncovered, 0);
+    }
+
+    void the_frame_passes_draw_without_shader_faults()
+    {
+        _sky.setProperty("tone_enabled", true);
+        _sky.setProperty("exposure", 1.2);
+        _sky.setProperty("glow_enabled", true);
+        _sky.setProperty("debanding", true);
+        const QImage shot = _frame();
+        QVERIFY(shot.save(screen_path(QStringLiteral("belt_sky_frame.png"))));
+        QVERIFY2(log_lines().isEmpty(), qPrintable(log_lines().join(QLatin1Char('\n'))));
+        double sum = 0;
+        for (int y = 0; y < shot.height(); y += 4)
+            for (int x = 0; x < shot.width(); x += 4)
+                sum += luma(shot.pixel(x, y));
+        const double mean = sum / ((shot.width() / 4) * (shot.height() / 4));
+        QVERIFY2(mean > 12 && mean < 140, qPrintable(QString::number(mean)));
+        for (const int mode : {0, 1, 2, 4}) {
+            _sky.setProperty("tonemap", mode);
+            _sky.setProperty("glow_blend", mode);
+            _frame();
+        }
+        QVERIFY2(log_lines().isEmpty(), qPrintable(log_lines().join(QLatin1Char('\n'))));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    qputenv("QSG_RHI_BACKEND", "opengl");
+    QGuiApplication app(argc, argv);
+    TestGuiBeltSky suite;
+    return QTest::qExec(&suite, argc, argv);
+}
+#include "test_gui_belt_sky.moc"
