@@ -330,7 +330,7 @@ void FakeWorld::handle(FakeServer& server, const FakeRequest& request)
     else if (method == QLatin1String("state.subscribe"))
         server.answer(request, json::object());
     else if (method == QLatin1String("state.offers"))
-        server.answer(request, price_list());
+        server.answer(request, price_list(account.token));
     else if (method == QLatin1String("alliance.get"))
         server.answer(request, alliance_answer(account.token));
     else if (method.startsWith(QLatin1String("alliance.")))
@@ -377,11 +377,25 @@ json::object FakeWorld::view(const QString& token) const
     result["now"] = _now;
     result["offers_v"] = _price_version;
     if (_offers_in_view)
-        result["offers"] = price_list();
+        result["offers"] = price_list(token);
     return result;
 }
 
-json::object FakeWorld::price_list() const
+void FakeWorld::edit_account(const std::function<void(json::object& state)>& edit, const QString& token)
+{
+    auto found = _accounts.find(token);
+    if (found != _accounts.end())
+        edit(found->state);
+}
+
+json::object FakeWorld::price_list(const QString& token) const
+{
+    if (_live_offers)
+        return _live_price_list(_accounts.value(token).state);
+    return _fixed_price_list();
+}
+
+json::object FakeWorld::_fixed_price_list() const
 {
     json::object list;
     list["v"] = _price_version;
@@ -435,8 +449,11 @@ void FakeWorld::_state_command(FakeServer& server, const FakeRequest& request, A
         server.fail(request, reason, QStringLiteral("unknown request or params"));
     else if (!reason.isEmpty())
         server.refuse(request, reason);
-    else
+    else {
+        if (_live_offers)
+            ++_price_version;
         server.answer(request, view(account.token));
+    }
 }
 
 QString FakeWorld::_apply_command(const FakeRequest& request, Account& account)
@@ -827,4 +844,48 @@ json::object FakeWorld::sized_view(int bases, int news, int missions, double now
     view["max_bases"] = bases + 2;
     view["offers_v"] = 0;
     return view;
+}
+
+json::object FakeWorld::_live_price_list(const json::object& state) const
+{
+    json::object list = _fixed_price_list();
+    auto level_in = [](const json::value* held, const QString& id) {
+        return held && held->is_object() ? int(number(held->get_object(), id.toStdString())) : 0;
+    };
+    auto queued = [](const json::value* queue, const QString& id) {
+        if (!queue || !queue->is_array())
+            return false;
+        return std::any_of(queue->get_array().begin(), queue->get_array().end(), [&id](const json::value& job) {
+            return job.is_object() && qtext(job.get_object(), "what") == id;
+        });
+    };
+    const json::value* research = state.if_contains("research");
+    const json::value* science = state.if_contains("research_queue");
+    const bool science_busy = science && science->is_array() && !science->get_array().empty();
+    json::array offers;
+    for (int i = 0; i < BRANCHES.size(); ++i) {
+        const int level = level_in(research, BRANCHES[i]);
+        const char* reason = level >= LIVE_MAX_LEVEL ? "max_level" : science_busy ? "queue_busy" : "";
+        json::object row = offer_row(BRANCHES[i], level, 200.0 + 100.0 * i, reason);
+        row.erase("needs");
+        static const char* const KINDS[] = {"mining", "hold", "scan", "combat"};
+        row["effects"] = json::array{json::object{{"kind", KINDS[i]}, {"now", 0.1 * level}, {"next", 0.1 * (level + 1)}}};
+        offers.emplace_back(std::move(row));
+    }
+    list["research_offers"] = std::move(offers);
+    const json::value* bases = state.if_contains("bases");
+    json::array& priced = list["bases"].as_array();
+    for (std::size_t b = 0; b < priced.size(); ++b) {
+        const json::object* base = bases && bases->is_array() && b < bases->get_array().size()
+            ? bases->get_array()[b].if_object() : nullptr;
+        json::array modules;
+        for (int i = 0; i < MODULES.size(); ++i) {
+            const int level = base ? level_in(base->if_contains("modules"), MODULES[i]) : 0;
+            const bool building = base && queued(base->if_contains("queue"), MODULES[i]);
+            const char* reason = level >= LIVE_MAX_LEVEL ? "max_level" : building ? "already_building" : "";
+            modules.emplace_back(offer_row(MODULES[i], level, 100.0 * (i + 1), reason));
+        }
+        priced[b].as_object()["module_offers"] = std::move(modules);
+    }
+    return list;
 }
