@@ -24,5 +24,17 @@ Window {
             objectName: "Base"
             anchors.fill: parent
         }
+        StandingsScreen {
+            objectName: "Standings"
+            anchors.fill: parent
+        }
+        AllianceScreen {
+            objectName: "Alliance"
+            anchors.fill: parent
+        }
+        OptionsScreen {
+            objectName: "Options"
+            anchors.fill: parent
+        }
     }
 }

@@ -17,16 +17,22 @@ void MAIN()
         FRAGCOLOR = vec4(0.0);
         return;
     }
-    // 0 at the body's edge, 1 at the halo's rim; inside the disc a thin inner glow over the limb.
-    float t = clamp((r - edge) / (1.0 - edge), 0.0, 1.0);
-    float inner = smoothstep(edge * 0.82, edge, r);
-    float glow = pow(1.0 - t, max(gradient_power, 0.01)) * inner;
+    // Height above the body's edge in body radii; the air is a thin shell, so the glow falls
+    // off over a few hundredths of a radius, the gradient power steepening it, and never
+    // reaches past the square's own rim.
+    float height = (r - edge) / max(edge, 0.001);
+    float reach = (1.0 - edge) / max(edge, 0.001);
+    float thin = 0.28 * reach / max(gradient_power, 0.5);
+    float outside = exp(-max(height, 0.0) / max(thin, 0.001)) * (1.0 - smoothstep(0.7 * reach, reach, height));
+    // Over the disc the air shows only in a narrow band along the limb.
+    float inside = smoothstep(-0.06, 0.0, height);
+    float glow = height >= 0.0 ? outside : inside * inside;
     vec2 towards = r > 0.0001 ? v_square / r : vec2(0.0);
-    float sun_len = length(v_sun);
-    float sunward = sun_len > 0.0001 ? dot(towards, v_sun / sun_len) : 0.0;
+    float sunward = dot(towards, v_sun);
     // Lit from the sun's side: the night side keeps a faint rim, the day side gets the boost.
-    float lit = mix(0.18, 1.0, smoothstep(-0.6, 0.5, sunward)) * (1.0 + sun_boost * max(sunward, 0.0));
-    vec3 color = mix(glow_inner, glow_outer, smoothstep(0.0, 1.0, t));
-    float amount = clamp(glow * strength * lit * halo_fade, 0.0, 1.0);
-    FRAGCOLOR = vec4(to_display(color * (1.0 + sun_boost)), amount);
+    float lit = mix(0.12, 1.0, smoothstep(-0.45, 0.55, sunward)) * (1.0 + sun_boost * max(sunward, 0.0));
+    float t = clamp(max(height, 0.0) / max(thin * 3.0, 0.001), 0.0, 1.0);
+    vec3 color = mix(glow_inner, glow_outer, t);
+    float amount = clamp(glow * strength * 1.6 * lit * halo_fade, 0.0, 1.0);
+    FRAGCOLOR = vec4(to_display(color * 0.8), amount);
 }

@@ -46,33 +46,39 @@ vec3 to_display(vec3 c)
 
 void MAIN()
 {
-    vec3 n = normalize(v_normal);
+    // The deck's own up, from the planet's centre: the shell's lighting never depends on how
+    // its mesh normals were turned.
+    vec3 n = normalize(v_world - v_planet.xyz);
     vec3 to_sun = -normalize(sun_direction);
     vec3 to_eye = normalize(CAMERA_POSITION - v_world);
-    float facing = clamp(dot(n, to_eye), 0.0, 1.0);
+    float facing = clamp(dot(normalize(v_normal), to_eye), 0.0, 1.0);
 
-    // The sum gathers around 0.55 with a narrow spread: stretch it so coverage reads as a share.
-    float density = clamp((clouds_at(v_pattern) - 0.55) * 2.6 + 0.5, 0.0, 1.0);
-    float soft = max(softness, 0.001);
-    float cover = smoothstep(1.0 - coverage - soft, 1.0 - coverage + soft, density);
-    // Thicker towards the limb, where the eye looks through more of the deck, but thinning at
-    // the very silhouette so the shell has no hard edge.
-    float thickness = mix(1.0, 1.0 + limb * 0.6, pow(1.0 - facing, 2.0)) * smoothstep(0.05, 0.5, facing);
-    float alpha = clamp(cover * opacity * thickness, 0.0, 1.0);
-    // Beyond the planet's disc the deck is seen against space: let it thin out towards the shell's rim.
+    // The sum gathers around 0.5 with a narrow spread: stretch it so coverage reads as a share.
+    float base = clamp((clouds_at(v_pattern) - 0.5) * 2.4 + 0.5, 0.0, 1.0);
+    float soft = max(softness, 0.02);
+    float cover = smoothstep(1.0 - coverage - soft, 1.0 - coverage + soft, base);
+    // Fine detail eats into the edges, so the deck breaks into wisps instead of flat sheets.
+    float detail = value_noise(v_pattern * 6.3 + vec3(time * 0.02, 0.0, 0.0));
+    cover = clamp(cover * (0.55 + 0.7 * detail) - 0.18 * (1.0 - cover), 0.0, 1.0);
+    cover = cover * cover * (3.0 - 2.0 * cover);
+    // A little thicker towards the limb, where the eye looks through more of the deck.
+    float thickness = 1.0 + limb * 0.35 * pow(1.0 - facing, 2.0);
+    float alpha = clamp(cover * opacity * 0.8 * thickness, 0.0, 0.85);
+    // The deck ends at the planet's silhouette: seen against space it would float off the body.
     vec3 ray = normalize(v_world - CAMERA_POSITION);
     vec3 to_centre = v_planet.xyz - CAMERA_POSITION;
     float miss = length(to_centre - ray * dot(to_centre, ray));
-    alpha *= 1.0 - 0.75 * smoothstep(v_planet.w * 0.98, v_planet.w * 1.12, miss);
+    alpha *= 1.0 - smoothstep(v_planet.w * 0.93, v_planet.w * 1.0, miss);
 
     // The deck stands above the ground, so it still catches the sun a little past the terminator.
-    float ndl = dot(n, to_sun) + overhang * planet_radius;
-    float day = smoothstep(-0.08, 0.12, ndl);
-    float lit = day * clamp(ndl, 0.0, 1.0) * 0.85 + 0.15 * day;
-    // night_floor is the share of the day's light a deck keeps on the night side.
-    vec3 light = max(sun_light * lit + ambient_light, vec3(night_floor * 0.25));
+    float ndl = dot(n, to_sun) + overhang;
+    float day = smoothstep(-0.06, 0.18, ndl);
+    float lit = day * (0.35 + 0.65 * clamp(ndl, 0.0, 1.0));
+    // night_floor is the share of the ambient a deck keeps on the night side.
+    vec3 light = sun_light * lit * 0.8 + ambient_light * mix(night_floor * 4.0, 1.0, day);
     // Thick cores read a little darker and bluer than their sunlit fringes.
-    vec3 color = tint * light * mix(vec3(1.0), vec3(0.78, 0.8, 0.86), cover * 0.6);
-    alpha *= 0.4 + 0.6 * day;
+    vec3 color = tint * light * mix(vec3(1.0), vec3(0.72, 0.75, 0.82), cover * 0.7);
+    // On the night side the deck thins to a shadow over the dark ground.
+    alpha *= 0.35 + 0.65 * day;
     FRAGCOLOR = vec4(to_display(color), alpha);
 }

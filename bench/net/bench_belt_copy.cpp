@@ -4,6 +4,10 @@
 #include "net/server_profile.h"
 
 #include <QTemporaryDir>
+#include <chrono>
+#include <fstream>
+#include <malloc.h>
+#include <unistd.h>
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 #include <memory>
@@ -14,6 +18,7 @@ namespace {
 constexpr double SECTOR = 10.0;
 constexpr int BODIES_PER_COLUMN = 10; // so a window holds as much on a long belt as on a short one
 constexpr int WINDOW = 120;
+constexpr int PAGE_ROWS = 15700;
 
 json::object board_for(int columns)
 {
@@ -39,7 +44,7 @@ json::object mine_row(int i, int columns)
         { "shape", i % 4 } };
 }
 
-// A belt of `rows` rows, one planet in ten.
+// A belt of `rows` rows, one planet in ten, waiting to be built.
 void fill(BeltCache& belt, int rows)
 {
     const int columns = rows / BODIES_PER_COLUMN;
@@ -54,6 +59,93 @@ void fill(BeltCache& belt, int rows)
     for (int i = 0; i < rows - rows / 10; ++i)
         belt.mine_rows.push_back(mine_row(i, columns));
 }
+
+// The resident memory of the process, after handing freed memory back.
+double resident_bytes()
+{
+    malloc_trim(0);
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+// What a held row costs once the copy is built, its first layer cut and a cell looked up: the
+// resident memory it adds, measured. The rows come one page at a time, as a walk brings them,
+// and each page is dropped once built.
+void BM_resident_bytes_per_row(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const int columns = rows / BODIES_PER_COLUMN;
+    double per_row = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = resident_bytes();
+        auto belt = std::make_unique<BeltCache>();
+        belt->board = board_for(columns);
+        auto built = std::make_shared<BeltRecords>();
+        for (int start = 0; start < rows; start += PAGE_ROWS) {
+            json::monotonic_resource page;
+            for (int i = start; i < std::min(rows, start + PAGE_ROWS); ++i) {
+                json::value row(&page);
+                if (i % 10 == 0) {
+                    row = planet_row(i / 10, columns);
+                    built->add_planet(row.as_object());
+                } else {
+                    row = mine_row(i - i / 10 - 1, columns);
+                    built->add_mine(row.as_object());
+                }
+            }
+        }
+        built->finish(BeltRecords::Grid::of(belt->board));
+        belt->adopt(std::move(built));
+        belt->watch(0, WINDOW);
+        benchmark::DoNotOptimize(belt->layer_of(EmpireState {}));
+        benchmark::DoNotOptimize(belt->object_at(3, 3));
+        per_row = (resident_bytes() - before) / rows;
+        belt.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_row"] = per_row;
+}
+BENCHMARK(BM_resident_bytes_per_row)->Arg(10000)->Arg(200000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first cut after a load against a later one, over a million rows: the column index is
+// built with the copy, so the first cut costs no more than the others.
+void BM_first_cut_after_load(benchmark::State& state)
+{
+    constexpr int ROWS = 1000000;
+    BeltCache belt;
+    fill(belt, ROWS);
+    const BeltRecords::Rows planets { { &belt.rocks }, {} };
+    const BeltRecords::Rows mines { { &belt.mine_rows }, {} };
+    const auto records = BeltCache::build_records(&planets, &mines, nullptr, BeltRecords::Grid::of(belt.board));
+    double first_ms = 0.0;
+    double later_ms = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BeltCache loaded;
+        loaded.board = belt.board;
+        auto copy = std::make_shared<BeltRecords>(*records);
+        loaded.adopt(std::move(copy));
+        state.ResumeTiming();
+        auto time_cut = [&](int centre) {
+            loaded.watch(centre, WINDOW);
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(loaded.layer_of(EmpireState {}));
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        };
+        first_ms = time_cut(0);
+        later_ms = 0.0;
+        for (int cut = 1; cut <= 8; ++cut)
+            later_ms += time_cut(cut * 997) / 8.0;
+    }
+    state.counters["first_cut_ms"] = first_ms;
+    state.counters["later_cut_ms"] = later_ms;
+    state.counters["first_over_later"] = first_ms / later_ms;
+}
+BENCHMARK(BM_first_cut_after_load)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_layer_rebuild(benchmark::State& state)
 {
@@ -83,7 +175,6 @@ void BM_layer_rebuild(benchmark::State& state)
 BENCHMARK(BM_layer_rebuild)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 constexpr int FILE_ROWS = 200000;
-constexpr int PAGE_ROWS = 15700;
 
 struct FileFixture {
     QTemporaryDir home;
@@ -95,7 +186,6 @@ struct FileFixture {
         ServerProfile::reset();
         BeltCache belt;
         fill(belt, FILE_ROWS);
-        belt.save();
         // The same rows as the walk's pages bring them, planets first.
         std::vector<const json::value*> rows;
         for (const json::value& row : belt.rocks)
@@ -114,6 +204,8 @@ struct FileFixture {
             };
             pages.push_back(json::serialize(page));
         }
+        belt.build();
+        belt.save();
     }
 };
 
@@ -130,7 +222,7 @@ void BM_belt_file_read(benchmark::State& state)
         BeltCache belt;
         if (!belt.read())
             state.SkipWithError("the belt file did not read back");
-        benchmark::DoNotOptimize(belt.mine_rows.size());
+        benchmark::DoNotOptimize(belt.mines().size());
     }
     state.counters["rows"] = FILE_ROWS;
 }

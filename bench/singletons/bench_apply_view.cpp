@@ -46,9 +46,16 @@ std::shared_ptr<const json::object> parsed_params(const QByteArray& frame)
     return params ? std::shared_ptr<const json::object>(parsed, params) : nullptr;
 }
 
-bool holds_large_view(const Game& game)
+// The benchmark's view at a scale: 20 bases, 500 news entries and 200 missions at 1x.
+QByteArray scaled_frame(int scale)
 {
-    return game.empire().bases.size() == 20 && game.events().size() == 500 && game.empire().missions.size() == 200;
+    return push_frame(20 * scale, 500 * scale, 200 * scale);
+}
+
+bool holds_large_view(const Game& game, int scale = 1)
+{
+    return game.empire().bases.size() == 20 * scale && game.events().size() == 500 * scale
+        && game.empire().missions.size() == 200 * scale;
 }
 
 // A game on a scripted socket that is open, so that pushed frames reach it on the next poll.
@@ -74,7 +81,7 @@ struct OpenGame {
 
 void BM_parse_view(benchmark::State& state)
 {
-    const QByteArray frame = push_frame(20, 500, 200);
+    const QByteArray frame = scaled_frame(int(state.range(0)));
     for (auto _ : state) {
         json::monotonic_resource storage;
         json::value parsed = json::parse(json::string_view(frame.constData(), std::size_t(frame.size())), &storage);
@@ -82,21 +89,22 @@ void BM_parse_view(benchmark::State& state)
     }
     state.counters["bytes"] = double(frame.size());
 }
-BENCHMARK(BM_parse_view)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_parse_view)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // The apply step alone, on a view the link has already parsed.
 void BM_apply_view(benchmark::State& state)
 {
-    const std::shared_ptr<const json::object> view = parsed_params(push_frame(20, 500, 200));
+    const int scale = int(state.range(0));
+    const std::shared_ptr<const json::object> view = parsed_params(scaled_frame(scale));
     OpenGame open;
     for (auto _ : state) {
         open.game->take_push(view);
         benchmark::DoNotOptimize(open.game->empire().bases.size());
     }
-    if (!holds_large_view(*open.game))
+    if (!holds_large_view(*open.game, scale))
         state.SkipWithError("the view was not applied");
 }
-BENCHMARK(BM_apply_view)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_apply_view)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_push_view(benchmark::State& state)
 {
@@ -139,25 +147,29 @@ public:
             if (run.error_occurred)
                 continue;
             // With repetitions only the aggregates may be reported; their median stands for all.
+            const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             if (run.run_type == Run::RT_Iteration)
-                _times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+                _times[name].push_back(run.GetAdjustedRealTime());
             else if (run.aggregate_name == "median")
-                _medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                _medians[name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(reports);
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double parse = median("BM_parse_view");
-        if (parse <= 0.0)
-            return;
-        for (const char* step : {"BM_apply_view", "BM_push_view"}) {
-            const double time = median(step);
-            if (time > 0.0)
-                std::printf("%s / BM_parse_view = %.2f\n", step, time / parse);
+        // The apply at each size of the view, against the parse of the same view.
+        for (const char* scale : {"1", "2", "4", "8"}) {
+            const double parse = median(std::string("BM_parse_view/") + scale);
+            const double apply = median(std::string("BM_apply_view/") + scale);
+            if (parse > 0.0 && apply > 0.0)
+                std::printf("BM_apply_view / BM_parse_view at %sx = %.2f\n", scale, apply / parse);
         }
-        std::printf("(limit: apply at most 2.00, push at most 3.00)\n");
+        const double parse = median("BM_parse_view/1");
+        const double push = median("BM_push_view");
+        if (parse > 0.0 && push > 0.0)
+            std::printf("BM_push_view / BM_parse_view at 1x = %.2f\n", push / parse);
+        std::printf("(limit: apply at most 2.00 at every size, push at most 3.00)\n");
     }
 
 private:

@@ -116,7 +116,8 @@ ModuleRowItem {
             text: "Строить"
             Layout.alignment: Qt.AlignVCenter
             Layout.minimumWidth: implicitWidth
-            Layout.preferredWidth: Math.max(implicitWidth, 180)
+            // Wide enough for the usual refusals, so that the rows' buttons line up.
+            Layout.preferredWidth: Math.max(implicitWidth, 270)
         }
     }
 }

@@ -77,7 +77,7 @@ ResearchRowItem {
             text: "Изучить"
             Layout.alignment: Qt.AlignVCenter
             Layout.minimumWidth: implicitWidth
-            Layout.preferredWidth: Math.max(implicitWidth, 180)
+            Layout.preferredWidth: Math.max(implicitWidth, 220)
         }
     }
 }

@@ -1,29 +1,50 @@
 import QtQuick
 import QtQuick.Controls
 import Quivern
+import Quivern.Screens
 
-// The face of the screens' buttons. Its fill, pressed fill, outline and text follow the button's
-// palette, which a theme variation dressed on it sets (the "Button" variation until then).
+// A button of the management screens, drawn in a theme variation ("Button", "Tab", "TabOn",
+// "Quiet", "QuietOn", "Warn"...) that the screen's code may change at any time.
 Button {
     id: control
-    padding: 10
-    horizontalPadding: 18
-    spacing: 10
-    icon.width: 26
-    icon.height: 26
-    implicitHeight: Math.max(56, implicitContentHeight + topPadding + bottomPadding)
-    font: { Theme.revision; return Theme.font("Button") }
-    palette.button: Theme.color_of("Button", "fill")
-    palette.mid: Theme.color_of("Button", "fill_pressed")
-    palette.light: Theme.color_of("Button", "border")
-    palette.buttonText: Theme.color_of("Button", "font_color")
-    // A button that cannot be pressed now still says why, only dimmer.
-    opacity: enabled ? 1.0 : 0.6
+    property string variation: "Button"
+    readonly property color ink: {
+        Theme.revision
+        var c = Theme.color_of(variation, "font_color")
+        return c.a > 0 ? c : Theme.color("text")
+    }
+    readonly property color fill: {
+        var c = Theme.color_of(variation, control.down ? "fill_pressed" : "fill")
+        return c.a > 0 ? c : Theme.color(control.down ? "line" : "panel_raised")
+    }
+    // A border that would vanish into the fill is drawn in the line colour, so that a quiet
+    // button still reads as one.
+    readonly property color edge: {
+        var c = Theme.color_of(variation, "border")
+        if (c.a === 0)
+            return ink
+        return Qt.colorEqual(c, fill) ? Theme.color("line") : c
+    }
+
+    font: { Theme.revision; return Theme.font(variation === "Warn" ? "Button" : variation) }
+    leftPadding: 18
+    rightPadding: 18
+    topPadding: 10
+    bottomPadding: 10
+    icon.color: ink
+    icon.width: 32
+    icon.height: 32
+    palette.buttonText: ink
+    palette.brightText: ink
+    palette.windowText: ink
+    opacity: enabled ? 1.0 : 0.45
 
     background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: 56
         radius: 6
-        color: control.down ? control.palette.mid : control.palette.button
-        border.color: control.palette.light
+        color: control.fill
         border.width: 2
+        border.color: control.edge
     }
 }

@@ -25,6 +25,7 @@ TechPaneItem {
 
         RowLayout {
             Layout.fillWidth: true
+            Layout.rightMargin: 14
             spacing: 16
             ColumnLayout {
                 Layout.fillWidth: true
@@ -70,6 +71,7 @@ TechPaneItem {
 
         Rectangle {
             Layout.fillWidth: true
+            Layout.rightMargin: 14
             implicitHeight: science.implicitHeight + 24
             radius: 8
             color: Theme.color("panel")
@@ -93,14 +95,28 @@ TechPaneItem {
                     font: { Theme.revision; return Theme.font("Label") }
                 }
                 ProgressBar {
+                    id: bar
                     objectName: "ScienceBar"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     from: 0
                     to: 100
                     value: 0
-                    palette.dark: Theme.color_of("Bar", "fill")
-                    palette.midlight: Theme.color_of("Bar", "track")
+                    background: Rectangle {
+                        implicitWidth: 200
+                        implicitHeight: 8
+                        radius: 4
+                        color: Theme.color_of("Bar", "track")
+                    }
+                    contentItem: Item {
+                        implicitHeight: 8
+                        Rectangle {
+                            width: bar.visualPosition * parent.width
+                            height: parent.height
+                            radius: 4
+                            color: Theme.color_of("Bar", "fill")
+                        }
+                    }
                 }
                 Label {
                     objectName: "ScienceTime"

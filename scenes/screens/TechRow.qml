@@ -89,7 +89,7 @@ TechRowItem {
             text: "Изучить"
             Layout.alignment: Qt.AlignVCenter
             Layout.minimumWidth: implicitWidth
-            Layout.preferredWidth: Math.max(implicitWidth, 180)
+            Layout.preferredWidth: Math.max(implicitWidth, 220)
         }
     }
 }

@@ -3,10 +3,7 @@
 #include "core/empire_state.h"
 #include "core/wire_read.h"
 #include "net/server_profile.h"
-#include "net/value_store.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <boost/json.hpp>
@@ -15,32 +12,17 @@
 namespace json = boost::json;
 
 namespace {
-qint64 floor_mod(qint64 value, qint64 s)
-{
-    const qint64 rest = value % s;
-    return rest < 0 ? rest + s : rest;
-}
-
-// The rows of the given positions, in row order, each once; null slots are skipped.
-template <class T>
-void take_in_order(QVector<int>& positions, const QVector<std::shared_ptr<T>>& rows, QVector<std::shared_ptr<T>>& out)
+// The given positions in row order, each once, as handles; positions for which `skip` holds are
+// left out.
+template <class T, class F>
+void take_in_order(std::vector<int>& positions, const RecordTable<T>& table, QVector<std::shared_ptr<T>>& out, F&& skip)
 {
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    out.reserve(positions.size());
+    out.reserve(qsizetype(positions.size()));
     for (int position : positions) {
-        if (const auto& body = rows[position])
-            out.append(body);
-    }
-}
-
-template <class T>
-void take_all(const QVector<std::shared_ptr<T>>& rows, QVector<std::shared_ptr<T>>& out)
-{
-    out.reserve(rows.size());
-    for (const auto& body : rows) {
-        if (body)
-            out.append(body);
+        if (!skip(position))
+            out.append(table.handle(position));
     }
 }
 }
@@ -55,6 +37,29 @@ json::object BeltCache::have() const
     return json::object { { "board", board_version }, { "planets", planets_version }, { "mines", mines_version } };
 }
 
+BeltRecords::Rows BeltCache::_rows_of(const json::array& rows)
+{
+    BeltRecords::Rows taken;
+    taken.lists.push_back(&rows);
+    return taken;
+}
+
+std::shared_ptr<BeltRecords> BeltCache::build_records(const BeltRecords::Rows* planets, const BeltRecords::Rows* mines,
+    std::shared_ptr<const BeltRecords> held, BeltRecords::Grid grid)
+{
+    auto built = std::make_shared<BeltRecords>();
+    if (planets)
+        built->add_planets(*planets);
+    else if (held)
+        built->keep_planets(*held);
+    if (mines)
+        built->add_mines(*mines);
+    else if (held)
+        built->keep_mines(*held);
+    built->finish(grid);
+    return built;
+}
+
 void BeltCache::build()
 {
     _build(true);
@@ -67,122 +72,92 @@ void BeltCache::build_public()
 
 void BeltCache::_build(bool carry)
 {
-    QHash<int, std::shared_ptr<Mine>> kept;
-    if (carry)
-        kept = _mines;
-    _planet_rows.clear();
-    _planet_at.clear();
-    _mine_rows.clear();
-    _mines.clear();
-    _cells.clear();
-    _columns_built = false;
+    const BeltRecords::Rows planets = _rows_of(rocks);
+    const BeltRecords::Rows mines = _rows_of(mine_rows);
+    auto built = build_records(rocks.empty() ? nullptr : &planets, mine_rows.empty() ? nullptr : &mines, _records,
+        BeltRecords::Grid::of(board));
+    rocks.clear();
+    mine_rows.clear();
+    adopt(std::move(built), carry);
+}
 
-    _planet_rows.reserve(qsizetype(rocks.size()));
-    for (const json::value& row : rocks) {
-        const json::object* fields = row.if_object();
-        if (!fields)
-            continue;
-        auto planet = Planet::from_row(*fields);
-        const auto seen = _planet_at.constFind(planet->id);
-        if (seen != _planet_at.constEnd()) {
-            _planet_rows[*seen] = planet;
-            continue;
+void BeltCache::adopt(std::shared_ptr<BeltRecords> built, bool carry)
+{
+    const std::shared_ptr<BeltRecords> held = std::exchange(_records, std::move(built));
+    if (_records->planets != held->planets)
+        _renamed.clear();
+    if (_records->mines != held->mines) {
+        if (carry) {
+            // Only mines with a reading have anything to carry; a fresh mine holds none.
+            const RecordTable<Mine>& old = *held->mines;
+            const RecordTable<Mine>& fresh = *_records->mines;
+            for (int position = 0; position < old.size(); ++position) {
+                const Mine& was = old.at(position);
+                if ((was.left == 0.0 && was.left_at == 0.0 && was.drain == 0.0) || _gone_at(position))
+                    continue;
+                const int now_at = fresh.position_of(was.id);
+                if (now_at >= 0)
+                    fresh.at(now_at).take_stock(was.left, was.left_at, was.drain);
+            }
         }
-        _planet_at.insert(planet->id, int(_planet_rows.size()));
-        _planet_rows.append(std::move(planet));
+        _gone.clear();
+        _gone_count = 0;
+    } else if (!carry) {
+        // The same records, forgotten in place: no reading and no scan stays.
+        const Mine fresh;
+        each_mine([&](Mine& mine) {
+            if (mine.left != 0.0 || mine.left_at != 0.0 || mine.drain != 0.0 || mine.scanned_at != fresh.scanned_at) {
+                mine.left = mine.left_at = mine.drain = 0.0;
+                mine.res = fresh.res;
+                mine.capacity = fresh.capacity;
+                mine.scanned_at = fresh.scanned_at;
+            }
+        });
     }
+}
 
-    _mine_rows.reserve(qsizetype(mine_rows.size()));
-    _mines.reserve(qsizetype(mine_rows.size()));
-    QHash<int, int> mine_at;
-    for (const json::value& row : mine_rows) {
-        const json::object* fields = row.if_object();
-        if (!fields)
-            continue;
-        auto mine = Mine::from_row(*fields);
-        if (const auto old = kept.value(mine->id))
-            mine->take_stock(old->left, old->left_at, old->drain);
-        else
-            mine->take_stock(mine->capacity, 0.0, 0.0);
-        const auto seen = mine_at.constFind(mine->id);
-        if (seen != mine_at.constEnd()) {
-            _mine_rows[*seen] = mine;
-        } else {
-            mine_at.insert(mine->id, int(_mine_rows.size()));
-            _mine_rows.append(mine);
-        }
-        _mines.insert(mine->id, std::move(mine));
-    }
+void BeltCache::take_file(BeltFile::Copy copy)
+{
+    board_version = copy.board_version;
+    planets_version = copy.planets_version;
+    mines_version = copy.mines_version;
+    board = std::move(copy.board);
+    adopt(std::const_pointer_cast<BeltRecords>(copy.records));
+}
+
+BeltFile::Copy BeltCache::snapshot() const
+{
+    return BeltFile::Copy { board_version, planets_version, mines_version, board, _records, _renamed };
+}
+
+void BeltCache::log_ignored(const QString& why)
+{
+    qWarning().noquote() << QStringLiteral("belt: ignored the cache file %1: %2").arg(path(), why);
+}
+
+void BeltCache::log_unwritten(int code)
+{
+    qWarning().noquote() << QStringLiteral("belt: could not write %1 (%2)").arg(path()).arg(code);
 }
 
 bool BeltCache::save() const
 {
-    const QString file_path = path();
-    QSaveFile file(file_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << QStringLiteral("belt: could not write %1 (%2)").arg(file_path).arg(int(file.error()));
-        return false;
-    }
-    const json::object copy {
-        { "format", FORMAT },
-        { "board_v", board_version },
-        { "planets_v", planets_version },
-        { "mines_v", mines_version },
-        { "board", board },
-        { "rocks", rocks },
-        { "mines", mine_rows },
-    };
-    const QByteArray bytes = ValueStore::encode(copy);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning().noquote() << QStringLiteral("belt: could not write %1 (%2)").arg(file_path).arg(int(file.error()));
+    if (const std::optional<int> failed = BeltFile::write(path(), BeltFile::bytes_of(snapshot()))) {
+        log_unwritten(*failed);
         return false;
     }
     return true;
 }
 
-void BeltCache::_log_ignored(const QString& why) const
-{
-    qWarning().noquote() << QStringLiteral("belt: ignored the cache file %1: %2").arg(path(), why);
-}
-
 bool BeltCache::read()
 {
-    QFile file(path());
-    if (!file.exists())
-        return false;
-    if (!file.open(QIODevice::ReadOnly)) {
-        _log_ignored(QStringLiteral("it cannot be opened (%1)").arg(int(file.error())));
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    std::optional<json::value> stored = ValueStore::decode(bytes);
-    json::object* copy = stored ? stored->if_object() : nullptr;
-    if (!copy) {
-        _log_ignored(QStringLiteral("it is damaged"));
+    BeltFile::Read result = BeltFile::read(path());
+    if (!result.copy) {
+        if (!result.missing)
+            log_ignored(result.why);
         return false;
     }
-    const int format = WireRead::int_at(*copy, "format");
-    if (format != FORMAT) {
-        _log_ignored(QStringLiteral("format %1 is not %2").arg(format).arg(FORMAT));
-        return false;
-    }
-    json::array* stored_rocks = copy->contains("rocks") ? (*copy)["rocks"].if_array() : nullptr;
-    if (!stored_rocks || stored_rocks->empty()) {
-        _log_ignored(QStringLiteral("it holds no planet rows"));
-        return false;
-    }
-    json::object* stored_board = copy->contains("board") ? (*copy)["board"].if_object() : nullptr;
-    if (!stored_board) {
-        _log_ignored(QStringLiteral("its board is not a map"));
-        return false;
-    }
-    board_version = WireRead::int_at(*copy, "board_v");
-    planets_version = WireRead::int_at(*copy, "planets_v");
-    board = std::move(*stored_board);
-    rocks = std::move(*stored_rocks);
-    json::array* stored_mines = copy->contains("mines") ? (*copy)["mines"].if_array() : nullptr;
-    mine_rows = stored_mines ? std::move(*stored_mines) : json::array();
-    mines_version = mine_rows.empty() ? 0 : WireRead::int_at(*copy, "mines_v");
+    take_file(std::move(*result.copy));
     return true;
 }
 
@@ -210,39 +185,6 @@ bool BeltCache::_draws_all() const
     return s <= 0 || _drawn_width <= 0 || _drawn_width >= s;
 }
 
-qint64 BeltCache::_column_key(qint64 column) const
-{
-    const int s = WireRead::int_at(board, "sectors_x");
-    return s > 0 ? floor_mod(column, s) : column;
-}
-
-qint64 BeltCache::_mine_column(const Mine& mine) const
-{
-    const double size = WireRead::real_at(board, "sector_size", 1.0);
-    return WireRead::clamp_int(mine.x / size);
-}
-
-void BeltCache::_index_columns()
-{
-    const int s = WireRead::int_at(board, "sectors_x");
-    const double size = WireRead::real_at(board, "sector_size", 1.0);
-    if (_columns_built && _columns_sectors_x == s && _columns_sector_size == size)
-        return;
-    _planet_columns.clear();
-    _mine_columns.clear();
-    for (int position = 0; position < _planet_rows.size(); ++position)
-        _planet_columns[_column_key(_planet_rows[position]->cx)].append(position);
-    if (size > 0.0) {
-        for (int position = 0; position < _mine_rows.size(); ++position) {
-            if (const auto& mine = _mine_rows[position])
-                _mine_columns[_column_key(_mine_column(*mine))].append(position);
-        }
-    }
-    _columns_built = true;
-    _columns_sectors_x = s;
-    _columns_sector_size = size;
-}
-
 std::shared_ptr<Layer> BeltCache::layer_of(const EmpireState& empire)
 {
     auto layer = std::make_shared<Layer>();
@@ -254,109 +196,114 @@ std::shared_ptr<Layer> BeltCache::layer_of(const EmpireState& empire)
     layer->planet_radii = WireRead::reals(WireRead::at(board, "planet_radii"));
     layer->mine_radii = WireRead::reals(WireRead::at(board, "mine_radii"));
 
-    QVector<int> own_planets;
-    QVector<int> targeted_mines;
+    const RecordTable<Planet>& planet_table = *_records->planets;
+    const RecordTable<Mine>& mine_table = *_records->mines;
+    std::vector<int> planets;
+    std::vector<int> mines;
     for (const auto& base : empire.bases) {
         if (base)
-            own_planets.append(base->planet_id);
+            planets.push_back(planet_table.position_of(base->planet_id));
     }
     for (const auto& mission : empire.missions) {
         if (!mission)
             continue;
         if (mission->planet_id >= 0)
-            own_planets.append(mission->planet_id);
+            planets.push_back(planet_table.position_of(mission->planet_id));
         if (mission->mine_id >= 0)
-            targeted_mines.append(mission->mine_id);
+            mines.push_back(mine_table.position_of(mission->mine_id));
     }
+    // Unknown ids gave -1.
+    std::erase(planets, -1);
+    std::erase(mines, -1);
 
     _drawn_centre = _watched_centre;
     _drawn_width = _watched_width;
-    _index_columns();
+    const BeltRecords::Grid grid = BeltRecords::Grid::of(board);
+    if (!(_records->columns_grid == grid))
+        _records->index_columns(grid);
 
     const bool all = _draws_all();
-    const qint64 half = _drawn_width / 2;
+    const qint64 sectors_x = grid.sectors_x;
+    // A window never spans more than the belt's width.
+    const qint64 half = std::min<qint64>(_drawn_width / 2, sectors_x / 2);
     // Every column of the window once: a window narrower than the belt spans at most
-    // 2 * half + 1 <= sectors_x distinct columns.
-    auto window_positions = [&](const Columns& columns) {
-        QVector<int> positions;
-        for (qint64 step = -half; step <= half; ++step) {
-            const auto bucket = columns.constFind(_column_key(qint64(_drawn_centre) + step));
-            if (bucket != columns.constEnd())
-                positions += *bucket;
+    // 2 * half + 1 <= sectors_x distinct columns. When it spans more columns than hold bodies,
+    // the occupied columns are tested instead, so a board of a huge width costs what it holds.
+    auto take_window = [&](const ColumnIndex& columns, std::vector<int>& positions) {
+        auto take = [&](int position) { positions.push_back(position); };
+        if (2 * half + 1 > qint64(columns.columns())) {
+            for (int column = 0; column < columns.columns(); ++column) {
+                if (std::abs(column_step(columns.key(column) - _drawn_centre, sectors_x)) <= half)
+                    columns.each_of(column, take);
+            }
+            return;
         }
-        return positions;
+        for (qint64 step = -half; step <= half; ++step) {
+            const int column = columns.find(BeltRecords::column_key(qint64(_drawn_centre) + step, int(sectors_x)));
+            if (column >= 0)
+                columns.each_of(column, take);
+        }
     };
 
-    if (all) {
-        take_all(_planet_rows, layer->planets);
-    } else {
-        QVector<int> positions = window_positions(_planet_columns);
-        for (int id : own_planets) {
-            const auto at = _planet_at.constFind(id);
-            if (at != _planet_at.constEnd())
-                positions.append(*at);
-        }
-        take_in_order(positions, _planet_rows, layer->planets);
-    }
+    auto every = [](int rows) {
+        std::vector<int> positions(static_cast<std::size_t>(rows));
+        for (int position = 0; position < rows; ++position)
+            positions[std::size_t(position)] = position;
+        return positions;
+    };
+    if (all)
+        planets = every(planet_table.size());
+    else
+        take_window(_records->planet_columns, planets);
+    take_in_order(planets, planet_table, layer->planets, [](int) { return false; });
 
     if (layer->sector_size > 0.0) {
-        if (all) {
-            take_all(_mine_rows, layer->mines);
-        } else {
-            QVector<int> positions = window_positions(_mine_columns);
-            QSet<int> targets(targeted_mines.begin(), targeted_mines.end());
-            // Targeted mines are few; finding their row positions walks only their columns.
-            for (int id : targets) {
-                const auto mine = _mines.value(id);
-                if (!mine)
-                    continue;
-                const auto bucket = _mine_columns.constFind(_column_key(_mine_column(*mine)));
-                if (bucket == _mine_columns.constEnd())
-                    continue;
-                for (int position : *bucket) {
-                    if (_mine_rows[position] == mine)
-                        positions.append(position);
-                }
-            }
-            take_in_order(positions, _mine_rows, layer->mines);
-        }
+        if (all)
+            mines = every(mine_table.size());
+        else
+            take_window(_records->mine_columns, mines);
+        take_in_order(mines, mine_table, layer->mines, [this](int position) { return _gone_at(position); });
     }
     return layer;
 }
 
 QVector<std::shared_ptr<Planet>> BeltCache::planets() const
 {
-    return _planet_rows;
+    const RecordTable<Planet>& table = *_records->planets;
+    QVector<std::shared_ptr<Planet>> all;
+    all.reserve(table.size());
+    for (int position = 0; position < table.size(); ++position)
+        all.append(table.handle(position));
+    return all;
 }
 
 std::shared_ptr<Planet> BeltCache::rock(int id) const
 {
-    const auto at = _planet_at.constFind(id);
-    return at == _planet_at.constEnd() ? nullptr : _planet_rows[*at];
+    const int position = _records->planets->position_of(id);
+    return position < 0 ? nullptr : _records->planets->handle(position);
 }
 
 std::shared_ptr<Mine> BeltCache::mine(int id) const
 {
-    return _mines.value(id);
+    const int position = _records->mines->position_of(id);
+    return position < 0 || _gone_at(position) ? nullptr : _records->mines->handle(position);
 }
 
 BeltCache::Body BeltCache::object_at(int cx, int cy) const
 {
-    if (_cells.isEmpty()) {
-        for (const auto& mine : _mine_rows) {
-            if (mine)
-                _cells[cell_key(mine->cx, mine->cy)] = Body { nullptr, mine };
-        }
-        // A planet takes a cell it shares with a mine.
-        for (const auto& planet : _planet_rows)
-            _cells[cell_key(planet->cx, planet->cy)] = Body { planet, nullptr };
-    }
-    return _cells.value(cell_key(cx, cy));
+    const int none = std::numeric_limits<int>::min();
+    const int body = _records->cells.find(
+        cx, cy, [this](int body) { return body >= 0 || !_gone_at(-1 - body); }, none);
+    if (body == none)
+        return Body {};
+    if (body >= 0)
+        return Body { _records->planets->handle(body), nullptr };
+    return Body { nullptr, _records->mines->handle(-1 - body) };
 }
 
 void BeltCache::take_stock(const json::object& row, double fallback)
 {
-    const auto held = _mines.value(WireRead::int_at(row, "id"));
+    const auto held = mine(WireRead::int_at(row, "id"));
     if (!held)
         return;
     held->take_stock(WireRead::real_at(row, "remaining"), WireRead::real_at(row, "at", fallback),
@@ -369,28 +316,18 @@ bool BeltCache::rename(int planet_id, const QString& name)
     if (!planet)
         return false;
     planet->name = name;
-    for (json::value& row : rocks) {
-        json::object* fields = row.if_object();
-        if (fields && WireRead::int_at(*fields, "id", -1) == planet_id) {
-            (*fields)["name"] = name.toStdString();
-            break;
-        }
-    }
+    _renamed.insert(planet_id, name);
     return true;
 }
 
 bool BeltCache::forget_mine(int id)
 {
-    const auto held = _mines.take(id);
-    if (!held)
+    const int position = _records->mines->position_of(id);
+    if (position < 0 || _gone_at(position))
         return false;
-    // The slot stays as null so the row positions in the column buckets keep their meaning.
-    for (auto& slot : _mine_rows) {
-        if (slot == held) {
-            slot.reset();
-            break;
-        }
-    }
-    _cells.clear();
+    if (_gone.empty())
+        _gone.resize(std::size_t(_records->mines->size()), false);
+    _gone[std::size_t(position)] = true;
+    ++_gone_count;
     return true;
 }

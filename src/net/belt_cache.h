@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/belt_file.h"
+#include "net/belt_records.h"
 #include "net/layer.h"
 #include "net/mine.h"
 #include "net/planet.h"
@@ -10,20 +12,24 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <memory>
+#include <vector>
 
 class EmpireState;
 
-// The client's copy of the whole belt: the board, every planet and mine row as the server sent
-// it with their versions, the records built from them, the cell index, the window the map
-// watches and the one last drawn, and the cache file "belt.dat" that keeps the copy between
-// runs.
+// The client's copy of the whole belt: the board with its versions, the planet and mine records
+// of one build (BeltRecords) with their column and cell indexes, the window the map watches and
+// the one last drawn, and the cache file "belt.dat" that keeps the copy between runs.
 //
-// Cutting a layer costs what the window holds, not what the belt holds: bodies are bucketed by
+// The rows themselves are not kept: a build turns them into compact records, and the file is
+// written from the records. A build can run on a worker (build_records) and be adopted here in
+// one swap; adopting carries the live amounts of the mines that stay.
+//
+// Cutting a layer costs what the window holds, not what the belt holds: bodies are indexed by
 // column, and only the window's columns (plus the player's own and targeted bodies) are
 // visited.
 class BeltCache {
 public:
-    static constexpr int FORMAT = 3;
+    static constexpr int FORMAT = BeltFile::FORMAT;
     static constexpr int FIRST_WINDOW_CELLS = 60;
     static constexpr const char* FILE_NAME = "belt.dat";
 
@@ -34,25 +40,58 @@ public:
         bool empty() const { return !planet && !mine; }
     };
 
+    // The mines of the copy by id, to be read (and their live amounts written) only.
+    class Mines {
+    public:
+        explicit Mines(const BeltCache& belt)
+            : _belt(belt)
+        {
+        }
+        int size() const { return _belt._mine_count(); }
+        std::shared_ptr<Mine> value(int id) const { return _belt.mine(id); }
+        bool contains(int id) const { return bool(_belt.mine(id)); }
+
+    private:
+        const BeltCache& _belt;
+    };
+
     int board_version = 0;
     int planets_version = 0;
     int mines_version = 0; // 0 makes the next walk fetch every mine row
     boost::json::object board;
+    // Rows waiting for build(): a list with rows replaces that kind of body, an empty one keeps
+    // what is held. build() takes them.
     boost::json::array rocks;
     boost::json::array mine_rows;
 
     static QString path();
 
     boost::json::object have() const;
-    // Rebuilds the records from the rows; mines that stay keep their live amounts.
+    // Rebuilds the records from the waiting rows; mines that stay keep their live amounts.
     void build();
-    // The same, without carrying any live amount.
+    // The same, without carrying any live amount or scan.
     void build_public();
     // Writes "belt.dat", replacing the whole file; false (with a warning) when it could not.
     bool save() const;
     // Takes "belt.dat"; false, changing nothing, when there is none or it does not read back as
     // a copy of this format.
     bool read();
+    // The bytes of "belt.dat" holding this stored value: a header with the format, the value's
+    // length and its crc32, then the value.
+    static QByteArray file_bytes(const boost::json::value& stored) { return BeltFile::bytes_of(stored); }
+
+    // A build from rows, for a worker: null rows keep that kind of body of `held` as it is.
+    static std::shared_ptr<BeltRecords> build_records(const BeltRecords::Rows* planets, const BeltRecords::Rows* mines,
+        std::shared_ptr<const BeltRecords> held, BeltRecords::Grid grid);
+    // Takes a build in one swap; with `carry` the mines that stay keep their live amounts.
+    void adopt(std::shared_ptr<BeltRecords> built, bool carry = true);
+    // Takes what a read of the file gave.
+    void take_file(BeltFile::Copy copy);
+    std::shared_ptr<const BeltRecords> records() const { return _records; }
+    // What the file is to hold now, for a worker to write.
+    BeltFile::Copy snapshot() const;
+    static void log_ignored(const QString& why);
+    static void log_unwritten(int code);
 
     // Takes the map's window; true when the layer must be cut again.
     bool watch(int cx, int w);
@@ -63,15 +102,25 @@ public:
     std::shared_ptr<Layer> layer_of(const EmpireState& empire);
 
     QVector<std::shared_ptr<Planet>> planets() const;
+    int planet_count() const { return _records->planets->size(); }
     std::shared_ptr<Planet> rock(int id) const;
     std::shared_ptr<Mine> mine(int id) const;
-    const QHash<int, std::shared_ptr<Mine>>& mines() const { return _mines; }
+    Mines mines() const { return Mines(*this); }
+    // Every mine that stands, in row order.
+    template <class F>
+    void each_mine(F&& take) const
+    {
+        const RecordTable<Mine>& table = *_records->mines;
+        for (int position = 0; position < table.size(); ++position) {
+            if (!_gone_at(position))
+                take(table.at(position));
+        }
+    }
     Body object_at(int cx, int cy) const;
     // The mine named by the stock row's "id" takes its amount; `fallback` stands for a missing
     // "at".
     void take_stock(const boost::json::object& row, double fallback);
-    // The planet and its row in `rocks` take the name, so the cache file keeps it; true when the
-    // planet is held.
+    // The planet takes the name, and so does the cache file; true when the planet is held.
     bool rename(int planet_id, const QString& name);
     bool forget_mine(int id);
 
@@ -81,27 +130,16 @@ public:
     static qint64 column_step(qint64 d, qint64 s);
 
 private:
-    // Row positions of the bodies of each column, ascending.
-    using Columns = QHash<qint64, QVector<int>>;
-
     void _build(bool carry);
-    void _index_columns();
     bool _draws_all() const;
-    qint64 _column_key(qint64 column) const;
-    qint64 _mine_column(const Mine& mine) const;
-    void _log_ignored(const QString& why) const;
+    bool _gone_at(int position) const { return !_gone.empty() && _gone[std::size_t(position)]; }
+    int _mine_count() const { return _records->mines->size() - _gone_count; }
+    static BeltRecords::Rows _rows_of(const boost::json::array& rows);
 
-    QVector<std::shared_ptr<Planet>> _planet_rows; // row order
-    QHash<int, int> _planet_at; // id to row position
-    QVector<std::shared_ptr<Mine>> _mine_rows; // row order; a removed mine leaves null
-    QHash<int, std::shared_ptr<Mine>> _mines;
-    mutable QHash<quint64, Body> _cells; // built on first use after each change
-
-    Columns _planet_columns;
-    Columns _mine_columns;
-    bool _columns_built = false;
-    int _columns_sectors_x = 0;
-    double _columns_sector_size = 0.0;
+    std::shared_ptr<BeltRecords> _records = std::make_shared<BeltRecords>();
+    std::vector<bool> _gone; // by mine row position: removed by a push
+    int _gone_count = 0;
+    QHash<int, QString> _renamed; // planet names given since the planets were built
 
     int _watched_centre = 0;
     int _watched_width = FIRST_WINDOW_CELLS;

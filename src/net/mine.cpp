@@ -37,6 +37,13 @@ QString Mine::address() const
 std::shared_ptr<Mine> Mine::from_row(const boost::json::object& row)
 {
     auto mine = std::make_shared<Mine>();
+    read_row(row, *mine);
+    return mine;
+}
+
+void Mine::read_row(const boost::json::object& row, Mine& into)
+{
+    Mine* mine = &into;
     mine->id = WireRead::int_at(row, "id");
     mine->slot_id = WireRead::int_at(row, "slot_id");
     mine->x = WireRead::real_at(row, "x");
@@ -48,5 +55,4 @@ std::shared_ptr<Mine> Mine::from_row(const boost::json::object& row)
     mine->spin_lean = WireRead::real_at(row, "lean");
     mine->spin_yaw = WireRead::real_at(row, "yaw");
     mine->shape = WireRead::int_at(row, "shape");
-    return mine;
 }

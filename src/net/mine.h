@@ -19,6 +19,7 @@ public:
     int cy = 0;
     int res = NO_RES;
     int level = 0; // index into the layer's mine radii
+    int shape = 0; // beside the other whole numbers, so a belt of mines packs tightly
     double capacity = 0.0;
     double left = 0.0;
     double left_at = 0.0;
@@ -26,7 +27,6 @@ public:
     double spin_seconds = 0.0;
     double spin_lean = 0.0;
     double spin_yaw = 0.0;
-    int shape = 0;
     double scanned_at = -1.0;
 
     bool known() const { return scanned_at >= 0.0; }
@@ -39,4 +39,6 @@ public:
     QString address() const;
 
     static std::shared_ptr<Mine> from_row(const boost::json::object& row);
+    // The row's fields into a record made before; the fields a row does not give are left.
+    static void read_row(const boost::json::object& row, Mine& into);
 };

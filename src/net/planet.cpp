@@ -13,6 +13,13 @@ QString Planet::address() const
 std::shared_ptr<Planet> Planet::from_row(const boost::json::object& row)
 {
     auto planet = std::make_shared<Planet>();
+    read_row(row, *planet);
+    return planet;
+}
+
+void Planet::read_row(const boost::json::object& row, Planet& into)
+{
+    Planet* planet = &into;
     planet->id = WireRead::int_at(row, "id");
     planet->name = WireRead::text_at(row, "name");
     planet->cx = WireRead::int_at(row, "cx");
@@ -30,5 +37,4 @@ std::shared_ptr<Planet> Planet::from_row(const boost::json::object& row)
     planet->water = WireRead::int_at(row, "water");
     planet->seed = WireRead::int_at(row, "seed");
     planet->spin_seconds = WireRead::real_at(row, "spin");
-    return planet;
 }

@@ -28,4 +28,6 @@ public:
     QString address() const;
 
     static std::shared_ptr<Planet> from_row(const boost::json::object& row);
+    // The row's fields into a record made before; the fields a row does not give are left.
+    static void read_row(const boost::json::object& row, Planet& into);
 };

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include "net/value_reader.h"
+
 #include <QByteArrayView>
+#include <boost/json/storage_ptr.hpp>
 #include <boost/json/value.hpp>
 #include <optional>
 
@@ -14,9 +17,10 @@ class ValueStore {
 public:
     ValueStore() = delete;
 
-    static constexpr int DEPTH_MAX = 64;
+    static constexpr int DEPTH_MAX = ValueReader::DEPTH_MAX;
 
     static QByteArray encode(const boost::json::value& value);
-    // Nothing when the bytes are not exactly one stored value.
-    static std::optional<boost::json::value> decode(QByteArrayView bytes);
+    // Nothing when the bytes are not exactly one stored value, or when memory runs out while
+    // reading them.
+    static std::optional<boost::json::value> decode(QByteArrayView bytes, boost::json::storage_ptr storage = {});
 };

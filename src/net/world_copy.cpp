@@ -4,10 +4,14 @@
 #include "core/empire_state.h"
 #include "core/wire_read.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 #include <boost/json.hpp>
 #include <cmath>
+#include <mutex>
+#include <utility>
 
 namespace json = boost::json;
 
@@ -32,6 +36,74 @@ bool finite_stock(const json::object& row)
 }
 }
 
+// The work and its result pass between the threads under a standard mutex, so the hand-over is
+// plain to a race checker as well: the worker takes the lock only once the main thread has
+// queued it, and the main thread reads the result under the same lock.
+template <class T>
+struct WorldCopy::Handoff {
+    std::mutex lock;
+    std::optional<T> result;
+};
+
+template <class T>
+class WorldCopy::Await {
+public:
+    Await(WorldCopy* copy, QThreadPool* pool, std::function<T()> work)
+        : _copy(copy)
+        , _handoff(std::make_shared<Handoff<T>>())
+    {
+        std::lock_guard<std::mutex> queued(_handoff->lock);
+        _future = QtConcurrent::run(pool, [handoff = _handoff, work = std::move(work)]() mutable {
+            std::lock_guard<std::mutex> working(handoff->lock);
+            handoff->result = work();
+            // The inputs (a walk's pages) are freed here, before the main thread hears of the
+            // result, so that giving their memory back never competes with its adoption.
+            work = nullptr;
+        });
+    }
+
+    bool await_ready()
+    {
+        _dropped = _copy->_abandoned;
+        return _dropped;
+    }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        WorldCopy* copy = _copy;
+        const int wait = ++copy->_last_wait;
+        copy->_waiting.insert(wait, { handle, &_dropped });
+        // The watcher lives on the main thread, so the wait ends there; once the copy is gone
+        // it never fires.
+        auto* watcher = new QFutureWatcher<void>(copy);
+        QObject::connect(watcher, &QFutureWatcherBase::finished, copy, [copy, watcher, wait] {
+            watcher->deleteLater();
+            const auto waiting = copy->_waiting.take(wait);
+            if (waiting.first)
+                waiting.first.resume();
+        });
+        watcher->setFuture(_future);
+    }
+    std::optional<T> await_resume()
+    {
+        if (_dropped)
+            return std::nullopt;
+        std::lock_guard<std::mutex> finished(_handoff->lock);
+        return std::move(_handoff->result);
+    }
+
+private:
+    WorldCopy* _copy;
+    std::shared_ptr<Handoff<T>> _handoff;
+    QFuture<void> _future;
+    bool _dropped = false;
+};
+
+template <class T>
+WorldCopy::Await<T> WorldCopy::_off_thread(QThreadPool* pool, std::function<T()> work)
+{
+    return Await<T>(this, pool, std::move(work));
+}
+
 WorldCopy::WorldCopy(Clock server_now, EmpireOf empire, QObject* parent)
     : QObject(parent)
     , _server_now(std::move(server_now))
@@ -39,9 +111,23 @@ WorldCopy::WorldCopy(Clock server_now, EmpireOf empire, QObject* parent)
     , _layer(std::make_shared<Layer>())
     , _knowledge(std::make_unique<Knowledge>())
 {
+    _files.setMaxThreadCount(1);
 }
 
-WorldCopy::~WorldCopy() = default;
+WorldCopy::~WorldCopy()
+{
+    abandon();
+}
+
+void WorldCopy::abandon()
+{
+    _abandoned = true;
+    const auto waiting = std::exchange(_waiting, {});
+    for (auto wait = waiting.begin(); wait != waiting.end(); ++wait) {
+        *wait->second = true;
+        wait->first.resume();
+    }
+}
 
 void WorldCopy::rebuild_layer()
 {
@@ -56,26 +142,53 @@ void WorldCopy::watch(int cx, int w)
         rebuild_layer();
 }
 
-void WorldCopy::_build_belt()
+void WorldCopy::_built()
 {
-    _belt.build();
     _knowledge->rebuild_held(_belt);
     rebuild_layer();
 }
 
 QCoro::Task<> WorldCopy::sync(Ask ask)
 {
+    if (_abandoned)
+        co_return;
     QPointer<WorldCopy> self(this);
-    if (_belt.rocks.empty() && _belt.read())
-        _build_belt();
+    const int account = _account;
+    if (_belt.planet_count() == 0) {
+        const QString file = BeltCache::path();
+        const QFileInfo info(file);
+        std::optional<BeltFile::Read> read;
+        if (!info.exists()) {
+            // Nothing to read: the walk starts at once, as it always did.
+        } else if (info.size() <= INLINE_FILE_BYTES && _file_jobs == 0) {
+            read = BeltFile::read(file);
+        } else {
+            ++_file_jobs;
+            // Temporaries stay out of the awaited expression: the compiler is not to be trusted
+            // with their lifetime across a suspension.
+            auto reading = _off_thread<BeltFile::Read>(&_files, [file] { return BeltFile::read(file); });
+            read = co_await reading;
+            if (!read)
+                co_return;
+            --_file_jobs;
+            if (_account != account)
+                co_return;
+        }
+        if (read && read->copy) {
+            _belt.take_file(std::move(*read->copy));
+            _built();
+        } else if (read && !read->missing) {
+            BeltCache::log_ignored(read->why);
+        }
+    }
     for (int attempt = 0; attempt <= SYNC_RESTARTS; ++attempt) {
         WorldWalk walk;
         const WorldWalk::End end = co_await walk.run(ask, _belt);
-        if (!self)
+        if (!self || _abandoned)
             co_return;
         switch (end) {
         case WorldWalk::End::COMPLETE:
-            _take_walk(walk);
+            co_await _take_walk(walk);
             co_return;
         case WorldWalk::End::FAILED:
             emit request_failed(QStringLiteral("world"), walk.failure);
@@ -90,25 +203,68 @@ QCoro::Task<> WorldCopy::sync(Ask ask)
     emit refused(QStringLiteral("world"), QStringLiteral("conflict"), QVariantMap());
 }
 
-void WorldCopy::_take_walk(WorldWalk& walk)
+QCoro::Task<bool> WorldCopy::_take_walk(WorldWalk& walk)
 {
-    const bool planets_came = !walk.rocks.empty();
-    const bool mines_came = !walk.mines.empty();
-    if (planets_came) {
-        _belt.rocks = std::move(walk.rocks);
-        _belt.planets_version = walk.planets_version;
+    const int account = _account;
+    const std::size_t planet_rows = walk.rocks.count();
+    const std::size_t mine_rows = walk.mines.count();
+    if (planet_rows > 0 || mine_rows > 0) {
+        // The worker reads the pages, which nobody changes, and the tables of the held build
+        // that it keeps, whose rows nobody changes either. The pages go with the work, so the
+        // worker is also the one to free them.
+        auto build = [rocks = std::make_shared<BeltRecords::Rows>(std::move(walk.rocks)),
+                         mines = std::make_shared<BeltRecords::Rows>(std::move(walk.mines)), held = std::shared_ptr<const BeltRecords>(_belt.records()),
+                         grid = BeltRecords::Grid::of(_belt.board), planet_rows, mine_rows]() {
+            return BeltCache::build_records(planet_rows > 0 ? rocks.get() : nullptr, mine_rows > 0 ? mines.get() : nullptr, held, grid);
+        };
+        std::optional<std::shared_ptr<BeltRecords>> built;
+        if (planet_rows + mine_rows <= std::size_t(INLINE_ROWS)) {
+            built = build();
+        } else {
+            auto building = _off_thread<std::shared_ptr<BeltRecords>>(QThreadPool::globalInstance(), std::move(build));
+            built = co_await building;
+        }
+        if (!built || _account != account)
+            co_return false;
+        if (planet_rows > 0)
+            _belt.planets_version = walk.planets_version;
+        if (mine_rows > 0)
+            _belt.mines_version = walk.mines_version;
+        _belt.adopt(std::move(*built));
+        _built();
     }
-    if (mines_came) {
-        _belt.mine_rows = std::move(walk.mines);
-        _belt.mines_version = walk.mines_version;
-    }
-    if (planets_came || mines_came)
-        _build_belt();
     _knowledge->take_scans(&walk.scans, _belt);
     _knowledge->take_tenants(&walk.tenants, _server_now());
     _knowledge->clear_reports();
     _knowledge->take_reports(&walk.seen, _belt);
-    _belt.save();
+    _save();
+    co_return true;
+}
+
+QCoro::Task<> WorldCopy::_save()
+{
+    if (_abandoned)
+        co_return;
+    const QString file = BeltCache::path();
+    BeltFile::Copy copy = _belt.snapshot();
+    const qsizetype rows = qsizetype(copy.records->planets->size()) + copy.records->mines->size();
+    // A small copy is written at once; a large one, or one behind a file step under way, on the
+    // file worker, in order.
+    if (rows <= INLINE_ROWS && _file_jobs == 0) {
+        if (const std::optional<int> failed = BeltFile::write(file, BeltFile::bytes_of(copy)))
+            BeltCache::log_unwritten(*failed);
+        co_return;
+    }
+    ++_file_jobs;
+    auto writing = _off_thread<std::optional<int>>(&_files, [copy = std::move(copy), file] {
+        return BeltFile::write(file, BeltFile::bytes_of(copy));
+    });
+    std::optional<std::optional<int>> failed = co_await writing;
+    if (!failed)
+        co_return;
+    --_file_jobs;
+    if (*failed)
+        BeltCache::log_unwritten(**failed);
 }
 
 QCoro::Task<> WorldCopy::ask_mining(Ask ask)
@@ -127,10 +283,10 @@ QCoro::Task<> WorldCopy::ask_mining(Ask ask)
     QSet<int> named;
     const double moment = _take_stocks(body ? *body : no_body, noted, &named);
     // A mine nobody works any more stops where it stood.
-    for (const auto& mine : _belt.mines()) {
-        if (!named.contains(mine->id) && mine->drain > 0.0)
-            mine->take_stock(mine->remaining_at(moment), moment, 0.0);
-    }
+    _belt.each_mine([&](Mine& mine) {
+        if (mine.drain > 0.0 && !named.contains(mine.id))
+            mine.take_stock(mine.remaining_at(moment), moment, 0.0);
+    });
     _belt_at = moment;
     emit field_changed();
     emit state_advanced();
@@ -155,7 +311,7 @@ void WorldCopy::apply_push(const json::object& params)
     if (gone)
         _belt.mines_version = 0;
     if (renamed)
-        _belt.save();
+        _save();
     if (gone || newly_known) {
         rebuild_layer();
     } else {
@@ -228,6 +384,7 @@ QCoro::Task<> WorldCopy::load_looks(Ask ask, int planet_id)
 
 void WorldCopy::forget_account()
 {
+    ++_account;
     _knowledge = std::make_unique<Knowledge>();
     _belt_at = 0.0;
     _belt.build_public();

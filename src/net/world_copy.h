@@ -8,13 +8,19 @@
 #include "net/world_walk.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QThreadPool>
 #include <QVariantMap>
 #include <QVector>
 #include <boost/json/object.hpp>
+#include <coroutine>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AllianceView;
 class EmpireState;
@@ -24,6 +30,12 @@ class EmpireState;
 // amounts. It walks the belt, asks for the live amounts, takes the belt's pushes and pages older
 // reports; the game object holds one, hands it the link's request function and forwards its
 // signals.
+//
+// The heavy steps run on workers with inputs nobody changes meanwhile: building the copy and its
+// indexes from a walk's pages or from "belt.dat", and reading and writing the file (one file
+// step at a time, in order). The main thread adopts a finished build in one swap and then takes
+// the walk's remaining steps in their usual order. A build or read that finishes after the copy
+// was abandoned or destroyed, or after the account changed, is dropped.
 class WorldCopy : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +45,10 @@ public:
 
     static constexpr int PAGES_MAX = WorldWalk::PAGES_MAX;
     static constexpr int SYNC_RESTARTS = 2;
+    // Builds of at most this many rows, and files of at most this size, are done at once: the
+    // step takes about a millisecond, less than a trip to a worker and back.
+    static constexpr int INLINE_ROWS = 4096;
+    static constexpr qint64 INLINE_FILE_BYTES = 512 * 1024;
 
     // `server_now` gives the server time; `empire` the empire whose own and targeted bodies
     // every layer holds.
@@ -56,8 +72,16 @@ public:
     // Asks for the next older page of a planet's reports; emits `looks_loaded` when one was taken.
     QCoro::Task<> load_looks(Ask ask, int planet_id);
     // What the game forgets with an account: knowledge and live amounts; the rows, versions and
-    // cache file stay, since the belt is the same for every player. Rebuilds the layer.
+    // cache file stay, since the belt is the same for every player. Rebuilds the layer. A build
+    // under way for the account before is dropped when it finishes.
     void forget_account();
+    // Ends every wait for a worker at once, as if its work was dropped, and starts no more; the
+    // game calls it while leaving, before its members go.
+    void abandon();
+    // Whether a write of the cache file is under way.
+    bool saving() const { return _file_jobs > 0; }
+    // Whether a step waits for a worker.
+    bool waiting() const { return !_waiting.isEmpty(); }
 
     // The map's window: the column under its centre and a width in columns.
     void watch(int cx, int w);
@@ -66,7 +90,7 @@ public:
     std::shared_ptr<Planet> rock(int planet_id) const { return _belt.rock(planet_id); }
     BeltCache::Body object_at(int cx, int cy) const { return _belt.object_at(cx, cy); }
     QVector<std::shared_ptr<Planet>> belt_planets() const { return _belt.planets(); }
-    const QHash<int, std::shared_ptr<Mine>>& belt_mines() const { return _belt.mines(); }
+    BeltCache::Mines belt_mines() const { return _belt.mines(); }
     int planets_version() const { return _belt.planets_version; }
     int mines_version() const { return _belt.mines_version; }
     // The planet of that base in the current layer, or none.
@@ -88,8 +112,17 @@ signals:
     void refused(const QString& what, const QString& reason, const QVariantMap& args);
 
 private:
-    void _build_belt();
-    void _take_walk(WorldWalk& walk);
+    // Waits on the main thread for a worker's result; nothing when the work was dropped.
+    template <class T>
+    struct Handoff;
+    template <class T>
+    class Await;
+    template <class T>
+    Await<T> _off_thread(QThreadPool* pool, std::function<T()> work);
+
+    void _built();
+    QCoro::Task<bool> _take_walk(WorldWalk& walk);
+    QCoro::Task<> _save();
     bool _apply_renames(const boost::json::object& params);
     // Takes the stock rows of a mining answer or a push at its "now" (`fallback` when it has
     // none) and gives that moment; the ids taken go to `named` when given.
@@ -101,4 +134,11 @@ private:
     std::shared_ptr<Layer> _layer;
     std::unique_ptr<Knowledge> _knowledge;
     double _belt_at = 0.0;
+
+    QThreadPool _files; // one file step at a time, in order; waited for when the copy goes
+    QHash<int, std::pair<std::coroutine_handle<>, bool*>> _waiting; // by wait: who waits, and its dropped flag
+    int _last_wait = 0;
+    int _account = 0; // changes with each forgotten account
+    int _file_jobs = 0; // reads and writes of the file under way on the worker
+    bool _abandoned = false;
 };

@@ -8,12 +8,14 @@
 namespace json = boost::json;
 
 namespace {
-void append_rows(json::array& into, const json::value* rows)
+void append_rows(BeltRecords::Rows& into, const json::value* rows, const std::shared_ptr<const json::value>& page)
 {
-    if (const json::array* list = WireRead::list_of(rows)) {
-        for (const json::value& row : *list)
-            into.push_back(row);
-    }
+    const json::array* list = WireRead::list_of(rows);
+    if (!list || list->empty())
+        return;
+    into.lists.push_back(list);
+    if (into.keep.empty() || into.keep.back() != page)
+        into.keep.push_back(page);
 }
 
 json::value list_in(const json::object& page, const char* section, const char* name)
@@ -52,7 +54,9 @@ QCoro::Task<WorldWalk::End> WorldWalk::run(Ask ask, BeltCache& belt)
             failure = std::move(answer);
             co_return End::FAILED;
         }
-        const json::object* page = answer.result.if_object();
+        // The page stays in its frame's memory for as long as its rows are wanted.
+        const std::shared_ptr<const json::value> held = answer.take_result();
+        const json::object* page = held ? held->if_object() : nullptr;
         if (!page)
             co_return End::GIVEN_UP;
 
@@ -74,9 +78,9 @@ QCoro::Task<WorldWalk::End> WorldWalk::run(Ask ask, BeltCache& belt)
         }
 
         if (planets_from != FINISHED)
-            append_rows(rocks, WireRead::at(planets, "rocks"));
+            append_rows(rocks, WireRead::at(planets, "rocks"), held);
         if (mines_from != FINISHED)
-            append_rows(mines, WireRead::at(mine_rows, "mines"));
+            append_rows(mines, WireRead::at(mine_rows, "mines"), held);
         scans = list_in(*page, "scans", "scans");
         tenants = list_in(*page, "tenants", "tenants");
         seen = list_in(*page, "seen", "seen");

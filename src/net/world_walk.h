@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/belt_records.h"
 #include "net/net_answer.h"
 
 #include <QCoro/QCoroTask>
@@ -14,7 +15,8 @@ class BeltCache;
 // One walk of the belt in `world.sync` pages. It gathers fresh planet and mine rows, the scan,
 // holder and report lists of its last page and the versions of its first page, and tells how it
 // ended; it changes nothing held but a board that a page brings, which is taken at once so later
-// pages report its version.
+// pages report its version. The rows stay in the pages' own memory, unread and uncopied, for a
+// worker to build the copy from.
 class WorldWalk {
 public:
     using Ask = std::function<QCoro::Task<NetAnswer>(QString method, boost::json::object params)>;
@@ -29,8 +31,8 @@ public:
         GIVEN_UP, // a page was not an object, or the page limit was passed
     };
 
-    boost::json::array rocks;
-    boost::json::array mines;
+    BeltRecords::Rows rocks;
+    BeltRecords::Rows mines;
     int planets_version = 0;
     int mines_version = 0;
     boost::json::value scans;

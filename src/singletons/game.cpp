@@ -110,10 +110,11 @@ Game::~Game()
     // listens any more, so the signals of that last run-down stay quiet.
     const QSignalBlocker quiet(this);
     _leaving = true;
-    if (_net) {
+    if (_net)
         _net->close(QStringLiteral("goodbye"));
-        delete _net;
-    }
+    // A walk waiting for its worker ends here too, once the link is closed.
+    _world->abandon();
+    delete _net;
 }
 
 void Game::_attach(NetClient* net)

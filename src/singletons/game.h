@@ -227,7 +227,7 @@ public:
     std::shared_ptr<Planet> rock(int planet_id) const { return _world->rock(planet_id); }
     BeltCache::Body object_at(int cx, int cy) const { return _world->object_at(cx, cy); }
     QVector<std::shared_ptr<Planet>> belt_planets() const { return _world->belt_planets(); }
-    const QHash<int, std::shared_ptr<Mine>>& belt_mines() const { return _world->belt_mines(); }
+    BeltCache::Mines belt_mines() const { return _world->belt_mines(); }
     int planets_version() const { return _world->planets_version(); }
     int mines_version() const { return _world->mines_version(); }
     // The planet of the selected base in the current layer, or none.

@@ -4,6 +4,7 @@
 #include "support/fake_belt.h"
 
 #include <QTest>
+#include <limits>
 #include <boost/json.hpp>
 
 namespace json = boost::json;
@@ -125,6 +126,26 @@ private slots:
         QVERIFY(!layer->planet(2));
         QCOMPARE(layer->width, 1000.0);
         QCOMPARE(layer->mine_radius(1), 1.0);
+    }
+
+    void window_on_a_board_of_huge_width_visits_only_what_it_holds()
+    {
+        // Two billion columns and a window of more than a billion: a cut that stepped through
+        // the window's columns would take minutes.
+        const int columns = 2000000000;
+        BeltCache belt = belt_with(
+            { planet_at(1, 0), planet_at(2, 600000000), planet_at(3, columns - 10), planet_at(4, 1000000000) },
+            { mine_at(10, 5.0, 0), mine_at(11, 600000001.5, 600000001), mine_at(12, 1300000000.0, 1300000000) },
+            FakeBelt::board_of(columns, 1.0));
+        belt.watch(0, 1200000001);
+        const auto layer = belt.layer_of(EmpireState {});
+        QCOMPARE(planet_ids(*layer), (QList<int> { 1, 2, 3 }));
+        QCOMPARE(mine_ids(*layer), (QList<int> { 10 }));
+        belt.watch(1300000000, 1200000001);
+        QCOMPARE(mine_ids(*belt.layer_of(EmpireState {})), (QList<int> { 12 }));
+        // A width past the belt's draws every body.
+        belt.watch(7, std::numeric_limits<int>::max());
+        QCOMPARE(belt.layer_of(EmpireState {})->planets.size(), 4);
     }
 
     void boards_that_draw_everything_or_no_mines_data()

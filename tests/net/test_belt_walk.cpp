@@ -5,12 +5,15 @@
 #include "net/world_copy.h"
 #include "support/fake_belt.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <boost/json.hpp>
 
 namespace json = boost::json;
@@ -25,6 +28,33 @@ QString text_of(const json::value& value)
 {
     return QString::fromStdString(json::serialize(value));
 }
+
+// Counts what a decode allocates, and refuses past `limit` as a full memory would.
+class CountingResource : public json::memory_resource {
+public:
+    std::size_t limit = 0; // 0: no limit
+    std::size_t held = 0;
+    std::size_t peak = 0;
+    bool refused = false;
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t align) override
+    {
+        if (limit != 0 && held + bytes > limit) {
+            refused = true;
+            throw std::bad_alloc();
+        }
+        held += bytes;
+        peak = std::max(peak, held);
+        return ::operator new(bytes, std::align_val_t(align));
+    }
+    void do_deallocate(void* at, std::size_t bytes, std::size_t align) override
+    {
+        held -= bytes;
+        ::operator delete(at, std::align_val_t(align));
+    }
+    bool do_is_equal(const json::memory_resource& other) const noexcept override { return this == &other; }
+};
 
 // A server that answers with the pages given, in order, and then as a closed link would.
 QCoro::Task<NetAnswer> next_page(std::vector<json::object>* pages, QStringList* asked, json::object params)
@@ -53,7 +83,8 @@ class TestBeltWalk : public QObject {
     void _walk(WorldCopy& copy, FakeBelt& belt)
     {
         auto task = copy.sync(belt.ask());
-        QVERIFY(task.isReady());
+        // The copy is built and its file read and written on workers.
+        QTRY_VERIFY(task.isReady());
     }
 
     QStringList _files() const
@@ -98,6 +129,12 @@ private slots:
         QCOMPARE(_files(), QStringList { QStringLiteral("belt.dat") });
 
         // The next run builds from the file before its first page and fetches no rows.
+        const QDateTime long_ago(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+        {
+            QFile file(BeltCache::path());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(long_ago, QFileDevice::FileModificationTime));
+        }
         belt.asked.clear();
         belt.tenants.clear();
         auto again = _copy();
@@ -109,7 +146,72 @@ private slots:
         QCOMPARE(rebuilt.count(), 1); // the build from the file; the empty walk builds nothing
         // Holders are still replaced, and the file is written again.
         QVERIFY(!again->knowledge().tenant_of(3));
-        QVERIFY(QFile::exists(BeltCache::path()));
+        QVERIFY(QFileInfo(BeltCache::path()).lastModified() > long_ago);
+    }
+
+    void large_belt_is_built_and_saved_on_workers_in_the_usual_order()
+    {
+        // More rows than are built at once, in a file larger than is read at once.
+        constexpr int planets = 300;
+        constexpr int mines = WorldCopy::INLINE_ROWS + 900;
+        FakeBelt belt(planets, mines, 2000);
+        auto copy = _copy();
+        QStringList order;
+        connect(copy.get(), &WorldCopy::field_changed, this, [&] { order << "field_changed"; });
+        connect(copy.get(), &WorldCopy::state_advanced, this, [&] { order << "state_advanced"; });
+        auto task = copy->sync(belt.ask());
+        // Every page is in; the copy is being built elsewhere and nothing of it shows yet.
+        QVERIFY(!task.isReady());
+        QCOMPARE(belt.pages_served(), 3);
+        QVERIFY(copy->belt_planets().isEmpty());
+        QVERIFY(order.isEmpty());
+        QTRY_VERIFY(task.isReady());
+        QCOMPARE(order, (QStringList { "field_changed", "state_advanced" }));
+        QCOMPARE(copy->belt_planets().size(), planets);
+        QCOMPARE(copy->belt_mines().size(), mines);
+        QCOMPARE(copy->layer().sectors_x, FakeBelt::SECTORS_X);
+        QTRY_VERIFY(!copy->saving());
+        QVERIFY(QFileInfo(BeltCache::path()).size() > WorldCopy::INLINE_FILE_BYTES);
+
+        // The next run reads the file on a worker before its first page.
+        belt.asked.clear();
+        auto again = _copy();
+        auto second = again->sync(belt.ask());
+        QVERIFY(!second.isReady());
+        QVERIFY(belt.asked.isEmpty());
+        QTRY_VERIFY(second.isReady());
+        QCOMPARE(belt.asked, QStringList { QStringLiteral(R"(world.sync {"have":{"board":4,"planets":11,"mines":7},"from":{"planets":0,"mines":0}})") });
+        QCOMPARE(again->belt_mines().size(), mines);
+        QCOMPARE(again->rock(planets)->name, QStringLiteral("P-300"));
+    }
+
+    void build_that_ends_after_its_copy_or_account_is_gone_is_dropped_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("copy destroyed") << true;
+        QTest::newRow("account changed") << false;
+    }
+    void build_that_ends_after_its_copy_or_account_is_gone_is_dropped()
+    {
+        QFETCH(bool, destroyed);
+        FakeBelt belt(300, WorldCopy::INLINE_ROWS + 900, 2000);
+        auto copy = _copy();
+        QSignalSpy fields(copy.get(), &WorldCopy::field_changed);
+        auto task = copy->sync(belt.ask());
+        QVERIFY(!task.isReady());
+        if (destroyed) {
+            copy.reset();
+            // The wait ends with the copy, not when the worker is done.
+            QVERIFY(task.isReady());
+        } else {
+            copy->forget_account();
+            QTRY_VERIFY(task.isReady());
+            QVERIFY(copy->belt_planets().isEmpty());
+            QCOMPARE(fields.count(), 1); // the forgetting's own layer cut only
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(!QFile::exists(BeltCache::path()));
     }
 
     void walk_that_runs_out_of_pages_keeps_what_was_held_data()
@@ -203,9 +305,9 @@ private slots:
         QStringList asked;
         auto copy = _copy();
         auto task = copy->sync([&](QString, json::object params) { return next_page(&pages, &asked, std::move(params)); });
-        QVERIFY(task.isReady());
+        QTRY_VERIFY(task.isReady());
         QCOMPARE(asked, (QStringList { R"({"planets":0,"mines":0})", R"({"planets":-1,"mines":1})" }));
-        QCOMPARE(int(copy->belt().rocks.size()), 1);
+        QCOMPARE(copy->belt().planet_count(), 1);
         QCOMPARE(copy->belt_planets().size(), 1);
         QCOMPARE(copy->belt_mines().size(), 2);
         QCOMPARE(copy->planets_version(), 3);
@@ -238,26 +340,30 @@ private slots:
         FakeBelt belt(PLANETS, MINES, PAGE);
         auto copy = std::make_unique<BeltCache>();
         json::object stored {
-            { "format", 3 }, { "board_v", 4 }, { "planets_v", 11 }, { "mines_v", 7 },
+            { "format", 4 }, { "board_v", 4 }, { "planets_v", 11 }, { "mines_v", 7 },
             { "board", belt.board }, { "rocks", belt.rocks }, { "mines", belt.mines },
         };
-        const QByteArray good = ValueStore::encode(stored);
+        const QByteArray good = BeltCache::file_bytes(stored);
         QTest::newRow("truncated") << good.left(good.size() - 9) << "it is damaged";
         QByteArray flipped = good;
-        flipped[1] = char(0xff); // the member count of the outer map
+        flipped[17] = char(0xff); // the member count of the outer map
         QTest::newRow("corrupt") << flipped << "it is damaged";
         QTest::newRow("garbage") << QByteArray("not a belt at all") << "it is damaged";
         QTest::newRow("trailing bytes") << good + QByteArray("x") << "it is damaged";
-        QTest::newRow("not a map") << ValueStore::encode(json::array { 1, 2 }) << "it is damaged";
+        QTest::newRow("not a map") << BeltCache::file_bytes(json::array { 1, 2 }) << "it is damaged";
         json::object old = stored;
-        old["format"] = 2;
-        QTest::newRow("format 2") << ValueStore::encode(old) << "format 2 is not 3";
+        old["format"] = 3;
+        QTest::newRow("format 3") << BeltCache::file_bytes(old) << "format 3 is not 4";
+        QTest::newRow("format 3 without a header") << ValueStore::encode(old) << "it is damaged";
         json::object empty = stored;
         empty["rocks"] = json::array();
-        QTest::newRow("no planet rows") << ValueStore::encode(empty) << "it holds no planet rows";
+        QTest::newRow("no planet rows") << BeltCache::file_bytes(empty) << "it holds no planet rows";
+        json::object no_objects = stored;
+        no_objects["rocks"] = json::array { 5, "x", json::array {} };
+        QTest::newRow("planet rows that are not objects") << BeltCache::file_bytes(no_objects) << "it holds no planet rows";
         json::object bad_board = stored;
         bad_board["board"] = 5;
-        QTest::newRow("board not a map") << ValueStore::encode(bad_board) << "its board is not a map";
+        QTest::newRow("board not a map") << BeltCache::file_bytes(bad_board) << "its board is not a map";
     }
     void cache_file_that_does_not_read_back_is_ignored()
     {
@@ -286,7 +392,29 @@ private slots:
         // The walk wrote a file that reads back.
         BeltCache reread;
         QVERIFY(reread.read());
-        QCOMPARE(int(reread.rocks.size()), PLANETS);
+        QCOMPARE(reread.planet_count(), PLANETS);
+    }
+
+    void every_flipped_bit_of_the_cache_file_reads_as_damage()
+    {
+        FakeBelt belt(2, 2, PAGE);
+        auto copy = _copy();
+        _walk(*copy, belt);
+        QFile file(BeltCache::path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray good = file.readAll();
+        file.close();
+        QVERIFY(good.size() > 100);
+        QVERIFY(BeltFile::read_bytes(good).copy);
+        int taken = 0;
+        for (qsizetype bit = 0; bit < good.size() * 8; ++bit) {
+            QByteArray bytes = good;
+            bytes[bit / 8] = char(bytes[bit / 8] ^ (1 << (bit % 8)));
+            const BeltFile::Read read = BeltFile::read_bytes(bytes);
+            if (read.copy || read.why != QLatin1String("it is damaged"))
+                ++taken;
+        }
+        QCOMPARE(taken, 0);
     }
 
     void cache_file_keeps_every_kind_of_value()
@@ -299,6 +427,28 @@ private slots:
         for (int i = 0; i < 100; ++i)
             deep = json::array { deep };
         QVERIFY(!ValueStore::decode(ValueStore::encode(deep))); // too deep to be ours
+    }
+
+    void stored_counts_reserve_nothing_beyond_the_bytes()
+    {
+        // Lists nested as deep as allowed, each claiming as many entries as there are bytes left.
+        QByteArray crafted;
+        const int size = 1 << 20;
+        for (int depth = 0; depth < ValueStore::DEPTH_MAX; ++depth) {
+            const quint32 claimed = quint32(size - crafted.size() - 5);
+            crafted.append('a');
+            crafted.append(reinterpret_cast<const char*>(&claimed), 4);
+        }
+        crafted.append(QByteArray(size - crafted.size(), 'n'));
+        CountingResource counted;
+        QVERIFY(!ValueStore::decode(crafted, json::storage_ptr(&counted)));
+        QVERIFY2(counted.peak < 64 * std::size_t(size), qPrintable(QString::number(counted.peak)));
+
+        // Memory running out reads as a damaged file, not as an escaping exception.
+        CountingResource limited;
+        limited.limit = 4096;
+        QVERIFY(!ValueStore::decode(crafted, json::storage_ptr(&limited)));
+        QVERIFY(limited.refused);
     }
 
     void unwritable_cache_file_gives_its_warning()
@@ -328,6 +478,7 @@ private slots:
         QCOMPARE(copy->rock(2)->name, QStringLiteral("Nova"));
         QCOMPARE(copy->planets_version(), 11);
         QCOMPARE(fields.count(), 1);
+        QTRY_VERIFY(!copy->saving());
         BeltCache saved;
         QVERIFY(saved.read());
         saved.build();

@@ -51,7 +51,10 @@ class TestKnowledge : public QObject {
     {
         belt.seen = std::move(seen);
         auto copy = _copy();
-        [&] { QVERIFY(copy->sync(belt.ask()).isReady()); }();
+        [&] {
+            auto task = copy->sync(belt.ask());
+            QTRY_VERIFY(task.isReady());
+        }();
         return copy;
     }
 

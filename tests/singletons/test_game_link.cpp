@@ -3,6 +3,7 @@
 // pushes, the price rule, the e-mail sign-in, the alliance and its seats on the belt, the map's
 // window, and the offline start.
 
+#include <QThreadPool>
 #include "core/data_paths.h"
 #include "core/settings.h"
 #include "net/account.h"
@@ -52,10 +53,10 @@ class TestGameLink : public QObject {
     double _t = FakeWorld::START;
     QStringList _signals; // what the game emitted, in order
 
-    void make_game()
+    void make_game(int mines = 420, int page_rows = 100)
     {
         // Five pages a walk: the planets finish on the third, the mines on the fifth.
-        _belt = std::make_unique<FakeBelt>();
+        _belt = std::make_unique<FakeBelt>(250, mines, page_rows);
         _world = std::make_unique<FakeWorld>();
         _world->set_belt(_belt.get());
         _server = std::make_unique<FakeServer>();
@@ -223,6 +224,21 @@ private slots:
         QCOMPARE(_game->belt_planets().size(), 250);
         QCOMPARE(_game->belt_mines().size(), 420);
         QVERIFY(_game->layer().planet(3));
+    }
+
+    void a_game_left_while_its_belt_is_built_drops_the_build()
+    {
+        // Enough mines that the copy is built on a worker.
+        make_game(WorldCopy::INLINE_ROWS + 900, 1000);
+        const auto* world = _game->findChild<WorldCopy*>(QStringLiteral("World"));
+        QVERIFY(pump([&] { return world->waiting(); }));
+        QVERIFY(!_server->methods().contains(QStringLiteral("state.get")));
+        // The game goes while its opening chain waits for the worker: the chain runs down at
+        // once, and the build, when it ends, lands nowhere.
+        _game.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(!QFile::exists(BeltCache::path()));
     }
 
     void a_drop_inside_the_chain_fails_the_rest_in_order()
@@ -424,6 +440,9 @@ private slots:
         QCOMPARE(_game->planets_version(), 11);
         QVERIFY(_game->layer_ptr() == layer_before);
         QCOMPARE(_game->layer().planet(7)->name, QStringLiteral("Aster")); // the copy's own object
+        // The file is written on a worker.
+        const auto* world = _game->findChild<WorldCopy*>(QStringLiteral("World"));
+        QVERIFY(pump([&] { return !world->saving(); }));
         BeltCache saved;
         QVERIFY(saved.read());
         saved.build();

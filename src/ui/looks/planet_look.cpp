@@ -246,6 +246,11 @@ void PlanetLook::push_time(float seconds)
     BeltBody::shared()->push_time(seconds);
 }
 
+bool PlanetLook::warm_weather()
+{
+    return ShaderMaterials::prepare("PlanetCloudsMaterial");
+}
+
 void PlanetLook::forget_materials()
 {
     Caches& c = caches();

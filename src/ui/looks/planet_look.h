@@ -61,6 +61,10 @@ public:
     // clock: a float cannot hold it).
     static void push_time(float seconds);
     static void forget_materials();
+    // Readies the weather ahead of the first cloud deck, as the belt map does when it builds the
+    // belt. The decks compute their noise in the shader (Qt Quick 3D has no 3D textures), so
+    // what is loaded is the deck material's component; false when it does not load.
+    static bool warm_weather();
 
     // Nodes; they belong to the caller.
     static QQuick3DObject* body_of(const PlanetBuilder& built, const QVector3D& sun_direction,

@@ -51,7 +51,13 @@ QQuick3DObject* ShaderMaterials::node(const char* type)
     return _create(key, QByteArrayLiteral("import QtQuick3D\n") + type + QByteArrayLiteral(" {}\n"), {});
 }
 
-QQuick3DObject* ShaderMaterials::_create(const QString& key, const QByteArray& source, const QUrl& url)
+bool ShaderMaterials::prepare(const char* name)
+{
+    const QString file = QString::fromLatin1(name) + QStringLiteral(".qml");
+    return _component(file, {}, QUrl(QStringLiteral("qrc:/Quivern/Looks/") + file)) != nullptr;
+}
+
+QQmlComponent* ShaderMaterials::_component(const QString& key, const QByteArray& source, const QUrl& url)
 {
     Engine& s = state();
     if (!s.engine) {
@@ -70,6 +76,14 @@ QQuick3DObject* ShaderMaterials::_create(const QString& key, const QByteArray& s
         qWarning("looks: %s does not load: %s", qPrintable(key), qPrintable(component->errorString()));
         return nullptr;
     }
+    return component;
+}
+
+QQuick3DObject* ShaderMaterials::_create(const QString& key, const QByteArray& source, const QUrl& url)
+{
+    QQmlComponent* component = _component(key, source, url);
+    if (!component)
+        return nullptr;
     QObject* made = component->create();
     auto* object = qobject_cast<QQuick3DObject*>(made);
     if (!object) {
@@ -77,7 +91,7 @@ QQuick3DObject* ShaderMaterials::_create(const QString& key, const QByteArray& s
         qWarning("looks: %s is not a 3D object", qPrintable(key));
         return nullptr;
     }
-    object->setParent(s.engine);
+    object->setParent(state().engine);
     QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
     return object;
 }

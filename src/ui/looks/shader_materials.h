@@ -5,6 +5,7 @@
 #include <QUrl>
 
 class QObject;
+class QQmlComponent;
 class QQmlEngine;
 class QQuick3DObject;
 
@@ -22,6 +23,9 @@ public:
     // A new instance of the module's component `name` (without ".qml"), or none with one
     // warning line when there is no engine or the component does not load.
     static QQuick3DObject* material(const char* name);
+    // Loads the module's component `name` without making an instance, so that the first
+    // instance does not pay for it; false (with the same warning) when it does not load.
+    static bool prepare(const char* name);
     // A new Qt Quick 3D object of a plain type ("Node", "Model").
     static QQuick3DObject* node(const char* type);
     // A project-relative image path (with or without its ending) as a loadable URL, or an empty
@@ -29,5 +33,6 @@ public:
     static QUrl image_url(const QString& project_path);
 
 private:
+    static QQmlComponent* _component(const QString& key, const QByteArray& source, const QUrl& url);
     static QQuick3DObject* _create(const QString& key, const QByteArray& source, const QUrl& url);
 };

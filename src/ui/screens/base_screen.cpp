@@ -133,7 +133,7 @@ void BaseScreen::_start()
         _pane_body[size_t(p)] = _node(PANE_BODIES[p]);
         _pane_tab[size_t(p)] = _node(PANE_TABS[p]);
         UiKit::mark(_pane_tab[size_t(p)], UiKit::icon(tab_icons[p]));
-        PressRelay::connect_to(_pane_tab[size_t(p)], this, [this, p] { _show_pane(p); });
+        PressRelay::on_press(_pane_tab[size_t(p)], [this, p] { _show_pane(p); });
     }
     _show_pane(OVERVIEW);
     // 4, 5. Module and research rows, once per definition.
@@ -167,10 +167,10 @@ void BaseScreen::_start()
         connect(row, &ShipRow::pressed, this, [this, id] { _select_ship(id); });
     }
     // 7. The way to the other screens.
-    PressRelay::connect_to(_node("ToMap"), this, [this] { emit map_requested(); });
-    PressRelay::connect_to(_node("ToOptions"), this, [this] { emit options_requested(); });
-    PressRelay::connect_to(_node("ToStandings"), this, [this] { emit standings_requested(); });
-    PressRelay::connect_to(_node("ToAlliance"), this, [this] { emit alliance_requested(); });
+    PressRelay::on_press(_node("ToMap"), [this] { emit map_requested(); });
+    PressRelay::on_press(_node("ToOptions"), [this] { emit options_requested(); });
+    PressRelay::on_press(_node("ToStandings"), [this] { emit standings_requested(); });
+    PressRelay::on_press(_node("ToAlliance"), [this] { emit alliance_requested(); });
     UiKit::mark_above(_node("ToMap"), UiKit::icon(UiKit::ICON_MAP));
     UiKit::mark(_node("ToOptions"), UiKit::icon(UiKit::ICON_OPTIONS));
     UiKit::mark(_node("ToStandings"), UiKit::icon(UiKit::ICON_STANDINGS));
@@ -191,29 +191,29 @@ void BaseScreen::_start()
         _relay(card, SIGNAL(replay_requested(int)), SLOT(_on_battle_replay(int)));
     }
     // 10. The shipyard's controls.
-    PressRelay::connect_to(_node("Minus"), this, [this] {
+    PressRelay::on_press(_node("Minus"), [this] {
         // From above the ceiling the batch drops straight to it.
         _set_batch(std::min(_ship_batch - 1, _batch_ceiling()));
     });
-    PressRelay::connect_to(_node("Plus"), this, [this] { _set_batch(_ship_batch + 1); });
-    PressRelay::connect_to(_node("MaxBatch"), this, [this] { _set_batch(_batch_ceiling()); });
-    PressRelay::connect_to(_node("BuildShips"), this, [this] {
+    PressRelay::on_press(_node("Plus"), [this] { _set_batch(_ship_batch + 1); });
+    PressRelay::on_press(_node("MaxBatch"), [this] { _set_batch(_batch_ceiling()); });
+    PressRelay::on_press(_node("BuildShips"), [this] {
         if (_game)
             _game->build_ships(_ship_class, _ship_batch);
     });
     // 11. The rename.
-    PressRelay::connect_to(_node("BaseNameView"), this, [this] { _open_name(); });
-    PressRelay::connect_to(_node("BaseNameOk"), this, [this] { _send_name(); });
-    PressRelay::connect_to(_node("BaseName"), this, [this] { _send_name(); }, SIGNAL(accepted()));
-    PressRelay::connect_to(_node("BaseNameCancel"), this, [this] { _close_name(); });
-    PressRelay::connect_to(_node("BaseName"), this, [this] { _name_edited(); }, SIGNAL(textEdited()));
+    PressRelay::on_press(_node("BaseNameView"), [this] { _open_name(); });
+    PressRelay::on_press(_node("BaseNameOk"), [this] { _send_name(); });
+    PressRelay::on_signal(_node("BaseName"), SIGNAL(accepted()), [this] { _send_name(); });
+    PressRelay::on_press(_node("BaseNameCancel"), [this] { _close_name(); });
+    PressRelay::on_signal(_node("BaseName"), SIGNAL(textEdited()), [this] { _name_edited(); });
     if (QQuickItem* note = _node("BaseNameNote"))
         note->setVisible(false);
     if (QQuickItem* edit = _node("BaseNameEdit"))
         edit->setVisible(false);
     // 12.
     connect(game, &Game::refused, this, &BaseScreen::_on_refused);
-    PressRelay::connect_to(_node("Retry"), this, [this] { _retry(); });
+    PressRelay::on_press(_node("Retry"), [this] { _retry(); });
     if (QQuickItem* unseated = _node("Unseated"))
         unseated->setVisible(false);
     // 13.

@@ -5,6 +5,7 @@
 #include "core/text_tables.h"
 #include "singletons/game.h"
 #include "ui/screens/offer_order.h"
+#include "ui/screens/screen_text.h"
 #include "ui/shell/layout_nodes.h"
 #include "ui/shell/price_tag.h"
 #include "ui/shell/ui_kit.h"
@@ -88,8 +89,8 @@ void ModuleRow::_show_names()
                                                : QUrl::fromLocalFile(DataPaths::data_file(_def->icon));
         _icon->setProperty("source", icon);
     }
-    UiKit::show_plain(_title, UiKit::text(_def->display_name));
-    UiKit::show_plain(_desc, UiKit::text(_def->description));
+    ScreenText::show(_title, UiKit::text(_def->display_name));
+    ScreenText::show(_desc, UiKit::text(_def->description));
 }
 
 void ModuleRow::refresh()
@@ -101,16 +102,16 @@ void ModuleRow::refresh()
     const std::shared_ptr<const Offer> offer = game->module_offer(_def->id);
     if (!base || !offer)
         return;
-    UiKit::show_plain(_level, UiKit::text(QStringLiteral("ROW_LEVEL"), {QString::number(offer->level)}));
+    ScreenText::show(_level, UiKit::text(QStringLiteral("ROW_LEVEL"), {QString::number(offer->level)}));
     const QString effect = effect_text(_def->kind, *offer);
-    UiKit::show_plain(_effect, effect);
+    ScreenText::show(_effect, effect);
     if (_effect)
         _effect->setVisible(!effect.isEmpty());
     OfferOrder::show_step(_prices, _time, _build, *offer, base.get(), &game->data(),
         UiKit::text(QStringLiteral("Очередь занята")),
         UiKit::text(offer->level == 0 ? QStringLiteral("Строить") : QStringLiteral("Улучшить")));
     const QString needs = UiKit::gate_text(offer->needs, &game->data());
-    UiKit::show_plain(_needs, needs);
+    ScreenText::show(_needs, needs);
     if (_needs)
         _needs->setVisible(!needs.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "core/base_state.h"
 #include "net/offer.h"
 #include "singletons/game.h"
+#include "ui/screens/screen_text.h"
 #include "ui/shell/price_tag.h"
 #include "ui/shell/ui_kit.h"
 
@@ -35,14 +36,14 @@ void OfferOrder::show_on(QQuickItem* button, const Verdict& verdict)
     if (button == nullptr)
         return;
     button->setEnabled(!verdict.blocked);
-    button->setProperty("text", verdict.text);
+    ScreenText::show(button, verdict.text);
 }
 
 void OfferOrder::show_step(const std::array<QPointer<PriceTag>, 3>& tags, QQuickItem* time, QQuickItem* button,
     const Offer& offer, const BaseState* payer, const GameData* data, const QString& busy, const QString& verb)
 {
     show_prices(tags, offer, payer);
-    UiKit::show_plain(time, UiKit::text(QStringLiteral("ROW_TIME"), {UiKit::duration(offer.seconds)}));
+    ScreenText::show(time, UiKit::text(QStringLiteral("ROW_TIME"), {UiKit::duration(offer.seconds)}));
     show_on(button, judge(offer, payer, data, busy, verb));
 }
 

@@ -1,24 +1,25 @@
 #pragma once
 
 #include <QObject>
+
 #include <functional>
 
-class QQuickItem;
-
-// Runs an action on a layout control's signal: the controls' classes are Qt Quick's private
-// ones, so their signals are reached by signature, and this is the receiver.
+// Calls a function on each press of a layout's button. The layouts' buttons are Qt Quick
+// controls reached by name, whose press is a signal known only by its name; the relay lives
+// as the button's child and goes with it.
 class PressRelay : public QObject {
     Q_OBJECT
 public:
-    // Connects the signal (a SIGNAL() signature, "clicked()" by default) of `control` to
-    // `action`; the relay lives as long as `owner`. False when the control lacks that signal.
-    static bool connect_to(QObject* control, QObject* owner, std::function<void()> action,
-                           const char* signal = SIGNAL(clicked()));
+    // Nothing is connected for a null button or one without a clicked() signal.
+    static void on_press(QObject* button, std::function<void()> act);
+    // The same for another argument-less signal of a control (a text field's "accepted()"),
+    // given as SIGNAL(); nothing is connected when the control lacks it.
+    static void on_signal(QObject* control, const char* signal, std::function<void()> act);
 
-public slots:
-    void fire();
+private slots:
+    void _fire();
 
 private:
-    PressRelay(QObject* owner, std::function<void()> action);
-    std::function<void()> _action;
+    PressRelay(QObject* button, std::function<void()> act);
+    std::function<void()> _act;
 };

@@ -2,6 +2,7 @@
 
 #include "core/queue_entry.h"
 #include "singletons/game.h"
+#include "ui/screens/screen_text.h"
 #include "ui/shell/ui_kit.h"
 
 #include <QQuickItem>
@@ -23,16 +24,16 @@ void QueueLine::show_science(QQuickItem* title, QQuickItem* bar, QQuickItem* tim
 void QueueLine::show_job(QQuickItem* title, QQuickItem* bar, QQuickItem* time, const QString& text,
     const QueueEntry& entry, double now)
 {
-    UiKit::show_plain(title, text);
+    ScreenText::show(title, text);
     if (bar)
         bar->setProperty("value", entry.progress(now) * 100.0);
-    UiKit::show_plain(time, UiKit::duration(entry.finishes_at() - now));
+    ScreenText::show(time, UiKit::duration(entry.finishes_at() - now));
 }
 
 void QueueLine::show_idle(QQuickItem* title, QQuickItem* bar, QQuickItem* time, const QString& text)
 {
-    UiKit::show_plain(title, UiKit::text(text));
+    ScreenText::show(title, UiKit::text(text));
     if (bar)
         bar->setProperty("value", 0.0);
-    UiKit::show_plain(time, UiKit::NONE);
+    ScreenText::show(time, UiKit::NONE);
 }

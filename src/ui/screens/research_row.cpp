@@ -4,6 +4,7 @@
 #include "core/text_tables.h"
 #include "singletons/game.h"
 #include "ui/screens/offer_order.h"
+#include "ui/screens/screen_text.h"
 #include "ui/shell/layout_nodes.h"
 #include "ui/shell/price_tag.h"
 #include "ui/shell/ui_kit.h"
@@ -51,7 +52,7 @@ void ResearchRow::refresh()
     const std::shared_ptr<const Offer> offer = game->research_offer(_def->id);
     if (!offer)
         return;
-    UiKit::show_plain(_level, UiKit::text(QStringLiteral("ROW_LEVEL"), {QString::number(offer->level)}));
+    ScreenText::show(_level, UiKit::text(QStringLiteral("ROW_LEVEL"), {QString::number(offer->level)}));
     OfferOrder::show_research_step(_prices, _time, _take, *offer, *game);
 }
 
@@ -65,6 +66,6 @@ void ResearchRow::_on_language_changed()
 {
     if (!_def)
         return;
-    UiKit::show_plain(_title, UiKit::text(_def->display_name));
+    ScreenText::show(_title, UiKit::text(_def->display_name));
     refresh();
 }

@@ -6,6 +6,7 @@
 #include "ui/screens/queue_line.h"
 #include "ui/screens/screen_layouts.h"
 #include "ui/screens/tech_row.h"
+#include "ui/screens/screen_text.h"
 #include "ui/shell/layout_nodes.h"
 #include "ui/shell/theme.h"
 #include "ui/shell/touch_scroll.h"
@@ -87,7 +88,7 @@ void TechPane::_make_tabs()
             return;
         const QString id = def->id;
         button->setObjectName(QStringLiteral("Tab_") + id);
-        button->setProperty("text", UiKit::text(def->display_name));
+        ScreenText::show(button, UiKit::text(def->display_name));
         connect(button, &QQuickItem::implicitWidthChanged, this, &TechPane::_lay_tabs);
         connect(button, SIGNAL(clicked()), this, SLOT(_on_tab_clicked()));
         _tab_buttons.append(Tab{id, button});
@@ -112,8 +113,8 @@ void TechPane::_select(const QString& id)
         return;
     _branch = id;
     for (const Tab& tab : _tab_buttons)
-        Theme::instance()->dress(tab.button, tab.id == id ? QStringLiteral("QuietOn") : QStringLiteral("Quiet"));
-    UiKit::show_plain(_branch_title, UiKit::text(def->display_name));
+        tab.button->setProperty("variation", tab.id == id ? QStringLiteral("QuietOn") : QStringLiteral("Quiet"));
+    ScreenText::show(_branch_title, UiKit::text(def->display_name));
     _show_note();
     _make_ladder(def);
     emit branch_chosen();
@@ -128,7 +129,7 @@ void TechPane::_show_note()
         return;
     const std::shared_ptr<const Offer> offer = game->research_offer(_branch);
     const QString effects = offer ? UiKit::branch_effects_text(offer->effects) : QString();
-    UiKit::show_plain(_branch_note, effects.isEmpty() ? UiKit::text(def->per_level_text) : effects);
+    ScreenText::show(_branch_note, effects.isEmpty() ? UiKit::text(def->per_level_text) : effects);
 }
 
 void TechPane::_make_ladder(const std::shared_ptr<const ResearchDef>& def)
@@ -201,7 +202,7 @@ void TechPane::refresh()
     for (const Tab& tab : _tab_buttons) {
         const std::shared_ptr<ResearchDef> def = game->data().branch(tab.id);
         if (tab.button && def)
-            tab.button->setProperty("text", UiKit::text(QStringLiteral("TECH_TAB"),
+            ScreenText::show(tab.button, UiKit::text(QStringLiteral("TECH_TAB"),
                 {UiKit::text(def->display_name), QString::number(game->empire().research_level(tab.id))}));
     }
     _lay_tabs();
@@ -241,7 +242,7 @@ void TechPane::_lay_ladder()
     }
     if (_whole_button) {
         _whole_button->setVisible(folded > 0);
-        _whole_button->setProperty("text", UiKit::text(_whole ? QStringLiteral("Свернуть") : QStringLiteral("Вся ветка")));
+        ScreenText::show(_whole_button, UiKit::text(_whole ? QStringLiteral("Свернуть") : QStringLiteral("Вся ветка")));
     }
     emit ladder_folded();
 }

@@ -3,6 +3,7 @@
 #include "core/research_def.h"
 #include "singletons/game.h"
 #include "ui/screens/offer_order.h"
+#include "ui/screens/screen_text.h"
 #include "ui/shell/layout_nodes.h"
 #include "ui/shell/price_tag.h"
 #include "ui/shell/ui_kit.h"
@@ -59,11 +60,11 @@ void TechRow::refresh()
     const int held = offer ? offer->level : 0;
     _state = _level_number <= held ? TAKEN : _level_number == held + 1 ? NEXT : LOCKED;
 
-    UiKit::show_plain(_level, QString::number(_level_number));
+    ScreenText::show(_level, QString::number(_level_number));
     const ResearchUnlock* unlock = _def->unlock_at(_level_number);
-    UiKit::show_plain(_title, UiKit::text(unlock ? unlock->title : _def->per_level_text));
+    ScreenText::show(_title, UiKit::text(unlock ? unlock->title : _def->per_level_text));
     if (_note) {
-        UiKit::show_plain(_note, unlock ? UiKit::text(unlock->description) : QString());
+        ScreenText::show(_note, unlock ? UiKit::text(unlock->description) : QString());
         _note->setVisible(unlock != nullptr);
     }
     _muted = (unlock && unlock->pending) || _state == LOCKED;

@@ -27,10 +27,10 @@ const QQmlContext* own_context(const QQuickItem* root)
     return first;
 }
 
-// Names count only on items of the root's own layout, so that the names inside a nested layout
-// or a control's style never answer. The search still passes through their insides: a nested
-// layout may hold items of ours that it took in as its content (a scrolling container moves
-// them under its own frame when it completes).
+// Names count only on items of the root's own layout, so the names inside a nested layout or a
+// control's style never shadow ours. The search still goes through the insides of those: a
+// container placed by our layout (a scrolling container) holds what our layout put into it
+// under a frame of its own file.
 QQuickItem* find_below(QQuickItem* node, const QString& name, const QQmlContext* own)
 {
     const QList<QQuickItem*> children = node->childItems();

@@ -39,8 +39,9 @@ void PriceTag::show_amount(int res, double amount, bool is_short)
     setVisible(true);
     if (_value)
         _value->setProperty("text", UiKit::amount(amount));
-    // Rows show their prices four times a second: the look is dressed again only when it changes.
-    if (res == _res && is_short == _short && _dressed)
+    // Rows show their prices four times a second; the look changes only with the resource or
+    // the shortfall.
+    if (res == _res && is_short == _short)
         return;
     _res = res;
     _short = is_short;
@@ -53,7 +54,6 @@ void PriceTag::_redress()
 {
     if (!_value)
         return;
-    _dressed = true;
     Theme::instance()->dress(_value, QStringLiteral("Number"));
     QColor ink = UiKit::res_color(_res);
     if (_tone == INK)

@@ -39,5 +39,4 @@ private:
     Tone _tone = RESOURCE;
     int _res = -1;
     bool _short = false;
-    bool _dressed = false;
 };

@@ -147,7 +147,10 @@ void Theme::dress(QObject* target, const QString& variation) const
     paint("track", "palette.midlight");
     // Buttons: the Basic style paints their face in palette.button (blended toward palette.mid
     // while down) and their text and icon in palette.buttonText; button faces drawn by our
-    // layouts outline themselves in palette.light.
+    // layouts outline themselves in palette.light. Palette writes are dear (each re-resolves
+    // the palettes below), so only buttons get them.
+    if (!target->inherits("QQuickAbstractButton"))
+        return;
     paint("font_color", "palette.buttonText");
     paint("fill", "palette.button");
     paint("fill_pressed", "palette.mid");

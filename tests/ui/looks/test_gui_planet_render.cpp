@@ -1,5 +1,6 @@
 #include "ui/looks/belt_body.h"
 #include "ui/looks/belt_light.h"
+#include "ui/looks/belt_sky.h"
 #include "ui/looks/body_geometry.h"
 #include "ui/looks/body_instances.h"
 #include "ui/looks/packed_mesh.h"
@@ -61,6 +62,19 @@ float patch(const QImage& shot, int x, int y)
     return sum / float(n);
 }
 
+// Pixels of the colour the view clears to under the sky: any of them is a hole in the sky.
+int holes(const QImage& shot)
+{
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb c = shot.pixel(x, y);
+            n += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) > 200 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 QString shot_path(const QString& name)
 {
     const QString dir = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
@@ -76,7 +90,11 @@ class TestGuiPlanetRender : public QObject {
     QQuickView _view;
     QQuick3DObject* _stage = nullptr;
     BeltLight _sun_look;
+    BeltSky _sky;
     QVector3D _sun;
+    // The sky alone, as every scene shows it where no body stands.
+    QImage _empty;
+    int _frames = 0;
 
     QQuick3DObject* _find(const char* name)
     {
@@ -135,15 +153,14 @@ class TestGuiPlanetRender : public QObject {
     QImage _render()
     {
         // A few frames so that every material is compiled and the instance tables are uploaded.
-        int frames = 0;
-        const auto link = connect(&_view, &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
+        // The swap is counted in a member: a late, queued count must not land in a finished frame.
+        const int until = _frames + 4;
         QElapsedTimer waited;
         waited.start();
-        while (frames < 4 && waited.elapsed() < 20000) {
+        while (_frames < until && waited.elapsed() < 20000) {
             _view.update();
             QTest::qWait(20);
         }
-        disconnect(link);
         return _view.grabWindow();
     }
 
@@ -151,6 +168,7 @@ private slots:
     void initTestCase()
     {
         qInstallMessageHandler(keep_line);
+        connect(&_view, &QQuickWindow::frameSwapped, this, [this] { ++_frames; });
         _view.setResizeMode(QQuickView::SizeRootObjectToView);
         _view.resize(640, 480);
         _view.engine()->addImportPath(QStringLiteral("qrc:/"));
@@ -165,6 +183,14 @@ private slots:
         _sun_look.apply(_find("sun"), _find("environment"));
         _sun = _sun_look.direction();
         BeltBody::shared()->set_sun_direction(_sun);
+        auto* view3d = _view.rootObject()->findChild<QQuickItem*>(QStringLiteral("view"));
+        QVERIFY(view3d);
+        QVERIFY(_sky.read(QStringLiteral(QUIVERN_TEST_DATA_DIR "/belt_sky.json")));
+        _sky.apply(view3d);
+        QVERIFY(_sky.dome_of(view3d));
+        // Whatever the sky sphere leaves uncovered shows this.
+        _find("environment")->setProperty("clearColor", QColor(255, 0, 255));
+        _sky.follow(QVector2D(300.0f, 40.0f), 1200.0);
         _view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&_view));
     }
@@ -175,8 +201,27 @@ private slots:
             delete child;
     }
 
+    void the_sky_covers_the_empty_view()
+    {
+        logged().clear();
+        _empty = _render();
+        QVERIFY(_empty.save(shot_path(QStringLiteral("sky_only.png"))));
+        QVERIFY2(logged().isEmpty(), qPrintable(logged().join(QLatin1Char('\n'))));
+        QCOMPARE(holes(_empty), 0);
+        // Not a flat fill: the sky carries stars and clouds.
+        float darkest = 255.0f, brightest = 0.0f;
+        for (int y = 0; y < _empty.height(); y += 4) {
+            for (int x = 0; x < _empty.width(); x += 4) {
+                darkest = std::min(darkest, luminance(_empty.pixel(x, y)));
+                brightest = std::max(brightest, luminance(_empty.pixel(x, y)));
+            }
+        }
+        QVERIFY2(brightest > darkest + 20.0f, qPrintable(QStringLiteral("%1 to %2").arg(darkest).arg(brightest)));
+    }
+
     void a_water_world_with_halo_clouds_and_a_rock_is_lit_and_compiles_cleanly()
     {
+        QVERIFY(!_empty.isNull());
         logged().clear();
         _planet(6, 1, 11, {}, 1.0f);
         _rock(2, QVector3D(1.75f, -0.9f, 0.6f), 0.28f, 40.0, 25.0, 30.0, 77);
@@ -186,23 +231,24 @@ private slots:
 
         const int cx = shot.width() / 2;
         const int cy = shot.height() / 2;
-        const float background = patch(shot, 4, 4);
-        // The corner shows the sun look's background colour.
-        const QVector3D clear = _sun_look.background_color() * 255.0f;
-        QVERIFY2(std::abs(background - luminance(qRgb(int(clear.x()), int(clear.y()), int(clear.z())))) < 3.0f,
-                 qPrintable(QString::number(background)));
+        // The sky stands behind the whole scene: no hole anywhere, and the corners show it as
+        // it is without bodies.
+        QCOMPARE(holes(shot), 0);
+        for (const QPoint corner : {QPoint(4, 4), QPoint(shot.width() - 5, shot.height() - 5)})
+            QVERIFY(std::abs(patch(shot, corner.x(), corner.y()) - patch(_empty, corner.x(), corner.y())) < 3.0f);
         // The planet's disc spans about a third of the view's height.
         const int r = int(shot.height() * 0.30f);
         const float centre = patch(shot, cx, cy);
         const float day = patch(shot, cx + int(r * 0.6f), cy);
         const float night = patch(shot, cx - int(r * 0.6f), cy);
-        QVERIFY2(centre > background + 20.0f, qPrintable(QStringLiteral("centre %1").arg(centre)));
-        QVERIFY2(night < day * 0.5f, qPrintable(QStringLiteral("day %1 night %2").arg(day).arg(night)));
+        QVERIFY2(centre > patch(_empty, cx, cy) + 20.0f, qPrintable(QStringLiteral("centre %1").arg(centre)));
+        QVERIFY2(night < day * 0.35f, qPrintable(QStringLiteral("day %1 night %2").arg(day).arg(night)));
         // The night side is kept, not black.
-        QVERIFY2(night > background, qPrintable(QStringLiteral("night %1").arg(night)));
-        // The halo glows just beyond the day-side edge.
-        const float halo = patch(shot, cx + int(r * 1.12f), cy);
-        QVERIFY2(halo > background + 6.0f, qPrintable(QStringLiteral("halo %1").arg(halo)));
+        QVERIFY2(night > 3.0f, qPrintable(QStringLiteral("night %1").arg(night)));
+        // The halo glows just beyond the day-side edge, over the sky behind it.
+        const int rim = cx + int(r * 1.08f);
+        const float halo = patch(shot, rim, cy);
+        QVERIFY2(halo > patch(_empty, rim, cy) + 6.0f, qPrintable(QStringLiteral("halo %1").arg(halo)));
     }
 
     void a_desert_world_beside_a_far_sphere()
@@ -226,7 +272,9 @@ private slots:
         const QImage shot = _render();
         QVERIFY(shot.save(shot_path(QStringLiteral("desert_world.png"))));
         QVERIFY2(logged().isEmpty(), qPrintable(logged().join(QLatin1Char('\n'))));
-        QVERIFY(patch(shot, shot.width() / 2, shot.height() / 2) > 20.0f);
+        QCOMPARE(holes(shot), 0);
+        const QPoint mid(shot.width() / 2, shot.height() / 2);
+        QVERIFY(patch(shot, mid.x(), mid.y()) > patch(_empty, mid.x(), mid.y()) + 20.0f);
     }
 
     void three_asteroid_looks()
@@ -239,7 +287,13 @@ private slots:
             const QImage shot = _render();
             QVERIFY(shot.save(shot_path(QString::fromLatin1(look.file))));
             QVERIFY2(logged().isEmpty(), qPrintable(logged().join(QLatin1Char('\n'))));
-            QVERIFY2(patch(shot, shot.width() / 2, shot.height() / 2) > 15.0f, look.file);
+            QCOMPARE(holes(shot), 0);
+            // The rock stands over the middle of the view, its sunlit side well above the sky.
+            const QPoint mid(shot.width() / 2, shot.height() / 2);
+            float lit = 0.0f;
+            for (int dx = -100; dx <= 100; dx += 20)
+                lit = std::max(lit, patch(shot, mid.x() + dx, mid.y()) - patch(_empty, mid.x() + dx, mid.y()));
+            QVERIFY2(lit > 30.0f, look.file);
             cleanup();
         }
     }

@@ -146,6 +146,16 @@ private slots:
         QVERIFY(sea->property("environment_map_url").toUrl().isEmpty());
     }
 
+    void the_weather_is_warmed_ahead_of_the_first_deck()
+    {
+        QVERIFY(PlanetLook::warm_weather());
+        PlanetLook::set_engine(nullptr);
+        QTest::ignoreMessage(QtWarningMsg, "looks: no QML engine to make PlanetCloudsMaterial.qml with");
+        QVERIFY(!PlanetLook::warm_weather());
+        PlanetLook::set_engine(&_engine);
+        QVERIFY(PlanetLook::warm_weather());
+    }
+
     void a_body_holds_surface_ocean_and_one_instanced_node_per_prop_buffer()
     {
         bj::object profile = PlanetProfile::defaults();

@@ -7,12 +7,24 @@
 #include "ui/shell/layout_nodes.h"
 
 #include <QFont>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace screen_view {
+
+// A fixture window of the screens' layouts, loaded and shown; null when it does not load.
+inline QQuickWindow* load_window(QQmlApplicationEngine& engine, const QString& fixture)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl::fromLocalFile(fixture));
+    if (engine.rootObjects().size() != 1)
+        return nullptr;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
+}
 
 inline QQuickItem* node(QQuickItem* root, const QString& path)
 {

@@ -69,12 +69,8 @@ class TestGuiRows : public QObject {
         if (!_w.open(before))
             return false;
         _engine = std::make_unique<QQmlApplicationEngine>();
-        _engine->addImportPath(QStringLiteral("qrc:/"));
-        _engine->load(QUrl::fromLocalFile(FIXTURE));
-        if (_engine->rootObjects().size() != 1)
-            return false;
-        _window = qobject_cast<QQuickWindow*>(_engine->rootObjects().first());
-        if (!_window || !QTest::qWaitForWindowExposed(_window))
+        _window = load_window(*_engine, FIXTURE);
+        if (!_window)
             return false;
         Game* game = _w.game.get();
         auto* modules = _window->findChild<QQuickItem*>(QStringLiteral("ModuleList"));

@@ -22,8 +22,10 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
-// The main scene holds the base screen of the screens library.
+#ifdef QUIVERN_HAS_SCREENS
+Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_ScreensPlugin)
+#endif
 
 class FakeGame : public QObject {
     Q_OBJECT
@@ -120,13 +122,22 @@ private slots:
     void the_main_scene_starts_on_the_base_screen()
     {
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^settings: no .* yet, using the defaults$"));
+#ifdef QUIVERN_HAS_SCREENS
         QTest::ignoreMessage(QtWarningMsg, "screens: the base screen has no game to show");
+#endif
         QVERIFY(_load(QUrl(QStringLiteral("qrc:/Quivern/main.qml"))));
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
         QVERIFY(_screen(AppRoot::BASE)->isVisible());
         QCOMPARE(_root->trail_depth(), 0);
-        for (int s = AppRoot::MAP; s < AppRoot::SCREEN_COUNT; ++s)
+        for (int s : {AppRoot::MAP, AppRoot::REPORT, AppRoot::BATTLE})
             QVERIFY(!_screen(s)); // later screens are absent; the root runs without them
+#ifdef QUIVERN_HAS_SCREENS
+        QVERIFY(_screen(AppRoot::STANDINGS) && !_screen(AppRoot::STANDINGS)->isVisible());
+        QVERIFY(_screen(AppRoot::ALLIANCE) && !_screen(AppRoot::ALLIANCE)->isVisible());
+        QVERIFY(_screen(AppRoot::OPTIONS) && !_screen(AppRoot::OPTIONS)->isVisible());
+#else
+        QVERIFY(!_screen(AppRoot::OPTIONS));
+#endif
         QTest::ignoreMessage(QtInfoMsg, "shell: no Map screen in this build");
         _root->show_map();
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
@@ -149,10 +160,12 @@ private slots:
         }
         QVERIFY2(colours.size() > 8, qPrintable(QString::number(colours.size()))); // more than a flat fill
         QCOMPARE(shot.pixelColor(2, 2), Theme::instance()->color("background"));
+#ifdef QUIVERN_HAS_SCREENS
         // The base screen itself holds the place, with its tabs drawn.
         QVERIFY(_screen(AppRoot::BASE)->inherits("BaseScreen"));
         auto* tab = _window->findChild<QQuickItem*>("TabOverview");
         QVERIFY(tab && tab->isVisible() && tab->width() > 0);
+#endif
 
         _window->close();
         QCOMPARE(_closings, 1);

@@ -1,0 +1,270 @@
+// What a belt load costs the main thread: the longest single step the main thread takes while a
+// 200,000-row belt is walked from the fake server's belt, and while its "belt.dat" is read on a
+// reconnect. The copy is built, and the file read and written, on workers; the main thread only
+// takes pages and adopts the result. The pages reach the walk as the link hands them over,
+// already parsed, one per turn of the event loop; the link's own parse of a page is timed
+// apart. A quarter of a 60 Hz frame is 4.17 ms.
+
+#include "core/data_paths.h"
+#include "net/belt_cache.h"
+#include "core/empire_state.h"
+#include "net/server_profile.h"
+#include "net/world_copy.h"
+#include "support/fake_belt.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <QCoro/QCoroTimer>
+#include <algorithm>
+#include <ctime>
+#include <benchmark/benchmark.h>
+#include <boost/json.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace json = boost::json;
+
+namespace {
+constexpr int PLANETS = 20000;
+constexpr int MINES = 180000;
+constexpr int PAGE_ROWS = 15700;
+
+// Times every event the main thread handles.
+class TimedApplication : public QCoreApplication {
+public:
+    using QCoreApplication::QCoreApplication;
+    double longest_ms = 0.0;
+    double longest_cpu_ms = 0.0; // the same step in the main thread's own CPU time
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        QElapsedTimer step;
+        step.start();
+        const double cpu_before = thread_cpu_ms();
+        const bool taken = QCoreApplication::notify(receiver, event);
+        longest_cpu_ms = std::max(longest_cpu_ms, thread_cpu_ms() - cpu_before);
+        longest_ms = std::max(longest_ms, double(step.nsecsElapsed()) / 1e6);
+        return taken;
+    }
+    static double thread_cpu_ms()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+};
+
+TimedApplication* application = nullptr;
+
+// The fake belt on a board of 20,000 columns, ten bodies a column, as a large belt lies.
+void widen(FakeBelt& belt)
+{
+    const int columns = (PLANETS + MINES) / 10;
+    belt.board = FakeBelt::board_of(columns, FakeBelt::SECTOR_SIZE);
+    auto place = [&](json::array& rows, int offset) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            json::object& row = rows[i].as_object();
+            const int cx = int((i + std::size_t(offset)) % std::size_t(columns));
+            row["cx"] = cx;
+            row["x"] = cx * FakeBelt::SECTOR_SIZE + 2.5;
+        }
+    };
+    place(belt.rocks, 0);
+    place(belt.mines, 7);
+}
+
+// The pages of one walk of a fresh copy, as the fake belt serves them.
+std::vector<std::string> walk_pages(FakeBelt& belt)
+{
+    std::vector<std::string> pages;
+    qint64 planets_from = 0;
+    qint64 mines_from = 0;
+    int board = 0;
+    while (planets_from != -1 || mines_from != -1) {
+        const json::object params {
+            { "have", json::object { { "board", board }, { "planets", 0 }, { "mines", 0 } } },
+            { "from", json::object { { "planets", planets_from }, { "mines", mines_from } } },
+        };
+        const json::value page = belt.reply(QStringLiteral("world.sync"), params);
+        pages.push_back(json::serialize(page));
+        board = belt.board_version;
+        planets_from = WorldWalk::carry_on(WorldWalk::section(page.as_object(), "planets"), planets_from);
+        mines_from = WorldWalk::carry_on(WorldWalk::section(page.as_object(), "mines"), mines_from);
+    }
+    return pages;
+}
+
+// A page as the link keeps it: parsed into one arena that the answer holds.
+struct Parsed {
+    explicit Parsed(const std::string& text)
+        : value(json::parse(text, &arena))
+    {
+    }
+    json::monotonic_resource arena; // before value, so it outlives it
+    json::value value;
+};
+
+NetAnswer parsed(const std::string& text)
+{
+    auto frame = std::make_shared<Parsed>(text);
+    return NetAnswer::of(0, std::move(frame->value), frame);
+}
+
+// The pages as the link hands them over, parsed before the walk starts.
+std::vector<NetAnswer> answers_of(const std::vector<std::string>& pages)
+{
+    std::vector<NetAnswer> answers;
+    for (const std::string& page : pages)
+        answers.push_back(parsed(page));
+    return answers;
+}
+
+// Answers with the given pages in order, each on a later turn of the event loop; the last one
+// again when more are asked for.
+WorldWalk::Ask served(std::vector<NetAnswer>* pages, std::size_t* next)
+{
+    return [pages, next](QString, json::object) -> QCoro::Task<NetAnswer> {
+        NetAnswer answer = *next + 1 < pages->size() ? std::move((*pages)[*next]) : (*pages)[pages->size() - 1];
+        ++*next;
+        QTimer turn;
+        turn.setSingleShot(true);
+        turn.start(0);
+        co_await turn;
+        co_return answer;
+    };
+}
+
+struct Steps {
+    double longest_ms = 0.0;
+    double longest_cpu_ms = 0.0;
+    double total_ms = 0.0;
+};
+
+// Runs a sync to its end, timing the call and each turn of the event loop it takes.
+Steps run_sync(WorldCopy& copy, WorldWalk::Ask ask)
+{
+    Steps steps;
+    QElapsedTimer whole;
+    whole.start();
+    QElapsedTimer step;
+    step.start();
+    auto task = copy.sync(std::move(ask));
+    application->longest_ms = double(step.nsecsElapsed()) / 1e6;
+    application->longest_cpu_ms = 0.0;
+    while (!task.isReady() || copy.saving())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    steps.longest_ms = application->longest_ms;
+    steps.longest_cpu_ms = application->longest_cpu_ms;
+    steps.total_ms = double(whole.nsecsElapsed()) / 1e6;
+    return steps;
+}
+
+struct Fixture {
+    QTemporaryDir home;
+    FakeBelt belt { PLANETS, MINES, PAGE_ROWS };
+    std::vector<std::string> pages;
+    EmpireState empire;
+
+    Fixture()
+    {
+        DataPaths::set_user_dir(home.path());
+        ServerProfile::reset();
+        ServerProfile::path(QString());
+        widen(belt);
+        pages = walk_pages(belt);
+    }
+    std::unique_ptr<WorldCopy> copy()
+    {
+        return std::make_unique<WorldCopy>([] { return FakeBelt::NOW; }, [this]() -> const EmpireState& { return empire; });
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture made;
+    return made;
+}
+
+void BM_walk_main_thread_steps(benchmark::State& state)
+{
+    Fixture& made = fixture();
+    Steps worst;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(BeltCache::path());
+        auto copy = made.copy();
+        std::vector<NetAnswer> answers = answers_of(made.pages);
+        std::size_t next = 0;
+        state.ResumeTiming();
+        const Steps steps = run_sync(*copy, served(&answers, &next));
+        if (copy->belt_mines().size() != MINES)
+            state.SkipWithError("the walk did not fill the copy");
+        worst.longest_ms = std::max(worst.longest_ms, steps.longest_ms);
+        worst.longest_cpu_ms = std::max(worst.longest_cpu_ms, steps.longest_cpu_ms);
+        worst.total_ms = std::max(worst.total_ms, steps.total_ms);
+    }
+    state.counters["longest_step_ms"] = worst.longest_ms;
+    state.counters["longest_step_cpu_ms"] = worst.longest_cpu_ms;
+    state.counters["whole_walk_ms"] = worst.total_ms;
+    state.counters["pages"] = double(made.pages.size());
+}
+BENCHMARK(BM_walk_main_thread_steps)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_reconnect_load_main_thread_steps(benchmark::State& state)
+{
+    Fixture& made = fixture();
+    {
+        auto first = made.copy();
+        std::vector<NetAnswer> answers = answers_of(made.pages);
+        std::size_t next = 0;
+        run_sync(*first, served(&answers, &next));
+    }
+    // The server holds what the file holds: its pages bring no rows.
+    const std::vector<std::string> empty { json::serialize(json::object {
+        { "planets", json::object { { "v", made.belt.planets_version } } },
+        { "mines", json::object { { "v", made.belt.mines_version } } },
+    }) };
+    Steps worst;
+    for (auto _ : state) {
+        auto copy = made.copy();
+        std::vector<NetAnswer> answers = answers_of(empty);
+        std::size_t next = 0;
+        const Steps steps = run_sync(*copy, served(&answers, &next));
+        if (copy->belt_mines().size() != MINES)
+            state.SkipWithError("the file did not fill the copy");
+        worst.longest_ms = std::max(worst.longest_ms, steps.longest_ms);
+        worst.longest_cpu_ms = std::max(worst.longest_cpu_ms, steps.longest_cpu_ms);
+        worst.total_ms = std::max(worst.total_ms, steps.total_ms);
+    }
+    state.counters["longest_step_ms"] = worst.longest_ms;
+    state.counters["longest_step_cpu_ms"] = worst.longest_cpu_ms;
+    state.counters["whole_load_ms"] = worst.total_ms;
+}
+BENCHMARK(BM_reconnect_load_main_thread_steps)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The link's parse of one page of the walk, on the main thread before the walk sees it.
+void BM_link_parse_of_one_page(benchmark::State& state)
+{
+    const std::string& page = fixture().pages[1];
+    for (auto _ : state) {
+        json::monotonic_resource arena;
+        benchmark::DoNotOptimize(json::parse(page, &arena));
+    }
+    state.counters["page_bytes"] = double(page.size());
+}
+BENCHMARK(BM_link_parse_of_one_page)->Unit(benchmark::kMillisecond);
+}
+
+int main(int argc, char** argv)
+{
+    TimedApplication app(argc, argv);
+    application = &app;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    QThreadPool::globalInstance()->waitForDone();
+    return 0;
+}

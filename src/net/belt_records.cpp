@@ -1,0 +1,123 @@
+#include "net/belt_records.h"
+
+#include "core/wire_read.h"
+
+#include <boost/json.hpp>
+
+namespace json = boost::json;
+
+BeltRecords::Grid BeltRecords::Grid::of(const json::object& board)
+{
+    return Grid { WireRead::int_at(board, "sectors_x"), WireRead::real_at(board, "sector_size", 1.0) };
+}
+
+std::size_t BeltRecords::Rows::count() const
+{
+    std::size_t rows = 0;
+    for (const json::array* list : lists)
+        rows += list->size();
+    return rows;
+}
+
+void BeltRecords::add_planet(const json::object& row)
+{
+    Planet& planet = planets->append(WireRead::int_at(row, "id"));
+    Planet::read_row(row, planet);
+}
+
+void BeltRecords::add_mine(const json::object& row)
+{
+    Mine& mine = mines->append(WireRead::int_at(row, "id"));
+    Mine::read_row(row, mine);
+}
+
+namespace {
+template <class T, class F>
+void add_rows(RecordTable<T>& table, const BeltRecords::Rows& rows, F&& add)
+{
+    table.reserve(rows.count());
+    for (const json::array* list : rows.lists) {
+        for (const json::value& row : *list) {
+            if (const json::object* fields = row.if_object())
+                add(*fields);
+        }
+    }
+}
+}
+
+void BeltRecords::add_planets(const Rows& rows)
+{
+    add_rows(*planets, rows, [this](const json::object& row) { add_planet(row); });
+}
+
+void BeltRecords::add_mines(const Rows& rows)
+{
+    add_rows(*mines, rows, [this](const json::object& row) { add_mine(row); });
+}
+
+void BeltRecords::keep_planets(const BeltRecords& held)
+{
+    planets = held.planets;
+    names = held.names;
+    _planets_kept = true;
+}
+
+void BeltRecords::keep_mines(const BeltRecords& held)
+{
+    mines = held.mines;
+    _mines_kept = true;
+}
+
+void BeltRecords::finish(Grid grid)
+{
+    if (!_planets_kept) {
+        planets->finish();
+        names->clear();
+        names->reserve(std::size_t(planets->size()));
+        for (int position = 0; position < planets->size(); ++position)
+            names->push_back(planets->at(position).name);
+    }
+    if (!_mines_kept)
+        mines->finish();
+    index_columns(grid);
+    // Mines first and planets after, so a planet is the body shown in a cell it shares.
+    cells = CellIndex();
+    cells.reserve(std::size_t(planets->size() + mines->size()));
+    for (int position = 0; position < mines->size(); ++position) {
+        const Mine& mine = mines->at(position);
+        cells.add(mine.cx, mine.cy, -1 - position);
+    }
+    for (int position = 0; position < planets->size(); ++position) {
+        const Planet& planet = planets->at(position);
+        cells.add(planet.cx, planet.cy, position);
+    }
+    cells.finish();
+}
+
+qint64 BeltRecords::column_key(qint64 column, int sectors_x)
+{
+    if (sectors_x <= 0)
+        return column;
+    const qint64 rest = column % sectors_x;
+    return rest < 0 ? rest + sectors_x : rest;
+}
+
+qint64 BeltRecords::mine_column(const Mine& mine, double sector_size)
+{
+    return WireRead::clamp_int(mine.x / sector_size);
+}
+
+void BeltRecords::index_columns(Grid grid)
+{
+    columns_grid = grid;
+    const RecordTable<Planet>& planet_table = *planets;
+    planet_columns.build(planet_table.size(), [&](int position, qint64& column) {
+        column = column_key(planet_table.at(position).cx, grid.sectors_x);
+        return true;
+    });
+    const RecordTable<Mine>& mine_table = *mines;
+    mine_columns.build(grid.sector_size > 0.0 ? mine_table.size() : 0, [&](int position, qint64& column) {
+        column = column_key(mine_column(mine_table.at(position), grid.sector_size), grid.sectors_x);
+        return true;
+    });
+}
