@@ -124,9 +124,17 @@ class ShareReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override
     {
+        // With repetitions the medians speak for their runs; without, the one run does.
         for (const Run& run : reports) {
-            if (!run.error_occurred)
-                bench->medians[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred)
+                continue;
+            std::string name = run.benchmark_name();
+            const std::string median = "_median";
+            const bool is_median = name.size() > median.size() && name.compare(name.size() - median.size(), median.size(), median) == 0;
+            if (is_median)
+                name.resize(name.size() - median.size());
+            if (is_median || run.run_type == Run::RT_Iteration)
+                bench->medians[name] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(reports);
     }
@@ -146,7 +154,7 @@ int main(int argc, char** argv)
     const double apply = state.medians["BM_game_apply"];
     const double both = state.medians["BM_apply_and_refresh"];
     if (apply > 0.0 && both > 0.0)
-        std::printf("screen refresh %.1f us against the game's apply %.1f us: %.2f times (at most 2)\n", both - apply,
+        std::printf("screen refresh %.1f us against the game's apply %.1f us (CPU time): %.2f times (at most 2)\n", both - apply,
                     apply, (both - apply) / apply);
     bench = nullptr;
     state.engine.reset();
