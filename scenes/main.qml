@@ -20,7 +20,7 @@ Window {
         id: root
         objectName: "AppRoot"
 
-        BaseStandIn {
+        BaseScreen {
             objectName: "Base"
             anchors.fill: parent
         }

@@ -124,6 +124,12 @@ void Theme::dress(QObject* target, const QString& variation) const
 {
     if (target == nullptr)
         return;
+    // Rows dress their labels at every refresh: a target already in this variation at these
+    // sizes is left as it is (what a caller sets on top of a dressing it sets again each time).
+    const QString dressed = variation + QLatin1Char('@') + QString::number(_revision);
+    if (target->property(DRESSED).toString() == dressed)
+        return;
+    target->setProperty(DRESSED, dressed);
     auto write = [target](const char* path, const QVariant& value) {
         QQmlProperty property(target, QString::fromLatin1(path));
         if (property.isValid())

@@ -54,6 +54,8 @@ signals:
     void changed();
 
 private:
+    // The dynamic property that keeps a target's last dressing.
+    static constexpr const char* DRESSED = "_theme_dressed";
     Theme();
     struct Variation {
         QString base;
