@@ -76,7 +76,7 @@ Button {
                     text: ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    Layout.maximumWidth: 420
+                    Layout.maximumWidth: 860
                     color: Theme.color("text_secondary")
                     font: { Theme.revision; return Theme.font("Secondary") }
                 }

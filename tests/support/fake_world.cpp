@@ -792,7 +792,7 @@ void FakeWorld::add_every_kind_of_news()
         return row;
     };
     add_news(with(event_row(10, at(300), "research"), {{"what", "industry"}, {"level", 3}, {"planet", -1}}));
-    add_news(with(event_row(11, at(290), "ships"), {{"what", "fighter"}, {"amount", 4}, {"planet", -1}}));
+    add_news(with(event_row(11, at(290), "ships"), {{"what", "fighter"}, {"amount", 4}, {"planet", -1}, {"star", true}}));
     add_news(with(event_row(12, at(280), "repair"), {{"what", "corvette"}, {"amount", 1}, {"base", 1}, {"planet", -1}}));
     add_news(with(event_row(13, at(270), "run_dry"), {{"res", 0}, {"value", 40.0}, {"place", json::array{15, 2}}}));
     add_news(with(event_row(14, at(260), "ambush"),
@@ -800,7 +800,7 @@ void FakeWorld::add_every_kind_of_news()
          {"battle", fight(-1, json::object{{"hauler", 2}}, json::object{{"hauler", 1}}, json::object{{"fighter", 3}}, "pirates")}}));
     add_news(with(event_row(15, at(250), "settled"), {{"planet", 20}}));
     add_news(with(event_row(16, at(240), "scanned"), {{"level", 2}, {"res", 1}, {"value", 500.0}, {"planet", -1}, {"place", json::array{7, 0}}}));
-    add_news(with(event_row(17, at(230), "scanned"), {{"planet", 5}}));
+    add_news(with(event_row(17, at(1), "scanned"), {{"planet", 5}}));
     add_news(with(event_row(18, at(220), "scan_gone"), {{"planet", -1}, {"place", json::array{44, 5}}}));
     add_news(with(event_row(19, at(210), "raid"),
         {{"planet", 7}, {"won", 1}, {"loot", json::array{100.0, 0.0, 50.0}},

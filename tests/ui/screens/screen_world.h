@@ -12,14 +12,17 @@
 #include "support/fake_world.h"
 #include "support/link_pump.h"
 #include "support/user_home.h"
+#include "ui/shell/touch_scroll.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 class ScreenWorld {
@@ -85,8 +88,34 @@ public:
     static void click(QQuickItem* item)
     {
         QVERIFY2(item && item->isVisible(), "the item to press is not shown");
+        settle_layout(item->window());
+        reveal(item);
         const QPoint at = item->mapToScene(QPointF(item->width() / 2.0, item->height() / 2.0)).toPoint();
         QTest::mouseClick(item->window(), Qt::LeftButton, {}, at);
+    }
+    // One drawn frame, so that layouts rebuilt since the last one have placed their rows.
+    static void settle_layout(QQuickWindow* window)
+    {
+        if (!window)
+            return;
+        QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+        window->update();
+        drawn.wait(500);
+    }
+    // Scrolls the container that holds the item so that the item is in view.
+    static void reveal(QQuickItem* item)
+    {
+        for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+            auto* scroll = qobject_cast<TouchScroll*>(up);
+            if (!scroll)
+                continue;
+            const double top = item->mapToItem(scroll, QPointF(0, 0)).y() + scroll->scroll_y();
+            const double bottom = top + item->height();
+            if (top < scroll->scroll_y() || bottom > scroll->scroll_y() + scroll->height())
+                scroll->set_scroll_y(int(std::clamp(top - 40.0, 0.0, double(scroll->max_y()))));
+            QCoreApplication::processEvents();
+            return;
+        }
     }
     static QString text_of(const QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
     int requests(const QString& method) const { return int(server->methods().count(method)); }
