@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Quivern
+import Quivern.Screens
 
 // The main scene: the window and its root, which holds the full screens by name. Screens that
 // this build does not have yet are simply left out; the root works with the ones present.
@@ -21,6 +22,18 @@ Window {
 
         BaseStandIn {
             objectName: "Base"
+            anchors.fill: parent
+        }
+        StandingsScreen {
+            objectName: "Standings"
+            anchors.fill: parent
+        }
+        AllianceScreen {
+            objectName: "Alliance"
+            anchors.fill: parent
+        }
+        OptionsScreen {
+            objectName: "Options"
             anchors.fill: parent
         }
     }

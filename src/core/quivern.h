@@ -28,6 +28,9 @@ public:
     static constexpr double SECONDS_PER_MINUTE = 60.0;
     static constexpr double SECONDS_PER_HOUR = 3600.0;
     static constexpr double SECONDS_PER_DAY = 86400.0;
+    // The belt map camera's zoom range: its distance from the focus point in world units.
+    static constexpr double BELT_ZOOM_MIN = 60.0;
+    static constexpr double BELT_ZOOM_MAX = 1650.0;
 
     static ResList zero_res() { return ResList{0.0, 0.0, 0.0}; }
 

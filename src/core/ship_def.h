@@ -10,7 +10,8 @@
 #include <optional>
 
 // The look of one ship class, keyed by the server's class id; its numbers come from the price
-// list. Meshes, materials and pictures are data-relative paths, empty when the class has none.
+// list. Meshes, materials and pictures are paths relative to the project folder (for example
+// "assets/ships/scout_hull.json"), empty when the class has none.
 class ShipDef : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString id MEMBER id)

@@ -13,7 +13,6 @@ namespace {
 const QStringList MODULES{"command", "drill", "power", "storage", "shipyard", "lab", "radar", "dock", "factory"};
 const QStringList BRANCHES{"industry", "logistics", "recon", "warfare"};
 const QStringList SHIPS{"scout", "colony", "fighter", "corvette", "hauler", "miner"};
-constexpr int STANDINGS_ROWS = 60;
 constexpr int OWN_PLACE = 7;
 
 json::string text(const QString& value)
@@ -732,7 +731,7 @@ void FakeWorld::_standings(FakeServer& server, const FakeRequest& request) const
     const qint64 from = std::max<qint64>(1, number(request.params, "from", 1));
     const qint64 limit = number(request.params, "limit", 25);
     json::array rows;
-    for (qint64 place = from; place < from + std::max<qint64>(limit, 1) && place <= STANDINGS_ROWS; ++place) {
+    for (qint64 place = from; place < from + std::max<qint64>(limit, 1) && place <= _standings_rows; ++place) {
         json::object row{{"place", place},
                          {"user", 1000 + place},
                          {"name", text(QStringLiteral("Player %1").arg(place))},
@@ -746,7 +745,7 @@ void FakeWorld::_standings(FakeServer& server, const FakeRequest& request) const
         rows.emplace_back(std::move(row));
     }
     server.answer(request, json::object{{"rows", std::move(rows)},
-                                        {"count", STANDINGS_ROWS},
+                                        {"count", _standings_rows},
                                         {"place", OWN_PLACE},
                                         {"points", 10000 - 100 * OWN_PLACE}});
 }

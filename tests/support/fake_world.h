@@ -46,6 +46,8 @@ public:
     void set_offers_in_view(bool on) { _offers_in_view = on; }
     void set_price_version(int version);
     int price_version() const { return _price_version; }
+    // Rows of the standings table (60 unless told).
+    void set_standings_rows(int rows) { _standings_rows = rows; }
     // What the greeting answers as the session's locale (empty: none).
     void set_hello_locale(const QString& locale) { _hello_locale = locale; }
 
@@ -114,4 +116,5 @@ private:
     QString _hello_locale;
     int _next_mission = 100;
     int _next_alliance = 50;
+    int _standings_rows = 60;
 };

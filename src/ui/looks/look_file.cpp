@@ -3,6 +3,7 @@
 #include "planetgen/preset_file.h"
 
 #include <QColor>
+#include <QDebug>
 #include <QMetaProperty>
 #include <QObject>
 #include <QUrl>
@@ -157,6 +158,12 @@ LookFile::Status LookFile::read(QObject* look, const QString& path, const char* 
     }
     take(look, fields, path, tag);
     return READ;
+}
+
+void LookFile::read_kept(QObject* look, const QString& path, const char* tag, const char* failure)
+{
+    if (read(look, path, tag) != READ)
+        qCritical().noquote() << QString::fromUtf8(failure).replace(QStringLiteral("%s"), path);
 }
 
 void LookFile::take(QObject* look, const boost::json::object& fields, const QString& path, const char* tag)

@@ -23,6 +23,9 @@ public:
     // Reads path into look. MISSING and DAMAGED (unreadable, not JSON, not an object) leave
     // every field as it was and log nothing: the caller owns that line, whose words differ per look.
     static Status read(QObject* look, const QString& path, const char* tag);
+    // Reads a look that is kept for the run: when the file is missing or damaged the look keeps
+    // its defaults and `failure` (one "%s", the path) becomes one error line.
+    static void read_kept(QObject* look, const QString& path, const char* tag, const char* failure);
     // The same from an object already parsed.
     static void take(QObject* look, const boost::json::object& fields, const QString& path, const char* tag);
     // The look's fields as a JSON object in the class's own order, colours as three reals (four

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/quivern.h"
 #include "ui/map/camera_pose.h"
 #include "ui/map/mat4d.h"
 
@@ -32,8 +33,9 @@ public:
     // Not a setting of the map: the 3D camera's own default near distance, kept here so the
     // model's visibility test and the drawn frame clip at the same depth.
     static constexpr double NEAR = 10.0;
-    static constexpr double ZOOM_MIN = 60.0;
-    static constexpr double ZOOM_MAX = 1650.0;
+    // The same range bounds the belt-body look's halo zooms, which lies below the map.
+    static constexpr double ZOOM_MIN = Quivern::BELT_ZOOM_MIN;
+    static constexpr double ZOOM_MAX = Quivern::BELT_ZOOM_MAX;
     static constexpr double ZOOM_START = 165.0;
     static constexpr double ZOOM_STEP = 1.15; // one mouse-wheel step
     static constexpr double FLY_DAMPING = 0.0015; // share of a flight's gap left after a second

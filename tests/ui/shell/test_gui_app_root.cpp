@@ -22,6 +22,10 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
+#ifdef QUIVERN_HAS_SCREENS
+Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_ScreensPlugin)
+#endif
 
 class FakeGame : public QObject {
     Q_OBJECT
@@ -122,8 +126,15 @@ private slots:
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
         QVERIFY(_screen(AppRoot::BASE)->isVisible());
         QCOMPARE(_root->trail_depth(), 0);
-        for (int s = AppRoot::MAP; s < AppRoot::SCREEN_COUNT; ++s)
+        for (int s : {AppRoot::MAP, AppRoot::REPORT, AppRoot::BATTLE})
             QVERIFY(!_screen(s)); // later screens are absent; the root runs without them
+#ifdef QUIVERN_HAS_SCREENS
+        QVERIFY(_screen(AppRoot::STANDINGS) && !_screen(AppRoot::STANDINGS)->isVisible());
+        QVERIFY(_screen(AppRoot::ALLIANCE) && !_screen(AppRoot::ALLIANCE)->isVisible());
+        QVERIFY(_screen(AppRoot::OPTIONS) && !_screen(AppRoot::OPTIONS)->isVisible());
+#else
+        QVERIFY(!_screen(AppRoot::OPTIONS));
+#endif
         QTest::ignoreMessage(QtInfoMsg, "shell: no Map screen in this build");
         _root->show_map();
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));

@@ -1,9 +1,12 @@
 // The shared widgets with their layouts loaded, driven through real mouse and touch events.
 
 #include "core/data_paths.h"
+#include "core/game_data.h"
+#include "core/ship_def.h"
 #include "core/settings.h"
 #include "core/text_tables.h"
 #include "singletons/game.h"
+#include "ui/looks/ship_view.h"
 #include "ui/shell/capacity_bar.h"
 #include "ui/shell/mail_mark.h"
 #include "ui/shell/news_dot.h"
@@ -34,26 +37,9 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
 
 namespace json = boost::json;
-
-// Stands in for the ship portrait of the looks library: what a scrolling container asks of it is
-// its class name and whether it shows a model.
-class ShipView : public QQuickItem {
-    Q_OBJECT
-    Q_PROPERTY(bool has_model MEMBER has_model)
-public:
-    explicit ShipView(QQuickItem* parent = nullptr)
-        : QQuickItem(parent)
-    {
-        setAcceptTouchEvents(true);
-        setAcceptedMouseButtons(Qt::LeftButton);
-    }
-    bool has_model = false;
-
-protected:
-    void touchEvent(QTouchEvent* event) override { event->accept(); }
-};
 
 namespace {
 const double T0 = 1000000.0;
@@ -129,7 +115,6 @@ private slots:
         // fake clock reads the moment of each.
         qputenv("QML_NO_TOUCH_COMPRESSION", "1");
         QGuiApplication::setQuitOnLastWindowClosed(false);
-        qmlRegisterType<ShipView>("QuivernTest", 1, 0, "ShipView");
         _touch = QTest::createTouchDevice();
         TouchScroll::set_clock([] { return fake_ms; });
     }
@@ -594,12 +579,15 @@ private slots:
         QCOMPARE(settled.count(), 1); // the slider had the whole gesture
         QVERIFY(inner->value() > 5.0);
 
-        portrait->has_model = true;
+        const auto ship = [](const char* id) {
+            return GameData::load_ship(QStringLiteral(QUIVERN_TEST_DATA_DIR "/ships/%1.json").arg(QLatin1String(id)));
+        };
+        QVERIFY(portrait->show_class(ship("scout")));
         _drag_up(_centre(portrait), 40, 10, 10);
         QCOMPARE(scroll->scroll_y(), 0);
 
-        // A portrait without a model turns nothing: the list scrolls over it.
-        portrait->has_model = false;
+        // A portrait without a model (the hauler shows its box) turns nothing: the list scrolls over it.
+        QVERIFY(!portrait->show_class(ship("hauler")));
         _drag_up(_centre(portrait), 40, 10, 10);
         QCOMPARE(scroll->scroll_y(), 40);
         scroll->stop_motion();

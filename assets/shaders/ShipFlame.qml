@@ -1,0 +1,19 @@
+import QtQuick
+import QtQuick3D
+
+// An engine flame, added light that needs no lamp. The mesh is drawn stretched along x away
+// from the plane x = root_x by the thrust (0 none, 1 full), so one mesh serves every strength.
+CustomMaterial {
+    property real thrust_flat: 0.0
+    property real root_x: 0.0
+    property vector3d flame_color: Qt.vector3d(1.0, 0.78, 0.5)
+    property real flame_energy: 1.4
+
+    shadingMode: CustomMaterial.Unshaded
+    sourceBlend: CustomMaterial.One
+    destinationBlend: CustomMaterial.One
+    cullMode: Material.NoCulling
+    depthDrawMode: Material.NeverDepthDraw
+    vertexShader: Qt.resolvedUrl("ship_flame.vert")
+    fragmentShader: Qt.resolvedUrl("ship_flame.frag")
+}

@@ -1,0 +1,67 @@
+VARYING vec3 v_normal;
+VARYING vec3 v_world;
+VARYING vec3 v_local;
+VARYING vec4 v_color;
+
+const float PI = 3.14159265;
+
+// The slope of a few crossing swells on the body's own surface, so the waves turn with it.
+vec3 wave_slope(vec3 p, float t)
+{
+    vec3 slope = vec3(0.0);
+    vec3 dirs[4] = vec3[4](vec3(0.8, 0.3, 0.5), vec3(-0.4, 0.9, 0.2), vec3(0.3, -0.5, 0.8), vec3(-0.7, -0.2, -0.6));
+    for (int i = 0; i < 4; ++i) {
+        float k = wave_scale * (1.0 + 0.37 * float(i));
+        float phase = dot(p, dirs[i]) * k + t * (1.0 + 0.5 * float(i)) * 6.2831;
+        slope += dirs[i] * cos(phase) / (1.0 + float(i));
+    }
+    return slope;
+}
+
+vec3 sky_of(vec3 r)
+{
+    if (environment_on > 0.5) {
+        vec2 uv = vec2(atan(r.z, r.x) / (2.0 * PI) + 0.5, acos(clamp(r.y, -1.0, 1.0)) / PI);
+        return texture(environment_map, uv).rgb;
+    }
+    // A soft stand-in sky: brighter towards the zenith, tinted by the rim colour.
+    return mix(rim_color * 0.15, rim_color * 0.6 + vec3(0.1), clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
+}
+
+// Linear light to the display: a soft shoulder above 0.6 instead of a hard clip, then sRGB.
+vec3 to_display(vec3 c)
+{
+    vec3 over = max(c - vec3(0.6), vec3(0.0));
+    c = min(c, vec3(0.6)) + 0.4 * (vec3(1.0) - exp(-over / 0.4));
+    return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
+}
+
+void MAIN()
+{
+    vec3 n0 = normalize(v_normal);
+    vec3 slope = wave_slope(normalize(v_local), time * wave_speed);
+    vec3 n = normalize(n0 + wave_strength * 0.15 * (slope - n0 * dot(slope, n0)));
+    vec3 to_sun = -normalize(sun_direction);
+    vec3 to_eye = normalize(CAMERA_POSITION - v_world);
+
+    float ndl = dot(n0, to_sun);
+    float soft = max(terminator, 0.001);
+    float day = smoothstep(-soft, soft, ndl);
+    float diffuse = day * clamp((ndl + soft) / (1.0 + soft), 0.0, 1.0);
+    vec3 light = max(sun_light * diffuse + ambient_light, vec3(night_keep));
+    vec3 color = v_color.rgb * light;
+
+    float facing = clamp(dot(n, to_eye), 0.0, 1.0);
+    vec3 half_way = normalize(to_sun + to_eye);
+    float sharp = max(glint_sharpness * (1.0 - 0.8 * clamp(water_roughness, 0.0, 1.0)), 1.0);
+    float glint = pow(max(dot(n, half_way), 0.0), sharp) * glint_strength;
+    float sheen = pow(max(dot(n, half_way), 0.0), max(sheen_sharpness, 1.0)) * sheen_strength;
+    color += (glint_color * glint + glint_color * sheen) * sun_light * day;
+
+    // What the sea mirrors is as dark as the side it is on: the night keeps only night_keep of it.
+    float seen = night_keep + (1.0 - night_keep) * day;
+    float fresnel = reflection_base + (1.0 - reflection_base) * pow(1.0 - facing, 5.0);
+    color += sky_of(reflect(-to_eye, n)) * fresnel * reflection_strength * seen;
+    color += rim_color * rim_strength * pow(1.0 - facing, max(rim_power, 1.0)) * seen;
+    FRAGCOLOR = vec4(to_display(color), 1.0);
+}

@@ -1,0 +1,13 @@
+VARYING vec3 v_normal;
+VARYING vec3 v_world;
+VARYING vec3 v_local;
+VARYING vec4 v_color;
+
+void MAIN()
+{
+    v_normal = normalize(NORMAL_MATRIX * NORMAL);
+    v_world = (MODEL_MATRIX * vec4(VERTEX, 1.0)).xyz;
+    v_local = VERTEX;
+    v_color = COLOR;
+    POSITION = MODELVIEWPROJECTION_MATRIX * vec4(VERTEX, 1.0);
+}

@@ -1,0 +1,309 @@
+#include "ui/looks/belt_body.h"
+#include "ui/looks/belt_light.h"
+#include "ui/looks/belt_sky.h"
+#include "ui/looks/body_geometry.h"
+#include "ui/looks/body_instances.h"
+#include "ui/looks/packed_mesh.h"
+#include "ui/looks/planet_look.h"
+
+#include "planetgen/planet_builder.h"
+#include "planetgen/planet_presets.h"
+#include "planetgen/planet_profile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQmlListReference>
+#include <QQuick3DObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cmath>
+
+Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
+
+namespace bj = boost::json;
+
+namespace {
+
+// Every line Qt logs while the scene renders: shader compile and link faults surface only here.
+QStringList& logged()
+{
+    static QStringList kept;
+    return kept;
+}
+
+void keep_line(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        logged().append(text);
+    fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+float luminance(QRgb c)
+{
+    return 0.2126f * float(qRed(c)) + 0.7152f * float(qGreen(c)) + 0.0722f * float(qBlue(c));
+}
+
+// The mean luminance of a small square around a point.
+float patch(const QImage& shot, int x, int y)
+{
+    float sum = 0.0f;
+    int n = 0;
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+            sum += luminance(shot.pixel(std::clamp(x + dx, 0, shot.width() - 1), std::clamp(y + dy, 0, shot.height() - 1)));
+            ++n;
+        }
+    }
+    return sum / float(n);
+}
+
+// Pixels of the colour the view clears to under the sky: any of them is a hole in the sky.
+int holes(const QImage& shot)
+{
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb c = shot.pixel(x, y);
+            n += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) > 200 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+QString shot_path(const QString& name)
+{
+    const QString dir = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+class TestGuiPlanetRender : public QObject {
+    Q_OBJECT
+
+    QQuickView _view;
+    QQuick3DObject* _stage = nullptr;
+    BeltLight _sun_look;
+    BeltSky _sky;
+    QVector3D _sun;
+    // The sky alone, as every scene shows it where no body stands.
+    QImage _empty;
+    int _frames = 0;
+
+    QQuick3DObject* _find(const char* name)
+    {
+        return _view.rootObject()->findChild<QQuick3DObject*>(QString::fromLatin1(name));
+    }
+
+    void _put(QQuick3DObject* node, const QVector3D& at = {}, float scale = 1.0f)
+    {
+        QVERIFY(node);
+        node->setParentItem(_stage);
+        node->setParent(_stage);
+        node->setProperty("position", at);
+        if (scale != 1.0f)
+            node->setProperty("scale", QVector3D(scale, scale, scale));
+    }
+
+    // A ground preset as the map's near planets show it, with its props on.
+    void _planet(int ground_id, int water_id, int planet_id, const QVector3D& at, float size)
+    {
+        const PresetDoc ground = PlanetPresets::planet(ground_id);
+        QVERIFY(!ground->empty());
+        bj::object profile = PlanetLook::belt_profile(*ground, true);
+        profile["props"].as_object()["enabled"] = true;
+        const PlanetBuilder built = PlanetBuilder::build(profile, ground->at("seed").to_number<std::int64_t>());
+        QQuick3DObject* body = PlanetLook::body_of(built, _sun, *PlanetPresets::water(water_id));
+        _put(body, at, size);
+        body->setProperty("eulerRotation", QVector3D(12.0f, float(PlanetLook::turn_at(1000.0, 300.0, PlanetLook::phase_of(planet_id))) * 57.29578f, 0.0f));
+        const PresetDoc glow = PlanetPresets::roll_atmosphere(*ground, planet_id);
+        if (!glow->empty())
+            _put(PlanetLook::halo_of(*glow, _sun), at, size);
+        const PresetDoc weather = PlanetPresets::roll_clouds(*ground, planet_id);
+        if (!weather->empty())
+            _put(PlanetLook::deck_of(*weather, planet_id, _sun, 0.4f), at, size);
+    }
+
+    // One instanced rock of an asteroid preset, turned by its spin data, with the rock material.
+    void _rock(int asteroid_id, const QVector3D& at, float size, double seconds, double lean, double yaw, int mine_id)
+    {
+        const PresetDoc preset = PlanetPresets::asteroid(asteroid_id);
+        QVERIFY(!preset->empty());
+        bj::object profile = PlanetProfile::at_size(*preset, 1.0);
+        profile["shape"].as_object()["subdivisions"] = 4;
+        const PlanetBuilder built = PlanetBuilder::build(profile, preset->at("seed").to_number<std::int64_t>());
+        QVERIFY(built.surface);
+        QQuick3DObject* rocks = PlanetLook::model_of(PackedMesh::of(*built.surface), BeltBody::shared()->rock_material());
+        QVERIFY(rocks);
+        BodyInstances* instances = BodyInstances::attach(rocks);
+        BodyInstances::Instance one;
+        one.transform.translate(at);
+        one.transform.scale(size);
+        one.custom = PlanetLook::spin_data(seconds, lean, yaw, mine_id);
+        instances->set_instances({one});
+        _put(rocks);
+    }
+
+    QImage _render()
+    {
+        // A few frames so that every material is compiled and the instance tables are uploaded.
+        // The swap is counted in a member: a late, queued count must not land in a finished frame.
+        const int until = _frames + 4;
+        QElapsedTimer waited;
+        waited.start();
+        while (_frames < until && waited.elapsed() < 20000) {
+            _view.update();
+            QTest::qWait(20);
+        }
+        return _view.grabWindow();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qInstallMessageHandler(keep_line);
+        connect(&_view, &QQuickWindow::frameSwapped, this, [this] { ++_frames; });
+        _view.setResizeMode(QQuickView::SizeRootObjectToView);
+        _view.resize(640, 480);
+        _view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        _view.setSource(QUrl::fromLocalFile(QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/tests/ui/looks/fixtures/planet_scene.qml")));
+        QCOMPARE(_view.status(), QQuickView::Ready);
+        PlanetLook::set_engine(_view.engine());
+        _stage = _find("stage");
+        QVERIFY(_stage);
+        // The sun from the right and a little above, so the night side faces the camera's left.
+        _sun_look.set_sun_pitch(-15.0f);
+        _sun_look.set_sun_yaw(105.0f);
+        _sun_look.apply(_find("sun"), _find("environment"));
+        _sun = _sun_look.direction();
+        BeltBody::shared()->set_sun_direction(_sun);
+        auto* view3d = _view.rootObject()->findChild<QQuickItem*>(QStringLiteral("view"));
+        QVERIFY(view3d);
+        QVERIFY(_sky.read(QStringLiteral(QUIVERN_TEST_DATA_DIR "/belt_sky.json")));
+        _sky.apply(view3d);
+        QVERIFY(_sky.dome_of(view3d));
+        // Whatever the sky sphere leaves uncovered shows this.
+        _find("environment")->setProperty("clearColor", QColor(255, 0, 255));
+        _sky.follow(QVector2D(300.0f, 40.0f), 1200.0);
+        _view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&_view));
+    }
+
+    void cleanup()
+    {
+        for (QQuick3DObject* child : _stage->childItems())
+            delete child;
+    }
+
+    void the_sky_covers_the_empty_view()
+    {
+        logged().clear();
+        _empty = _render();
+        QVERIFY(_empty.save(shot_path(QStringLiteral("sky_only.png"))));
+        QVERIFY2(logged().isEmpty(), qPrintable(logged().join(QLatin1Char('\n'))));
+        QCOMPARE(holes(_empty), 0);
+        // Not a flat fill: the sky carries stars and clouds.
+        float darkest = 255.0f, brightest = 0.0f;
+        for (int y = 0; y < _empty.height(); y += 4) {
+            for (int x = 0; x < _empty.width(); x += 4) {
+                darkest = std::min(darkest, luminance(_empty.pixel(x, y)));
+                brightest = std::max(brightest, luminance(_empty.pixel(x, y)));
+            }
+        }
+        QVERIFY2(brightest > darkest + 20.0f, qPrintable(QStringLiteral("%1 to %2").arg(darkest).arg(brightest)));
+    }
+
+    void a_water_world_with_halo_clouds_and_a_rock_is_lit_and_compiles_cleanly()
+    {
+        QVERIFY(!_empty.isNull());
+        logged().clear();
+        _planet(6, 1, 11, {}, 1.0f);
+        _rock(2, QVector3D(1.75f, -0.9f, 0.6f), 0.28f, 40.0, 25.0, 30.0, 77);
+        const QImage shot = _render();
+        QVERIFY(shot.save(shot_path(QStringLiteral("water_world.png"))));
+        QVERIFY2(logged().isEmpty(), qPrintable(logged().join(QLatin1Char('\n'))));
+
+        const int cx = shot.width() / 2;
+        const int cy = shot.height() / 2;
+        // The sky stands behind the whole scene: no hole anywhere, and the corners show it as
+        // it is without bodies.
+        QCOMPARE(holes(shot), 0);
+        for (const QPoint corner : {QPoint(4, 4), QPoint(shot.width() - 5, shot.height() - 5)})
+            QVERIFY(std::abs(patch(shot, corner.x(), corner.y()) - patch(_empty, corner.x(), corner.y())) < 3.0f);
+        // The planet's disc spans about a third of the view's height.
+        const int r = int(shot.height() * 0.30f);
+        const float centre = patch(shot, cx, cy);
+        const float day = patch(shot, cx + int(r * 0.6f), cy);
+        const float night = patch(shot, cx - int(r * 0.6f), cy);
+        QVERIFY2(centre > patch(_empty, cx, cy) + 20.0f, qPrintable(QStringLiteral("centre %1").arg(centre)));
+        QVERIFY2(night < day * 0.35f, qPrintable(QStringLiteral("day %1 night %2").arg(day).arg(night)));
+        // The night side is kept, not black.
+        QVERIFY2(night > 3.0f, qPrintable(QStringLiteral("night %1").arg(night)));
+        // The halo glows just beyond the day-side edge, over the sky behind it.
+        const int rim = cx + int(r * 1.08f);
+        const float halo = patch(shot, rim, cy);
+        QVERIFY2(halo > patch(_empty, rim, cy) + 6.0f, qPrintable(QStringLiteral("halo %1").arg(halo)));
+    }
+
+    void a_desert_world_beside_a_far_sphere()
+    {
+        logged().clear();
+        _planet(3, 2, 5, {}, 1.0f);
+        // A far planet as the map draws it before its shape is built: the plain sphere tinted
+        // by the far-map colour of its ground preset.
+        QQuick3DObject* far = PlanetLook::model_of(PackedMesh::of(BodyMesh{}), BeltBody::shared()->material());
+        BodyGeometry* sphere = PlanetLook::cloud_shell_mesh(1.0f);
+        sphere->setParent(far);
+        far->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(sphere)));
+        BodyInstances* tint = BodyInstances::attach(far);
+        BodyInstances::Instance one;
+        one.transform.translate(-1.9f, -1.1f, 0.0f);
+        one.transform.scale(0.3f);
+        const Rgba map = PlanetPresets::map_color(2);
+        one.color = QVector4D(map.r, map.g, map.b, 1.0f);
+        tint->set_instances({one});
+        _put(far);
+        const QImage shot = _render();
+        QVERIFY(shot.save(shot_path(QStringLiteral("desert_world.png"))));
+        QVERIFY2(logged().isEmpty(), qPrintable(logged().join(QLatin1Char('\n'))));
+        QCOMPARE(holes(shot), 0);
+        const QPoint mid(shot.width() / 2, shot.height() / 2);
+        QVERIFY(patch(shot, mid.x(), mid.y()) > patch(_empty, mid.x(), mid.y()) + 20.0f);
+    }
+
+    void three_asteroid_looks()
+    {
+        const struct { int id; const char* file; } looks[] = {
+            {2, "asteroid_metal.png"}, {3, "asteroid_crystal.png"}, {4, "asteroid_isotope.png"}};
+        for (const auto& look : looks) {
+            logged().clear();
+            _rock(look.id, QVector3D(0.0f, 0.0f, 2.0f), 0.5f, 90.0, 20.0, 45.0, look.id * 13);
+            const QImage shot = _render();
+            QVERIFY(shot.save(shot_path(QString::fromLatin1(look.file))));
+            QVERIFY2(logged().isEmpty(), qPrintable(logged().join(QLatin1Char('\n'))));
+            QCOMPARE(holes(shot), 0);
+            // The rock stands over the middle of the view, its sunlit side well above the sky.
+            const QPoint mid(shot.width() / 2, shot.height() / 2);
+            float lit = 0.0f;
+            for (int dx = -100; dx <= 100; dx += 20)
+                lit = std::max(lit, patch(shot, mid.x() + dx, mid.y()) - patch(_empty, mid.x() + dx, mid.y()));
+            QVERIFY2(lit > 30.0f, look.file);
+            cleanup();
+        }
+    }
+};
+
+int main(int argc, char** argv)
+{
+    qputenv("QSG_RHI_BACKEND", "opengl");
+    QGuiApplication app(argc, argv);
+    TestGuiPlanetRender suite;
+    return QTest::qExec(&suite, argc, argv);
+}
+#include "test_gui_planet_render.moc"
