@@ -78,6 +78,7 @@ BattleReportItem {
                 Button {
                     objectName: "Replay"
                     Layout.preferredHeight: 88
+                    Layout.preferredWidth: implicitWidth
                     padding: 18
                     text: "Повтор боя"
                     font: { Theme.revision; return Theme.font("Button") }

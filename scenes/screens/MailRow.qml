@@ -11,6 +11,8 @@ Button {
     id: row
     property bool leads: true
     Layout.fillWidth: true
+    // In a plain column the row takes the column's width; a layout sets it itself.
+    width: parent ? parent.width : implicitWidth
     implicitHeight: Math.max(88, h.implicitHeight + topPadding + bottomPadding)
     leftPadding: 0
     rightPadding: 12

@@ -13,6 +13,22 @@ ReportScreenItem {
     palette.mid: Theme.color("line")
     palette.dark: Theme.color("line")
 
+    // An act of the screen: an icon and a text, as wide as both need.
+    component ActButton: Button {
+        id: act
+        Layout.preferredHeight: 88
+        Layout.preferredWidth: Math.max(implicitWidth, metrics.advanceWidth + icon.width + leftPadding + rightPadding + spacing + 8)
+        padding: 18
+        icon.width: 32
+        icon.height: 32
+        font: { Theme.revision; return Theme.font("Button") }
+        TextMetrics {
+            id: metrics
+            font: act.font
+            text: act.text
+        }
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.color("background")
@@ -93,32 +109,17 @@ ReportScreenItem {
             Layout.fillWidth: true
             spacing: 16
 
-            Button {
+            ActButton {
                 objectName: "OnMap"
-                Layout.preferredHeight: 88
-                padding: 18
-                font: { Theme.revision; return Theme.font("Button") }
-                icon.width: 32
-                icon.height: 32
                 text: "На карте"
             }
-            Button {
+            ActButton {
                 objectName: "Scout"
-                Layout.preferredHeight: 88
-                padding: 18
-                font: { Theme.revision; return Theme.font("Button") }
-                icon.width: 32
-                icon.height: 32
                 text: "Разведать"
             }
             Item { Layout.fillWidth: true }
-            Button {
+            ActButton {
                 objectName: "Looks"
-                Layout.preferredHeight: 88
-                padding: 18
-                font: { Theme.revision; return Theme.font("Button") }
-                icon.width: 32
-                icon.height: 32
                 text: "Вылеты: 4"
             }
         }

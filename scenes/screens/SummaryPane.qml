@@ -56,6 +56,7 @@ SummaryPaneItem {
                 Button {
                     objectName: "Drop"
                     Layout.preferredHeight: 88
+                    Layout.preferredWidth: implicitWidth
                     padding: 18
                     icon.width: 32
                     icon.height: 32
@@ -65,6 +66,7 @@ SummaryPaneItem {
                 Button {
                     objectName: "Clear"
                     Layout.preferredHeight: 88
+                    Layout.preferredWidth: implicitWidth
                     padding: 18
                     icon.width: 32
                     icon.height: 32
@@ -83,7 +85,7 @@ SummaryPaneItem {
                 anchors.fill: parent
                 clip: true
 
-                ColumnLayout {
+                Column {
                     objectName: "List"
                     width: parent.width - 16
                     spacing: 4

@@ -78,6 +78,8 @@ void ReportScreen::componentComplete()
     _log_doc = qobject_cast<ReportDoc*>(held(_log_scroll, "LogDoc"));
     RowPool::drop_samples(_look_list);
 
+    // Texts first: a button given its icon before its text keeps the width it had without it.
+    _retitle();
     UiKit::mark(_back, UiKit::icon(UiKit::ICON_BACK));
     UiKit::mark(_scout, UiKit::icon(UiKit::ICON_SCOUT));
     UiKit::mark(_close, UiKit::icon(UiKit::ICON_BACK));
@@ -112,7 +114,6 @@ void ReportScreen::componentComplete()
     }
     connect(&TextTables::instance(), &TextTables::locale_changed, this, &ReportScreen::_refresh);
     connect(&TextTables::instance(), &TextTables::locale_changed, this, &ReportScreen::_retitle);
-    _retitle();
     _started = true;
     _refresh();
 }

@@ -3,7 +3,7 @@
 
 #include "core/game_data.h"
 #include "core/ship_def.h"
-#include "screen_world.h"
+#include "mail_world.h"
 #include "ui/screens/battle_report.h"
 #include "ui/shell/place_link.h"
 #include "ui/shell/ui_kit.h"
@@ -18,7 +18,7 @@ Q_IMPORT_QML_PLUGIN(Quivern_ScreensPlugin)
 class TestGuiBattleReport : public QObject {
     Q_OBJECT
 
-    ScreenWorld _w;
+    MailWorld _w;
     BattleReport* _card = nullptr;
 
     struct Line {
@@ -32,14 +32,14 @@ class TestGuiBattleReport : public QObject {
         QList<Line> out;
         for (QQuickItem* row : _w.find(QLatin1String(list))->childItems()) {
             QQuickItem* value = row->findChild<QQuickItem*>("Value");
-            out << Line{ScreenWorld::text_of(row->findChild<QQuickItem*>("Name")), ScreenWorld::text_of(value),
+            out << Line{MailWorld::text_of(row->findChild<QQuickItem*>("Name")), MailWorld::text_of(value),
                 value->property("color").value<QColor>()};
             if (row->findChild<QQuickItem*>("Icon")->isVisible())
                 out.last().name += " (icon)";
         }
         return out;
     }
-    QString verdict() const { return ScreenWorld::text_of(_w.find("Verdict")); }
+    QString verdict() const { return MailWorld::text_of(_w.find("Verdict")); }
     QColor verdict_color() const { return _w.find("Verdict")->property("color").value<QColor>(); }
     QString ship(const char* id) const { return UiKit::text(_w.game->data().ship(id)->display_name); }
 
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(verdict_color(), UiKit::OK);
         QCOMPARE(lines("FactList"), (QList<Line>{{"Раундов", "4", SECONDARY}, {UiKit::res_name(0), "100", SECONDARY}, {UiKit::res_name(2), "50", SECONDARY}}));
         QCOMPARE(lines("OurList"), (QList<Line>{{"a", "3 → 3", SECONDARY}, {"b", "2 → 0", UiKit::DANGER}}));
-        QCOMPARE(ScreenWorld::text_of(_w.find("SecTheirs")->findChild<QQuickItem*>("Head")), QString("Гарнизон"));
+        QCOMPARE(MailWorld::text_of(_w.find("SecTheirs")->findChild<QQuickItem*>("Head")), QString("Гарнизон"));
         QCOMPARE(lines("TheirList"), (QList<Line>{{ship("fighter"), "2 → 0", UiKit::DANGER}}));
         auto* link = _w.find<PlaceLink>("Link");
         QCOMPARE(link->address(), QString("1:6:0")); // the raided planet's cell
@@ -78,12 +78,12 @@ private slots:
         _card->show_event(22); // the raiders (side 1) won
         QCOMPARE(verdict(), UiKit::text("BATTLE_LOST"));
         QCOMPARE(verdict_color(), UiKit::DANGER);
-        QCOMPARE(ScreenWorld::text_of(_w.find("SecTheirs")->findChild<QQuickItem*>("Head")), QString("Противник"));
+        QCOMPARE(MailWorld::text_of(_w.find("SecTheirs")->findChild<QQuickItem*>("Head")), QString("Противник"));
 
         _card->show_event(14); // an ambush nobody won reads as lost
         QCOMPARE(verdict(), UiKit::text("BATTLE_AMBUSH_LOST"));
         QCOMPARE(verdict_color(), UiKit::DATA);
-        QCOMPARE(ScreenWorld::text_of(_w.find("SecTheirs")->findChild<QQuickItem*>("Head")), QString("Пираты"));
+        QCOMPARE(MailWorld::text_of(_w.find("SecTheirs")->findChild<QQuickItem*>("Head")), QString("Пираты"));
         QCOMPARE(link->address(), QString("1:40:1")); // its place, where no body lies
         QVERIFY(!link->is_open());
 
@@ -109,19 +109,19 @@ private slots:
         QVERIFY(!_w.find("Replay")->isVisible()); // no battle screen in this build
         _card->set_replay_shown(true);
         QSignalSpy replays(_card, &BattleReport::replay_requested);
-        ScreenWorld::click(_w.find("Replay"));
+        MailWorld::click(_w.find("Replay"));
         QCOMPARE(replays.size(), 1);
         QCOMPARE(replays.first().first().toInt(), 19);
         QVERIFY(_card->is_open());
 
         QSignalSpy places(_card, &BattleReport::place_requested);
-        ScreenWorld::click(_w.find("Link"));
+        MailWorld::click(_w.find("Link"));
         QVERIFY(!_card->is_open());
         QCOMPARE(places.size(), 1);
         QCOMPARE(places.first(), (QList<QVariant>{6, 0}));
 
         _card->show_event(19);
-        ScreenWorld::click(_w.find("Close"));
+        MailWorld::click(_w.find("Close"));
         QVERIFY(!_card->is_open());
         _card->show_event(19);
         QTest::mouseClick(_w.window, Qt::LeftButton, {}, QPoint(10, 10)); // the veil around the card
@@ -140,9 +140,9 @@ private slots:
         for (const QString& language : {QStringLiteral("ru"), QStringLiteral("en")}) {
             TextTables::set_locale(language);
             _card->show_event(19);
-            ScreenWorld::settle_layout(_w.window);
+            MailWorld::settle_layout(_w.window);
             QTest::qWait(50);
-            QVERIFY(_w.window->grabWindow().save(ScreenWorld::screenshots() + "/battle_card_" + language + ".png"));
+            QVERIFY(_w.window->grabWindow().save(MailWorld::screenshots() + "/battle_card_" + language + ".png"));
         }
     }
 };

@@ -5,7 +5,7 @@
 #include "core/game_data.h"
 #include "core/module_def.h"
 #include "core/ship_def.h"
-#include "screen_world.h"
+#include "mail_world.h"
 #include "ui/screens/report_doc.h"
 #include "ui/screens/report_screen.h"
 #include "ui/shell/place_link.h"
@@ -25,7 +25,7 @@ namespace json = boost::json;
 class TestGuiReportScreen : public QObject {
     Q_OBJECT
 
-    ScreenWorld _w;
+    MailWorld _w;
     ReportScreen* _report = nullptr;
 
     QQuickItem* node(const char* name) const { return _w.find(QLatin1String(name)); }
@@ -34,7 +34,7 @@ class TestGuiReportScreen : public QObject {
     {
         QStringList out;
         for (QQuickItem* row : list->childItems())
-            out << ScreenWorld::text_of(row->findChild<QQuickItem*>("Name")) + "=" + ScreenWorld::text_of(row->findChild<QQuickItem*>("Value"));
+            out << MailWorld::text_of(row->findChild<QQuickItem*>("Name")) + "=" + MailWorld::text_of(row->findChild<QQuickItem*>("Value"));
         return out;
     }
     QStringList doc_lines(const char* list) const { return lines(_w.find<ReportDoc>("Doc")->findChild<QQuickItem*>(list)); }
@@ -62,7 +62,7 @@ private slots:
     void the_document_lays_out_every_depth()
     {
         _report->open(7); // counted works and an empty counted fleet, research read
-        QCOMPARE(ScreenWorld::text_of(node("Name")), QString("P-7"));
+        QCOMPARE(MailWorld::text_of(node("Name")), QString("P-7"));
         QVERIFY(node("Acts")->isVisible());
         QVERIFY(!node("Empty")->isVisible());
         QCOMPARE(doc_lines("WorksList"), QStringList{name_of_module("command") + "=" + UiKit::text("ROW_LEVEL", {"3"})});
@@ -92,7 +92,7 @@ private slots:
             (QStringList{UiKit::text("Солнце") + QString::fromUtf8("=×1.25"), UiKit::res_name(0) + "=" + UiKit::multiplier(0.8)}));
 
         _report->open(33); // in the belt, never scouted
-        QCOMPARE(ScreenWorld::text_of(node("Name")), QString("Не разведано"));
+        QCOMPARE(MailWorld::text_of(node("Name")), QString("Не разведано"));
         QVERIFY(!node("Acts")->isVisible());
         QVERIFY(!node("Empty")->isVisible() && !shown("SecYield"));
         auto* link = _w.find<PlaceLink>("Link");
@@ -108,15 +108,15 @@ private slots:
         _report->gate_scout([&scoutable] { return scoutable; });
         _report->open(7);
         QVERIFY(node("Looks")->isVisible());
-        QCOMPARE(ScreenWorld::text_of(node("Looks")), QString("Вылеты: 4"));
+        QCOMPARE(MailWorld::text_of(node("Looks")), QString("Вылеты: 4"));
         QVERIFY(!node("Scout")->isVisible());
         scoutable = true;
         _report->open(7);
         QSignalSpy scout(_report, &ReportScreen::scout_requested);
         QSignalSpy map(_report, &ReportScreen::map_requested);
-        ScreenWorld::click(node("Scout"));
-        ScreenWorld::click(node("OnMap"));
-        ScreenWorld::click(node("Link"));
+        MailWorld::click(node("Scout"));
+        MailWorld::click(node("OnMap"));
+        MailWorld::click(node("Link"));
         QCOMPARE(scout.size(), 1);
         QCOMPARE(scout.first().first().toInt(), 7);
         QCOMPARE(map.size(), 2);
@@ -138,7 +138,7 @@ private slots:
             most_at_once = std::max(most_at_once, open);
         });
         _report->open(7);
-        ScreenWorld::click(node("Looks"));
+        MailWorld::click(node("Looks"));
         QVERIFY(node("Log")->isVisible());
         QVERIFY(_w.pump([&] { return log_rows().size() == 4 && _w.game->net()->waiting() == 0; }));
         _w.frames(20);
@@ -148,15 +148,15 @@ private slots:
         const QList<QQuickItem*> rows = log_rows();
         QCOMPARE(rows.first()->findChild<QQuickItem*>("Mark")->property("color").value<QColor>(), UiKit::DATA);
         QCOMPARE(rows.last()->findChild<QQuickItem*>("Mark")->property("color").value<QColor>().alpha(), 0);
-        QCOMPARE(ScreenWorld::text_of(rows.last()->findChild<QQuickItem*>("Where")), UiKit::text("Никто здесь не живёт"));
-        QCOMPARE(ScreenWorld::text_of(rows.first()->findChild<QQuickItem*>("Where")), UiKit::text("Флот") + ": 0");
+        QCOMPARE(MailWorld::text_of(rows.last()->findChild<QQuickItem*>("Where")), UiKit::text("Никто здесь не живёт"));
+        QCOMPARE(MailWorld::text_of(rows.first()->findChild<QQuickItem*>("Where")), UiKit::text("Флот") + ": 0");
 
         // A report chosen, then Back to the list at its top, then the log closed, then the screen.
         const double second = _w.game->reports_of(7)[1]->at;
-        ScreenWorld::click(rows[1]);
+        MailWorld::click(rows[1]);
         QTRY_COMPARE(_report->log_at(), second);
         QTRY_VERIFY(node("LogDoc")->isVisible());
-        QCOMPARE(ScreenWorld::text_of(node("When")), UiKit::moment(second));
+        QCOMPARE(MailWorld::text_of(node("When")), UiKit::moment(second));
         QVERIFY(!node("LookList")->isVisible());
         QSignalSpy closed(_report, &ReportScreen::closed);
         // The log covers the screen's Back, which the cancel key still presses.
@@ -165,14 +165,14 @@ private slots:
         QCOMPARE(_report->log_at(), -1.0);
         QVERIFY(node("LookList")->isVisible() && node("Log")->isVisible());
         QCOMPARE(_w.find<TouchScroll>("LogScroll")->scroll_y(), 0);
-        ScreenWorld::click(log_rows()[2]);
+        MailWorld::click(log_rows()[2]);
         QTRY_VERIFY(node("LogDoc")->isVisible());
-        ScreenWorld::click(node("Close"));
+        MailWorld::click(node("Close"));
         QVERIFY(node("LookList")->isVisible() && node("Log")->isVisible());
         press_back();
         QVERIFY(!node("Log")->isVisible());
         QCOMPARE(closed.size(), 0);
-        ScreenWorld::click(node("Back"));
+        MailWorld::click(node("Back"));
         QCOMPARE(closed.size(), 1);
     }
 
@@ -181,7 +181,7 @@ private slots:
         std::vector<FakeRequest> held;
         _w.server->on("world.looks", [&held](const FakeRequest& request) { held.push_back(request); });
         _report->open(7);
-        ScreenWorld::click(node("Looks"));
+        MailWorld::click(node("Looks"));
         QVERIFY(_w.pump([&] { return held.size() == 1; }));
         // While the page is under way, scrolling asks for nothing more.
         _w.find<TouchScroll>("LogScroll")->set_scroll_y(30);
@@ -206,12 +206,12 @@ private slots:
             _report->open(7);
             _w.frames(5);
             QTest::qWait(50);
-            QVERIFY(_w.window->grabWindow().save(ScreenWorld::screenshots() + "/report_" + language + ".png"));
-            ScreenWorld::click(node("Looks"));
+            QVERIFY(_w.window->grabWindow().save(MailWorld::screenshots() + "/report_" + language + ".png"));
+            MailWorld::click(node("Looks"));
             QVERIFY(_w.pump([&] { return log_rows().size() == 4 && _w.game->net()->waiting() == 0; }));
             _w.frames(5);
             QTest::qWait(50);
-            QVERIFY(_w.window->grabWindow().save(ScreenWorld::screenshots() + "/report_log_" + language + ".png"));
+            QVERIFY(_w.window->grabWindow().save(MailWorld::screenshots() + "/report_log_" + language + ".png"));
         }
     }
 };

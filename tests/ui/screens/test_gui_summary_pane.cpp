@@ -5,7 +5,7 @@
 #include "core/game_data.h"
 #include "core/ship_def.h"
 #include "net/layer.h"
-#include "screen_world.h"
+#include "mail_world.h"
 #include "ui/screens/summary_pane.h"
 #include "ui/shell/mail_mark.h"
 #include "ui/shell/place_link.h"
@@ -24,11 +24,11 @@ namespace json = boost::json;
 class TestGuiSummaryPane : public QObject {
     Q_OBJECT
 
-    ScreenWorld _w;
+    MailWorld _w;
     SummaryPane* _pane = nullptr;
 
     QList<QQuickItem*> rows() const { return _w.find("List")->childItems(); }
-    static QString part(QQuickItem* row, const char* name) { return ScreenWorld::text_of(row->findChild<QQuickItem*>(name)); }
+    static QString part(QQuickItem* row, const char* name) { return MailWorld::text_of(row->findChild<QQuickItem*>(name)); }
     static QColor mark_of(QQuickItem* row) { return row->findChild<QQuickItem*>("Mark")->property("color").value<QColor>(); }
     QQuickItem* row_of_event(int id) const
     {
@@ -47,7 +47,7 @@ class TestGuiSummaryPane : public QObject {
     }
     void open(SummaryPane::Folder folder)
     {
-        ScreenWorld::click(rows()[qsizetype(folder) - 1]);
+        MailWorld::click(rows()[qsizetype(folder) - 1]);
         QCOMPARE(_pane->folder(), int(folder));
     }
     QString ship(const char* id) const { return UiKit::text(_w.game->data().ship(id)->display_name).toLower(); }
@@ -85,15 +85,15 @@ private slots:
         QCOMPARE(part(index[3], "Where"), QString("P-5 · Никто здесь не живёт"));
         QCOMPARE(mark_of(index[3]), UiKit::DATA);
         QCOMPARE(part(index[3], "Count"), QString("1"));
-        QCOMPARE(ScreenWorld::text_of(_w.find("Since")), key("SUMMARY_NEW", {"4"}));
-        QCOMPARE(ScreenWorld::text_of(_w.find("Title")), QString("Что изменилось"));
+        QCOMPARE(MailWorld::text_of(_w.find("Since")), key("SUMMARY_NEW", {"4"}));
+        QCOMPARE(MailWorld::text_of(_w.find("Title")), QString("Что изменилось"));
         QVERIFY(!_w.find("Back")->isVisible());
         QVERIFY(!_w.find("Empty")->isVisible());
         QVERIFY(_w.find("Clear")->isVisible() && !_w.find("Drop")->isVisible());
         QVERIFY(part(index[2], "When").endsWith(key("EVENT_AGO", {UiKit::duration(300.0)})));
 
         // All mail cleared: four empty folders, the empty note, no Clear.
-        ScreenWorld::click(_w.find("Clear"));
+        MailWorld::click(_w.find("Clear"));
         QVERIFY(_w.settle());
         QCOMPARE(_w.last("state.drop")->params, (json::object{{"all", true}}));
         _w.server->push("world.push", json::object{{"now", FakeWorld::START}, {"forgot", json::array{5, 7, 8, 9}}});
@@ -105,14 +105,14 @@ private slots:
             QCOMPARE(part(row, "Count"), QString());
         }
         QVERIFY(_w.find("Empty")->isVisible());
-        QCOMPARE(ScreenWorld::text_of(_w.find("Since")), QString("всё прочитано"));
+        QCOMPARE(MailWorld::text_of(_w.find("Since")), QString("всё прочитано"));
     }
 
     void every_kind_of_news_reads_its_sentence_at_its_place()
     {
         open(SummaryPane::FLEET);
         QVERIFY(_w.find("Back")->isVisible());
-        QCOMPARE(ScreenWorld::text_of(_w.find("Title")), QString("Флот"));
+        QCOMPARE(MailWorld::text_of(_w.find("Title")), QString("Флот"));
         QCOMPARE(listed_events(), (QList<int>{22, 3, 2, 21, 20, 19, 15, 14, 13, 12, 11}));
         const QMap<int, QString> expected{
             {3, key("EVENT_RUN_HOME", {"75", res(1)})},
@@ -145,9 +145,9 @@ private slots:
         QVERIFY(!repair->property("leads").toBool());
         QSignalSpy places(_pane, &SummaryPane::place_requested);
         QSignalSpy battles(_pane, &SummaryPane::battle_requested);
-        ScreenWorld::click(repair->findChild<QQuickItem*>("Text"));
+        MailWorld::click(repair->findChild<QQuickItem*>("Text"));
         QCOMPARE(places.size(), 0);
-        ScreenWorld::click(link);
+        MailWorld::click(link);
         QCOMPARE(places.size(), 1);
         QCOMPARE(places.takeFirst(), (QList<QVariant>{outpost->cx, outpost->cy}));
         // A run dry where no body lies: the address shown, nothing to press.
@@ -155,20 +155,20 @@ private slots:
         QCOMPARE(dry->address(), QString("1:15:2"));
         QVERIFY(!dry->is_open());
         // The settling leads to its planet; a battle row opens the card.
-        ScreenWorld::click(row_of_event(15)->findChild<QQuickItem*>("Text"));
+        MailWorld::click(row_of_event(15)->findChild<QQuickItem*>("Text"));
         QCOMPARE(places.size(), 1);
         QCOMPARE(places.takeFirst(), (QList<QVariant>{19, 0}));
-        ScreenWorld::click(row_of_event(22)->findChild<QQuickItem*>("Text"));
+        MailWorld::click(row_of_event(22)->findChild<QQuickItem*>("Text"));
         QCOMPARE(battles.size(), 1);
         QCOMPARE(battles.first().first().toInt(), 22);
         QVERIFY(!row_of_event(22)->findChild<QQuickItem*>("Replay")->isVisible()); // no battle screen in this build
         _pane->set_replay_shown(true);
         QSignalSpy replays(_pane, &SummaryPane::replay_requested);
-        ScreenWorld::click(row_of_event(19)->findChild<QQuickItem*>("Replay"));
+        MailWorld::click(row_of_event(19)->findChild<QQuickItem*>("Replay"));
         QCOMPARE(replays.size(), 1);
         QCOMPARE(replays.first().first().toInt(), 19);
 
-        ScreenWorld::click(_w.find("Back"));
+        MailWorld::click(_w.find("Back"));
         open(SummaryPane::RECON);
         QVERIFY(!row_of_event(17)); // the look is never listed
         QCOMPARE(part(row_of_event(16), "Text"), key("EVENT_SCANNED", {"2", res(1), "500"}));
@@ -182,11 +182,11 @@ private slots:
         QCOMPARE(part(rows()[1], "Text"), QString("P-7 · База"));
         QCOMPARE(rows()[1]->findChild<QQuickItem*>("Text")->property("color").value<QColor>(), UiKit::TEXT_MUTED);
         QSignalSpy reports(_pane, &SummaryPane::report_requested);
-        ScreenWorld::click(rows()[1]->findChild<QQuickItem*>("Text"));
+        MailWorld::click(rows()[1]->findChild<QQuickItem*>("Text"));
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports.first().first().toInt(), 7);
 
-        ScreenWorld::click(_w.find("Back"));
+        MailWorld::click(_w.find("Back"));
         open(SummaryPane::SCIENCE);
         QCOMPARE(part(rows()[0], "Text"), key("QUEUE_LEVEL", {UiKit::text(_w.game->data().branch("industry")->display_name), "3"}));
     }
@@ -196,26 +196,26 @@ private slots:
         open(SummaryPane::FLEET);
         auto keep_of = [this](int id) { return row_of_event(id)->findChild<MailMark*>("Keep"); };
         QVERIFY(keep_of(11)->is_on());
-        ScreenWorld::click(keep_of(3));
+        MailWorld::click(keep_of(3));
         QVERIFY(_w.settle());
         QCOMPARE(_w.last("state.star")->params, (json::object{{"event", 3}, {"on", true}}));
         _w.world->refuse_next("state.star", "not_found");
-        ScreenWorld::click(keep_of(2));
+        MailWorld::click(keep_of(2));
         QVERIFY(keep_of(2)->is_on());
         QVERIFY(_w.settle());
         QVERIFY(!keep_of(2)->is_on());
 
         // Two picks; leaving the folder forgets them.
-        ScreenWorld::click(row_of_event(21)->findChild<QQuickItem*>("Pick"));
-        ScreenWorld::click(row_of_event(20)->findChild<QQuickItem*>("Pick"));
+        MailWorld::click(row_of_event(21)->findChild<QQuickItem*>("Pick"));
+        MailWorld::click(row_of_event(20)->findChild<QQuickItem*>("Pick"));
         QVERIFY(_w.find("Drop")->isEnabled());
-        ScreenWorld::click(_w.find("Back"));
+        MailWorld::click(_w.find("Back"));
         open(SummaryPane::FLEET);
         QVERIFY(!row_of_event(21)->findChild<MailMark*>("Pick")->is_on());
         QVERIFY(!_w.find("Drop")->isEnabled());
-        ScreenWorld::click(row_of_event(21)->findChild<QQuickItem*>("Pick"));
-        ScreenWorld::click(row_of_event(20)->findChild<QQuickItem*>("Pick"));
-        ScreenWorld::click(_w.find("Drop"));
+        MailWorld::click(row_of_event(21)->findChild<QQuickItem*>("Pick"));
+        MailWorld::click(row_of_event(20)->findChild<QQuickItem*>("Pick"));
+        MailWorld::click(_w.find("Drop"));
         QVERIFY(_w.settle());
         QCOMPARE(_w.last("state.drop")->params, (json::object{{"events", json::array{20, 21}}}));
         QVERIFY(!row_of_event(21) && !row_of_event(20));
@@ -228,7 +228,7 @@ private slots:
         std::vector<FakeRequest> held;
         _w.server->on("state.star", [&held](const FakeRequest& request) { held.push_back(request); });
         QPointer<MailMark> keep = row_of_event(11)->findChild<MailMark*>("Keep");
-        ScreenWorld::click(keep);
+        MailWorld::click(keep);
         QVERIFY(_w.pump([&] { return held.size() == 1; }));
         QVERIFY(!keep->is_on());
         // The batch is dropped meanwhile and the list rebuilt: its mark now serves another entry.
@@ -267,16 +267,30 @@ private slots:
         QCOMPARE(_w.requests("state.seen"), 1);
     }
 
+    void a_folder_reopened_after_one_more_entry_makes_only_that_row()
+    {
+        open(SummaryPane::FLEET);
+        MailWorld::click(_w.find("Back"));
+        const int made = _pane->rows_made();
+        _w.world->add_news(json::object{{"id", 41}, {"at", FakeWorld::START - 30.0}, {"kind", "landed"}, {"base", 0}, {"res", 0}, {"value", 9.0}});
+        _w.world->push_state(*_w.server);
+        QVERIFY(_w.pump([this] { return _w.game->event_by_id(41) != nullptr; }));
+        open(SummaryPane::FLEET);
+        QCOMPARE(rows().size(), 12);
+        QCOMPARE(_pane->rows_made(), made + 1);
+        QCOMPARE(part(row_of_event(41), "Text"), key("EVENT_RUN_HOME", {"9", res(0)}));
+    }
+
     void the_index_and_a_folder_in_russian_and_english()
     {
         for (const QString& language : {QStringLiteral("ru"), QStringLiteral("en")}) {
             TextTables::set_locale(language);
             QTest::qWait(50);
-            QVERIFY(_w.window->grabWindow().save(ScreenWorld::screenshots() + "/mail_index_" + language + ".png"));
+            QVERIFY(_w.window->grabWindow().save(MailWorld::screenshots() + "/mail_index_" + language + ".png"));
             open(SummaryPane::FLEET);
             QTest::qWait(50);
-            QVERIFY(_w.window->grabWindow().save(ScreenWorld::screenshots() + "/mail_fleet_" + language + ".png"));
-            ScreenWorld::click(_w.find("Back"));
+            QVERIFY(_w.window->grabWindow().save(MailWorld::screenshots() + "/mail_fleet_" + language + ".png"));
+            MailWorld::click(_w.find("Back"));
         }
     }
 };

@@ -25,7 +25,7 @@
 #include <algorithm>
 #include <memory>
 
-class ScreenWorld {
+class MailWorld {
 public:
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<FakeBelt> belt;
