@@ -36,5 +36,9 @@ Window {
             objectName: "Options"
             anchors.fill: parent
         }
+        ReportScreen {
+            objectName: "Report"
+            anchors.fill: parent
+        }
     }
 }

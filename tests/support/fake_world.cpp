@@ -785,6 +785,50 @@ void FakeWorld::_belt_request(FakeServer& server, const FakeRequest& request)
     }
 }
 
+void FakeWorld::add_news(json::object row)
+{
+    list_at(_accounts[MAIN_TOKEN].state, "events").emplace_back(std::move(row));
+}
+
+void FakeWorld::add_every_kind_of_news()
+{
+    const double t0 = START;
+    auto at = [t0](int minutes_ago) { return t0 - 60.0 * minutes_ago; };
+    auto with = [](json::object row, std::initializer_list<std::pair<const char*, json::value>> fields) {
+        for (const auto& [key, value] : fields)
+            row[key] = value;
+        return row;
+    };
+    auto fight = [](int winner, json::object ours, json::object ours_left, json::object theirs, const char* tag) {
+        json::object row{{"seed", 77}, {"rounds", 4},
+                         {"sides", json::array{json::object{{"tag", "raiders"}, {"start", std::move(ours)}, {"survivors", std::move(ours_left)}},
+                                               json::object{{"tag", tag}, {"start", std::move(theirs)}, {"survivors", json::object()}}}}};
+        if (winner >= 0)
+            row["winner"] = winner;
+        return row;
+    };
+    add_news(with(event_row(10, at(300), "research"), {{"what", "industry"}, {"level", 3}, {"planet", -1}}));
+    add_news(with(event_row(11, at(290), "ships"), {{"what", "fighter"}, {"amount", 4}, {"planet", -1}, {"star", true}}));
+    add_news(with(event_row(12, at(280), "repair"), {{"what", "corvette"}, {"amount", 1}, {"base", 1}, {"planet", -1}}));
+    add_news(with(event_row(13, at(270), "run_dry"), {{"res", 0}, {"value", 40.0}, {"place", json::array{15, 2}}}));
+    add_news(with(event_row(14, at(260), "ambush"),
+        {{"lost", 1}, {"hurt", 2}, {"res", 2}, {"value", 30.0}, {"place", json::array{40, 1}},
+         {"battle", fight(-1, json::object{{"hauler", 2}}, json::object{{"hauler", 1}}, json::object{{"fighter", 3}}, "pirates")}}));
+    add_news(with(event_row(15, at(250), "settled"), {{"planet", 20}}));
+    add_news(with(event_row(16, at(240), "scanned"), {{"level", 2}, {"res", 1}, {"value", 500.0}, {"planet", -1}, {"place", json::array{7, 0}}}));
+    add_news(with(event_row(17, at(1), "scanned"), {{"planet", 5}}));
+    add_news(with(event_row(18, at(220), "scan_gone"), {{"planet", -1}, {"place", json::array{44, 5}}}));
+    add_news(with(event_row(19, at(210), "raid"),
+        {{"planet", 7}, {"won", 1}, {"loot", json::array{100.0, 0.0, 50.0}},
+         {"battle", fight(0, json::object{{"a", 3}, {"b", 2}}, json::object{{"a", 3}}, json::object{{"fighter", 2}}, "garrison")}}));
+    add_news(with(event_row(20, at(200), "raid_gone"), {{"planet", 8}}));
+    add_news(with(event_row(21, at(190), "raid"),
+        {{"planet", 9}, {"battle", fight(-1, json::object{{"fighter", 2}}, json::object{{"fighter", 2}}, json::object{{"fighter", 1}}, "garrison")}}));
+    add_news(with(event_row(22, at(5), "raided"),
+        {{"won", -1}, {"lost", 3}, {"loot", json::array{0.0, 200.0, 0.0}}, {"from", 30},
+         {"battle", fight(1, json::object{{"fighter", 3}}, json::object(), json::object{{"corvette", 2}}, "raiders")}}));
+}
+
 json::object FakeWorld::sized_view(int bases, int news, int missions, double now)
 {
     json::object view;

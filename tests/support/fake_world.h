@@ -68,6 +68,15 @@ public:
     void push_state(FakeServer& server, const QString& token = MAIN_TOKEN, int client = -1) const;
     void push_alliance_changed(FakeServer& server, int client = -1) const;
 
+    // Fills the main account's news with an entry of every kind beside its own three: each
+    // finished job, a fleet home and one run dry, an ambush with a battle and no winner, a
+    // settling, a mine scan and a new spy report's look on planet 5 (unseen), a scout and a raid that found
+    // nothing, raids won and drawn, and a raid on the player lost to the raiders (unseen). Ids 10 to 22;
+    // the ship batch 11 is starred.
+    void add_every_kind_of_news();
+    // Adds one entry to the main account's news; it is listed last in the view (newest).
+    void add_news(boost::json::object row);
+
     // A large view for measuring: `bases` bases with full queues, `news` news entries and
     // `missions` missions under way, in the same form as the world's own.
     static boost::json::object sized_view(int bases, int news, int missions, double now = START);

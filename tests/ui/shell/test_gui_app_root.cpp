@@ -129,12 +129,13 @@ private slots:
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
         QVERIFY(_screen(AppRoot::BASE)->isVisible());
         QCOMPARE(_root->trail_depth(), 0);
-        for (int s : {AppRoot::MAP, AppRoot::REPORT, AppRoot::BATTLE})
+        for (int s : {AppRoot::MAP, AppRoot::BATTLE})
             QVERIFY(!_screen(s)); // later screens are absent; the root runs without them
 #ifdef QUIVERN_HAS_SCREENS
         QVERIFY(_screen(AppRoot::STANDINGS) && !_screen(AppRoot::STANDINGS)->isVisible());
         QVERIFY(_screen(AppRoot::ALLIANCE) && !_screen(AppRoot::ALLIANCE)->isVisible());
         QVERIFY(_screen(AppRoot::OPTIONS) && !_screen(AppRoot::OPTIONS)->isVisible());
+        QVERIFY(_screen(AppRoot::REPORT) && !_screen(AppRoot::REPORT)->isVisible());
 #else
         QVERIFY(!_screen(AppRoot::OPTIONS));
 #endif
