@@ -48,7 +48,8 @@ void MAIN()
     float soft = max(terminator, 0.001);
     float day = smoothstep(-soft, soft, ndl);
     float diffuse = day * clamp((ndl + soft) / (1.0 + soft), 0.0, 1.0);
-    vec3 light = max(sun_light * diffuse + ambient_light, vec3(night_keep));
+    // The night share as the eye sees it, squared into linear light (as on the land).
+    vec3 light = max(sun_light * diffuse + ambient_light * 0.3, sun_light * night_keep * night_keep);
     vec3 color = v_color.rgb * light;
 
     float facing = clamp(dot(n, to_eye), 0.0, 1.0);
