@@ -59,7 +59,7 @@ void MAIN()
     float cover = smoothstep(1.0 - coverage - soft, 1.0 - coverage + soft, base);
     // Fine detail eats into the edges, so the deck breaks into wisps instead of flat sheets.
     float detail = value_noise(v_pattern * 6.3 + vec3(time * 0.02, 0.0, 0.0));
-    cover = clamp(cover * (0.55 + 0.7 * detail) - 0.18 * (1.0 - cover), 0.0, 1.0);
+    cover = clamp(cover * (0.35 + 0.9 * detail) - 0.25 * (1.0 - cover), 0.0, 1.0);
     cover = cover * cover * (3.0 - 2.0 * cover);
     // A little thicker towards the limb, where the eye looks through more of the deck.
     float thickness = 1.0 + limb * 0.35 * pow(1.0 - facing, 2.0);
