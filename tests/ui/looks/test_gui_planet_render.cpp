@@ -280,7 +280,7 @@ private slots:
         // Nothing on the night side, the clouds over it included, comes near the day side; yet
         // the night is kept, not black.
         const Sides seen = sides_of(shot, r, _sun);
-        QVERIFY2(seen.night < seen.day * 0.3f, qPrintable(QStringLiteral("day %1 night %2").arg(seen.day).arg(seen.night)));
+        QVERIFY2(seen.night < seen.day * 0.2f, qPrintable(QStringLiteral("day %1 night %2").arg(seen.day).arg(seen.night)));
         QVERIFY2(seen.night > 3.0f, qPrintable(QStringLiteral("night %1").arg(seen.night)));
         // The halo glows just beyond the day-side edge, over the sky behind it.
         const int rim = cx + int(r * 1.08f);
@@ -313,7 +313,7 @@ private slots:
         const QPoint mid(shot.width() / 2, shot.height() / 2);
         QVERIFY(patch(shot, mid.x(), mid.y()) > patch(_empty, mid.x(), mid.y()) + 20.0f);
         const Sides seen = sides_of(shot, int(shot.height() * 0.30f), _sun);
-        QVERIFY2(seen.night < seen.day * 0.3f, qPrintable(QStringLiteral("day %1 night %2").arg(seen.day).arg(seen.night)));
+        QVERIFY2(seen.night < seen.day * 0.2f, qPrintable(QStringLiteral("day %1 night %2").arg(seen.day).arg(seen.night)));
     }
 
     void three_asteroid_looks()
