@@ -24,7 +24,10 @@ void MAIN()
     // night side stays in the planet's shadow. The band of the terminator's width fades them.
     float round_ndl = dot(normalize(v_world - v_centre), to_sun);
     float day = smoothstep(-soft, soft, round_ndl);
-    float diffuse = day * clamp((ndl + soft) / (1.0 + soft), 0.0, 1.0);
+    // The eye sees faint light strongly, so the last of the sun fades out over a wider band
+    // than the terminator's own: the shadow line reads soft, not cut.
+    float dusk = smoothstep(-soft, soft + 0.2, round_ndl);
+    float diffuse = dusk * clamp((ndl + soft) / (1.0 + soft), 0.0, 1.0);
     float facing = clamp(dot(n, to_eye), 0.0, 1.0);
 
     vec3 albedo = v_color.rgb;

@@ -50,7 +50,8 @@ void MAIN()
     float ndl = dot(n0, to_sun);
     float soft = max(terminator, 0.001);
     float day = smoothstep(-soft, soft, ndl);
-    float diffuse = day * clamp((ndl + soft) / (1.0 + soft), 0.0, 1.0);
+    // The last of the sun fades over a wider band, as on the land, so the shadow line reads soft.
+    float diffuse = smoothstep(-soft, soft + 0.2, ndl) * clamp((ndl + soft) / (1.0 + soft), 0.0, 1.0);
     // The night share as the eye sees it, squared into linear light (as on the land).
     vec3 light = max(sun_light * diffuse + ambient_light * 0.3, sun_light * night_keep * night_keep);
     vec3 color = v_color.rgb * light;
