@@ -21,7 +21,7 @@ Window {
         id: root
         objectName: "AppRoot"
 
-        BaseStandIn {
+        BaseScreen {
             objectName: "Base"
             anchors.fill: parent
         }
@@ -40,6 +40,10 @@ Window {
         }
         OptionsScreen {
             objectName: "Options"
+            anchors.fill: parent
+        }
+        ReportScreen {
+            objectName: "Report"
             anchors.fill: parent
         }
     }
