@@ -14,6 +14,8 @@
 #include "ui/looks/shader_materials.h"
 #include "net/ship_class.h"
 #include "ui/map/belt_picker.h"
+#include "ui/map/belt_rings.h"
+#include "ui/map/selection_ring.h"
 #include "ui/map/map_stick.h"
 #include "ui/map/camera_mount.h"
 #include "ui/shell/frame_driver.h"
@@ -31,6 +33,8 @@
 
 static_assert(BeltShapes::GENERIC != BeltFields::NO_FIELD,
     "the fallback field's key collides with \"no field wanted\" — slotting would lose planets");
+static_assert(int(MapScreen::OWN) == SelectionRing::OWN && int(MapScreen::FOREIGN_ROLE) == SelectionRing::FOREIGN
+    && int(MapScreen::NEUTRAL) == SelectionRing::NEUTRAL, "the map tells roles in the ring look's terms");
 static_assert(MapScreen::MINE_VARIANTS == BeltShapes::ASTEROID_VARIANTS, "one variant count for the map's rocks");
 
 namespace {
@@ -189,9 +193,16 @@ void MapScreen::_enter()
     _rock_shapes = BeltShapes::for_asteroids();
     BeltSky::shared()->apply(_view);
     _sky_follows();
-    // 2. The body look owns the three body materials.
+    // 2. The body look owns the three body materials; the ring look's edits rebuild the rings.
     BeltBody* body = BeltBody::shared();
     body->set_sun_direction(PlanetLook::light()->direction());
+    // 3. The ring pool, under the 3D scene's root.
+    _rings = std::make_unique<BeltRings>(_planets_root ? _planets_root->parentItem() : nullptr, SelectionRing::shared(),
+        &_camera);
+    connect(SelectionRing::shared(), &SelectionRing::changed, this, [this] {
+        if (_rings)
+            _rings->invalidate();
+    });
     // 4, 5. The first rebuild, then every later one as the game asks. The game is heard from
     // before the first rebuild: that rebuild's settle reports a window, which may cut the layer
     // again at once, and a screen not yet listening would keep drawing the older layer.
@@ -397,8 +408,72 @@ void MapScreen::frame_step(double delta)
     _wpp = _camera.world_per_pixel();
     place_planets();
     _hand_over();
+    _put_rings();
     if (_processing && window())
         window()->update();
+}
+
+// ---- rings ----
+
+double MapScreen::ring_edge_x(QPointF belt_point, double body_radius) const
+{
+    return _rings ? _rings->edge_x(belt_point, body_radius) : belt_point.x();
+}
+
+bool MapScreen::_rock_drawn(int mine_id) const
+{
+    const auto it = _rock_index.constFind(mine_id);
+    return it != _rock_index.cend() && _rocks && _rocks->key_at(*it) != BeltFields::NO_FIELD;
+}
+
+void MapScreen::_put_rings()
+{
+    if (!_rings || !_game)
+        return;
+    if (QQuick3DObject* material = _rings->material())
+        material->setProperty("time", _run_seconds);
+    _rings->open(_wpp);
+    const Layer* layer = _layer.get();
+    if (!layer) {
+        _rings->close();
+        return;
+    }
+    // Without a selected asteroid, the selected planet (when drawn) carries the selection ring.
+    const std::shared_ptr<Planet> ringed = !_selected_mine && _selected ? layer->planet(_selected->id) : nullptr;
+    const auto quiet = [this](double x, double y) { return _camera.is_visible_point(QPointF(x, y)); };
+    for (const std::shared_ptr<Planet>& own : occupied_planets()) {
+        if (!own || (ringed && ringed->id == own->id) || !quiet(own->x, own->y))
+            continue;
+        _rings->put({own->x, own->y}, layer->planet_radius(own->size), SelectionRing::OWN, SelectionRing::THIN);
+    }
+    const PlanetReport::ByPlanet& scouted = _game->scouted_rocks();
+    for (auto it = scouted.cbegin(); it != scouted.cend(); ++it) {
+        const std::shared_ptr<Planet> planet = layer->planet(it.key());
+        if (!planet || (ringed && ringed->id == planet->id) || it.value().isEmpty())
+            continue;
+        const std::shared_ptr<PlanetReport> newest = _game->report_of(planet->id);
+        if (!newest || base_of(planet.get()) >= 0 || !quiet(planet->x, planet->y))
+            continue;
+        _rings->put({planet->x, planet->y}, layer->planet_radius(planet->size),
+            newest->held() ? SelectionRing::FOREIGN : SelectionRing::NEUTRAL, SelectionRing::THIN);
+    }
+    for (int index : _scanned) {
+        if (index < 0 || index >= layer->mines.size() || !layer->mines[index] || _rocks->key_at(index) == BeltFields::NO_FIELD)
+            continue;
+        const Mine& mine = *layer->mines[index];
+        if ((_selected_mine && _selected_mine->id == mine.id) || !quiet(mine.x, mine.y))
+            continue;
+        _rings->put({mine.x, mine.y}, layer->mine_radius(mine.level), SelectionRing::NEUTRAL, SelectionRing::HAIR);
+    }
+    if (_selected_mine) {
+        if (_rock_drawn(_selected_mine->id)) {
+            _rings->put({_selected_mine->x, _selected_mine->y}, layer->mine_radius(_selected_mine->level),
+                SelectionRing::NEUTRAL, SelectionRing::FULL);
+        }
+    } else if (ringed) {
+        _rings->put({ringed->x, ringed->y}, layer->planet_radius(ringed->size), selected_role(), SelectionRing::FULL);
+    }
+    _rings->close();
 }
 
 // ---- selection ----

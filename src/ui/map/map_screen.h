@@ -3,6 +3,7 @@
 #include "ui/map/belt_camera.h"
 #include "ui/map/belt_fields.h"
 #include "ui/map/map_gestures.h"
+#include "planetgen/body_mesh.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -15,6 +16,7 @@
 #include <limits>
 #include <memory>
 
+class BeltRings;
 class BeltShapes;
 class Game;
 class Layer;
@@ -95,6 +97,8 @@ public:
     QPointF to_screen(QPointF belt_point) const { return _camera.to_screen(belt_point); }
     bool is_visible_point(QPointF belt_point) const { return _camera.is_visible_point(belt_point); }
     double screen_radius(double belt_radius) const { return _camera.screen_radius(belt_radius); }
+    // Screen x of the right edge of the ring that body would get.
+    double ring_edge_x(QPointF belt_point, double body_radius) const;
     // (NaN, NaN) when the mission has no drawable route.
     QPointF mission_point(const Mission& mission, double time) const;
     int followed_mission() const { return _followed; }
@@ -132,6 +136,7 @@ public:
     BeltFields* grounds() const { return _grounds.get(); }
     BeltFields* halos() const { return _halos.get(); }
     BeltFields* rocks() const { return _rocks.get(); }
+    BeltRings* rings() const { return _rings.get(); }
     BeltShapes* planet_shapes() const { return _planet_shapes.get(); }
     BeltShapes* rock_shapes() const { return _rock_shapes.get(); }
     const QVector<double>& planet_placed_x() const { return _planet_x; }
@@ -152,6 +157,8 @@ public:
     static QQuick3DObject* instanced_copy(QQuick3DObject* material);
     // A sphere of radius 1 with PLANET_SIDES segments and PLANET_RINGS rings, made anew.
     static QQuick3DObject* planet_mesh();
+    // Its vertices, in the generator's winding.
+    static BodyMesh planet_sphere();
 
 signals:
     void base_requested();
@@ -195,6 +202,8 @@ private:
     void _stage_planet(int index, double x);
     void _stage_rock(int index, double x);
     void _hand_over();
+    void _put_rings();
+    bool _rock_drawn(int mine_id) const;
     QQuick3DObject* _ground_field(int key);
     QQuick3DObject* _halo_field(int key);
     QQuick3DObject* _rock_field(int key);
@@ -245,6 +254,8 @@ private:
     double _planet_pass = INF;
     double _rock_pass = INF;
     QVector<int> _scanned;
+    QHash<int, int> _rock_index; // asteroid id → index in the slotted layer
+    std::unique_ptr<BeltRings> _rings;
     QVector4D _type_colors[3];
 
     bool _entered = false;

@@ -20,6 +20,12 @@
 
 #include <cmath>
 
+// Unplaced bodies are NaN and the first pass runs against infinity: both must compare as IEEE
+// says, which -ffast-math (or -ffinite-math-only) would let the compiler assume away.
+#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
+#error "the map's placement passes need IEEE NaN and infinity: build without -ffast-math"
+#endif
+
 namespace {
 constexpr double TWO_PI = 6.283185307179586;
 const QVector4D WHITE(1.0f, 1.0f, 1.0f, 1.0f);
@@ -47,9 +53,10 @@ QQuick3DObject* shape_field(const BeltFields& fields, const BeltShapes& shapes, 
 }
 }
 
-QQuick3DObject* MapScreen::planet_mesh()
+BodyMesh MapScreen::planet_sphere()
 {
-    // A UV sphere, clockwise seen from outside like every generator mesh.
+    // A UV sphere, clockwise seen from outside like every generator mesh (the upload turns it
+    // into Qt's counter-clockwise front faces).
     BodyMesh sphere;
     const auto point = [](int ring, int side) {
         const double lat = M_PI * double(ring) / PLANET_RINGS - M_PI / 2.0;
@@ -59,13 +66,18 @@ QQuick3DObject* MapScreen::planet_mesh()
     for (int ring = 0; ring < PLANET_RINGS; ++ring) {
         for (int side = 0; side < PLANET_SIDES; ++side) {
             const Vec3 a = point(ring, side), b = point(ring, side + 1), c = point(ring + 1, side + 1), d = point(ring + 1, side);
-            for (const Vec3& v : {a, c, b, a, d, c})
+            for (const Vec3& v : {a, b, c, a, c, d})
                 sphere.positions.push_back(v);
         }
     }
     sphere.normals = sphere.positions;
+    return sphere;
+}
+
+QQuick3DObject* MapScreen::planet_mesh()
+{
     auto* geometry = new BodyGeometry;
-    geometry->set_mesh(PackedMesh::of(sphere));
+    geometry->set_mesh(PackedMesh::of(planet_sphere()));
     return geometry;
 }
 
@@ -223,6 +235,7 @@ void MapScreen::_reslot_rocks()
     QVector<int> keys(count, BeltFields::NO_FIELD);
     QHash<int, int> look_of_res;
     _scanned.clear();
+    _rock_index.clear();
     bool wish_met = false;
     if (_selected_mine && _layer) {
         const std::shared_ptr<Mine> same = _layer->mine(_selected_mine->id);
@@ -241,6 +254,7 @@ void MapScreen::_reslot_rocks()
         const Mine* mine = _layer->mines[i].get();
         if (!mine)
             continue;
+        _rock_index.insert(mine->id, i);
         const int res = mine->shown_res();
         auto it = look_of_res.find(res);
         if (it == look_of_res.end())

@@ -52,6 +52,17 @@ struct MapFixture {
         });
     }
 
+    // Takes the window down: hidden first, so that no frame is being drawn while its scene goes.
+    void close()
+    {
+        if (window) {
+            window->hide();
+            QCoreApplication::processEvents();
+        }
+        window.reset();
+        map = nullptr;
+    }
+
     bool pump(const std::function<bool()>& done) { return LinkPump::until(*game->net(), done); }
 
     // The map's layout in a window of that size, made after the game so that it finds it.

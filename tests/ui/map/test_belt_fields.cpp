@@ -1,7 +1,10 @@
 // Keyed instance groups: slotting by key, groups made once and kept at zero, instance data
 // written per element and handed over per group.
 
+#include "planetgen/mesh_checks.h"
+
 #include "ui/map/belt_fields.h"
+#include "ui/map/map_screen.h"
 
 #include <QQuick3DObject>
 #include <QTest>
@@ -71,6 +74,15 @@ private slots:
         // A new slotting clears every instance until it is written again.
         fields.slot_by({3, 3, 0, 4});
         QCOMPARE(fields.instance(1)->transform.map(QVector3D(1, 0, 0)), QVector3D(0, 0, 0));
+    }
+
+    void the_fallback_sphere_faces_outwards()
+    {
+        // Wound as the generator winds its bodies, a closed sphere encloses a positive volume;
+        // the other way round the map would show its inside, dark on the sun's side.
+        const BodyMesh sphere = MapScreen::planet_sphere();
+        QCOMPARE(sphere.triangle_count(), size_t(2 * MapScreen::PLANET_SIDES * MapScreen::PLANET_RINGS));
+        QVERIFY(MeshChecks::signed_volume({&sphere}) > 0.0);
     }
 };
 

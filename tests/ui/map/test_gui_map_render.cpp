@@ -1,9 +1,12 @@
-// The map drawn over the fake server's belt: planets with halos and asteroids at three zooms,
-// with no shader fault logged. The screenshots land in the build folder's screenshots/.
+// The map drawn over the fake server's belt: planets with halos and asteroids at three zooms, the
+// selected planet's ring, and no shader fault logged. The screenshots land in the build folder's
+// screenshots/.
 
 #include "map_fixture.h"
 
 #include "ui/looks/belt_shapes.h"
+#include "ui/map/belt_rings.h"
+#include "ui/map/selection_ring.h"
 
 #include <QDir>
 #include <QImage>
@@ -31,6 +34,22 @@ void keep_line(QtMsgType type, const QMessageLogContext&, const QString& text)
 float luminance(QRgb c)
 {
     return 0.2126f * float(qRed(c)) + 0.7152f * float(qGreen(c)) + 0.0722f * float(qBlue(c));
+}
+
+// Some pixel within a few pixels of a point is clearly green (the own ring's colour).
+bool green_near(const QImage& shot, QPoint at, int reach)
+{
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (!shot.rect().contains(p))
+                continue;
+            const QRgb c = shot.pixel(p);
+            if (qGreen(c) > 90 && qGreen(c) > qRed(c) + 30 && qGreen(c) > qBlue(c) + 10)
+                return true;
+        }
+    }
+    return false;
 }
 
 // The brightest pixel within a few pixels of a point.
@@ -113,9 +132,17 @@ private slots:
             // The home planet stands out from the sky at its place on the screen.
             const QPoint at = _f.window_point({home->x, home->y});
             QVERIFY2(peak(shot, at, 3) > 60.0f, s.name);
+            // The selection ring shows around it, in the own colour, left and right of it.
+            QCOMPARE(map->selected(), home);
+            const double radius = _f.game->layer().planet_radius(home->size);
+            const double band = SelectionRing::shared()->world_thickness(map->frame_world_per_pixel());
+            const double middle = map->rings()->outer_radius(radius) - band / 2.0;
+            QVERIFY2(green_near(shot, _f.window_point({home->x + middle, home->y}), 2), s.name);
+            QVERIFY2(green_near(shot, _f.window_point({home->x - middle, home->y}), 2), s.name);
         }
         for (const QString& line : logged()) {
-            QVERIFY2(!line.contains("shader", Qt::CaseInsensitive) && !line.contains("failed", Qt::CaseInsensitive),
+            QVERIFY2(!line.contains("shader", Qt::CaseInsensitive) && !line.contains("failed", Qt::CaseInsensitive)
+                    && !line.contains("error", Qt::CaseInsensitive),
                 qPrintable(line));
         }
         qInstallMessageHandler(nullptr);

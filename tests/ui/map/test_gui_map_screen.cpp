@@ -8,6 +8,8 @@
 #include "ui/looks/belt_shapes.h"
 #include "ui/looks/planet_look.h"
 #include "ui/map/belt_picker.h"
+#include "ui/map/belt_rings.h"
+#include "ui/map/selection_ring.h"
 #include "ui/shell/frame_driver.h"
 
 #include <QPointingDevice>
@@ -55,7 +57,7 @@ private slots:
     }
     void cleanup()
     {
-        _f.window.reset();
+        _f.close();
         _f.game.reset();
         _sfx.reset();
     }
@@ -159,22 +161,26 @@ private slots:
         QVERIFY(_f.show());
         MapScreen* map = _f.map;
         QCOMPARE(map->camera().frame_size(), QSizeF(1280, 720));
+        QCOMPARE(_f.game->layer().sector_size, 10.0);
         struct Case {
             double zoom;
             int sectors;
         };
-        for (const Case c : {Case {60.0, 60}, Case {165.0, 60}, Case {1650.0, 370}}) {
+        // 1280 pixels at zoom 60 are about 67 units, twice that 14 sectors: the narrowest
+        // window; at zoom 165 about 370 units, still 60; at zoom 1650, 370 sectors.
+        for (const Case c : {Case {60.0, 60}, Case {165.0, 60}, Case {1650.0, 370}, Case {400.0, 90}}) {
             map->camera().apply_zoom(c.zoom / map->camera().zoom());
             QCOMPARE(map->camera().zoom(), c.zoom);
             map->apply_camera();
+            QVERIFY2(_f.game->belt().watched_width() == c.sectors,
+                qPrintable(QString("zoom %1: %2 sectors").arg(c.zoom).arg(_f.game->belt().watched_width())));
+            QCOMPARE(_f.game->belt().watched_centre(), int(std::lround(map->camera().focus().x() / 10.0)));
+            // The same report again cuts nothing; another width cuts at once.
             const int before = map->rebuilds();
-            // The same report again changes nothing; the drawn layer was cut for that width.
             map->apply_camera();
             QCOMPARE(map->rebuilds(), before);
-            _f.game->watch(int(std::lround(map->camera().focus().x() / 10.0)), c.sectors + 1);
-            QVERIFY(map->rebuilds() > before); // another width cuts again
-            map->apply_camera();
-            QVERIFY2(map->rebuilds() == before + 2, qPrintable(QString::number(c.zoom)));
+            _f.game->watch(_f.game->belt().watched_centre(), c.sectors + 1);
+            QCOMPARE(map->rebuilds(), before + 1);
         }
     }
 
@@ -214,14 +220,20 @@ private slots:
         // A touch in empty space far from every body deselects.
         map->stop_motion();
         QPointingDevice* screen = QTest::createTouchDevice();
-        const QPoint empty = _f.window_point({target->x, target->y + 4.5});
-        const auto pick = BeltPicker::at(_f.game->layer(), map->camera().belt_point_at(map->view_point(empty)).value(),
-            MapScreen::PICK_PIXELS * map->camera().world_per_pixel());
-        if (pick.empty()) {
-            QTest::touchEvent(_f.window.get(), screen).press(0, empty);
-            QTest::touchEvent(_f.window.get(), screen).release(0, empty);
-            QVERIFY(!map->selected());
+        QPoint empty(-1, -1);
+        for (int y = 40; y < 700 && empty.x() < 0; y += 20) {
+            for (int x = 40; x < 1240 && empty.x() < 0; x += 20) {
+                const auto at = map->camera().belt_point_at(map->view_point(QPointF(x, y)));
+                if (at && BeltPicker::at(_f.game->layer(), *at, MapScreen::PICK_PIXELS * map->camera().world_per_pixel()).empty())
+                    empty = QPoint(x, y);
+            }
         }
+        QVERIFY(empty.x() >= 0);
+        QTest::touchEvent(_f.window.get(), screen).press(0, empty);
+        QTest::touchEvent(_f.window.get(), screen).release(0, empty);
+        QVERIFY(!map->selected());
+        QCOMPARE(planets.count(), 2);
+        QVERIFY(planets.last().first().value<std::shared_ptr<Planet>>() == nullptr);
         // A touch on the planet selects it again; a drag past the slop is no tap but a pan.
         const QPoint on = _f.window_point({target->x, target->y});
         QTest::touchEvent(_f.window.get(), screen).press(0, on);
@@ -276,34 +288,56 @@ private slots:
     {
         QVERIFY(_f.show());
         MapScreen* map = _f.map;
-        const Layer& layer = _f.game->layer();
-        // After a build every body stands at its nearest copy, and the passes note the focus.
-        QCOMPARE(map->planet_pass_x(), map->camera().focus().x());
-        QCOMPARE(map->rock_pass_x(), map->camera().focus().x());
-        for (int i = 0; i < layer.planets.size(); ++i) {
-            QVERIFY(std::isfinite(map->planet_placed_x()[i]));
-            const auto* one = map->grounds()->instance(i);
-            QVERIFY(one);
-            QCOMPARE(double(one->transform(0, 3)), double(float(map->planet_placed_x()[i])));
-        }
-        // Focus just below the width, then just above 0: every body drops by the width.
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            map->frame_step(0.0);
+            return map->rocks()->key_at(0) != BeltFields::NO_FIELD;
+        }()), 60000);
+        const auto staged_where_they_belong = [&](const char* when) {
+            const Layer& layer = _f.game->layer();
+            for (int i = 0; i < layer.planets.size(); ++i) {
+                const double x = map->camera().near_x(layer.planets[i]->x);
+                QVERIFY2(map->planet_placed_x()[i] == x, when);
+                const auto* one = map->grounds()->instance(i);
+                QVERIFY2(one && one->transform(0, 3) == float(x), when);
+                QVERIFY2(one->transform(0, 0) == float(layer.planet_radius(layer.planets[i]->size)), when);
+            }
+            for (int i = 0; i < layer.mines.size(); ++i) {
+                if (map->rocks()->key_at(i) == BeltFields::NO_FIELD)
+                    continue;
+                const double x = map->camera().near_x(layer.mines[i]->x);
+                QVERIFY2(map->rock_placed_x()[i] == x, when);
+                QVERIFY2(map->rocks()->instance(i)->transform(0, 3) == float(x), when);
+                QVERIFY2(map->rocks()->instance(i)->transform(0, 0) > 0.0f, when);
+            }
+        };
+        // A rebuild with the camera still: slotting blanked every instance, and only because the
+        // placed x are NaN (equal to nothing) and the last passes INF does every body stand again.
+        const double focus = map->camera().focus().x();
+        map->rebuild();
+        QCOMPARE(map->planet_pass_x(), focus);
+        QCOMPARE(map->rock_pass_x(), focus);
+        staged_where_they_belong("after a rebuild");
+        // A pass with the focus where the last one was writes nothing.
+        map->grounds()->set_transform(0, {1.0f, 2.0f, 3.0f}, 7.0f);
+        map->place_planets();
+        QCOMPARE(map->grounds()->instance(0)->transform(0, 3), 1.0f);
+        // Across the seam, from just below the width to just above 0 without a report: each
+        // body either keeps its copy or drops by the width, and the picture is the same.
         map->focus_on(999.0, 40.0);
         map->frame_step(0.0);
         const QVector<double> before = map->planet_placed_x();
-        const std::shared_ptr<const Layer> same = map->slotted_layer();
+        const double width = _f.game->layer().width;
         map->camera().move_focus({2.0, 0.0});
+        QCOMPARE(map->camera().focus().x(), 1.0);
         map->place_planets();
-        if (map->slotted_layer() == same) {
-            for (int i = 0; i < before.size(); ++i)
-                QCOMPARE(map->planet_placed_x()[i], before[i] - 1000.0);
+        int dropped = 0;
+        for (int i = 0; i < before.size(); ++i) {
+            const double now = map->planet_placed_x()[i];
+            QVERIFY(now == before[i] || now == before[i] - width);
+            dropped += now != before[i];
         }
-        // A pass with the focus unchanged does nothing; INF as the last pass lets the next run.
-        QVERIFY(map->planet_pass_x() == map->camera().focus().x());
-        QCOMPARE(MapScreen::INF, std::numeric_limits<double>::infinity());
-        // NaN never equals itself: a body marked unplaced is staged by the next pass.
-        const double nan = qQNaN();
-        QVERIFY(!(nan == nan));
-        QVERIFY(map->planet_placed_x().size() == layer.planets.size());
+        QVERIFY(dropped > before.size() / 2);
+        staged_where_they_belong("across the seam");
     }
 
     void the_view_draws_at_the_windows_pixels_under_the_shells_scaling()
@@ -431,6 +465,87 @@ private slots:
         QCOMPARE(planets.count(), 1);
         QCOMPARE(map->selected(), target);
         QCOMPARE(bases.count(), 0);
+    }
+
+    void rings_mark_the_selection_the_bases_and_the_scans()
+    {
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            map->frame_step(0.0);
+            return map->rocks()->key_at(0) != BeltFields::NO_FIELD;
+        }()), 60000);
+        SelectionRing* look = SelectionRing::shared();
+        const auto ring_at = [&](double x, double y) -> const BodyInstances::Instance* {
+            for (int i = 0; i < map->rings()->used(); ++i) {
+                const auto& one = map->rings()->instance_of(i)->instances().front();
+                if (one.transform(0, 3) == float(map->camera().near_x(x)) && one.transform(2, 3) == float(y))
+                    return &one;
+            }
+            return nullptr;
+        };
+        const auto colour = [](const QColor& c) { return QVector4D(c.redF(), c.greenF(), c.blueF(), c.alphaF()); };
+        const auto home = map->selected();
+        map->frame_step(0.0);
+        // The home planet carries the selection ring, full and pulsing, in the own colour.
+        const auto* selected = ring_at(home->x, home->y);
+        QVERIFY(selected);
+        QCOMPARE(selected->custom.x(), 1.0f);
+        QCOMPARE(selected->color, colour(look->ring_color(SelectionRing::OWN, SelectionRing::FULL)));
+        int full = 0;
+        for (int i = 0; i < map->rings()->used(); ++i)
+            full += map->rings()->instance_of(i)->instances().front().custom.x() == 1.0f;
+        QCOMPARE(full, 1);
+        // An asteroid selected over it takes the selection ring; the planet gets its quiet one.
+        const auto rock = _f.game->layer().mines.first();
+        map->select_mine(rock);
+        map->frame_step(0.0);
+        const auto* on_rock = ring_at(rock->x, rock->y);
+        QVERIFY(on_rock);
+        QCOMPARE(on_rock->custom.x(), 1.0f);
+        QCOMPARE(on_rock->color, colour(look->ring_color(SelectionRing::NEUTRAL, SelectionRing::FULL)));
+        const auto* quiet = ring_at(home->x, home->y);
+        QVERIFY(quiet);
+        QCOMPARE(quiet->custom.x(), 0.0f);
+        QCOMPARE(quiet->color, colour(look->ring_color(SelectionRing::OWN, SelectionRing::THIN)));
+        // Planets named by reports: a held one in the foreign colour, an empty one neutral.
+        const auto foreign = _f.game->rock(45);
+        const auto empty = _f.game->rock(46);
+        map->focus_on(foreign->x, foreign->y);
+        map->frame_step(0.0);
+        QVERIFY(ring_at(foreign->x, foreign->y));
+        QCOMPARE(ring_at(foreign->x, foreign->y)->color, colour(look->ring_color(SelectionRing::FOREIGN, SelectionRing::THIN)));
+        if (_f.game->layer().planet(46) && map->is_visible_point({empty->x, empty->y})) {
+            QVERIFY(ring_at(empty->x, empty->y));
+            QCOMPARE(ring_at(empty->x, empty->y)->color, colour(look->ring_color(SelectionRing::NEUTRAL, SelectionRing::THIN)));
+        }
+        // Rings of one size and weight share one mesh at a steady zoom; a new zoom makes them anew.
+        const int pool = map->rings()->pool_size();
+        RingGeometry* mesh = map->rings()->mesh_of(0);
+        map->frame_step(0.0);
+        QCOMPARE(map->rings()->mesh_of(0), mesh);
+        map->rings()->open(map->frame_world_per_pixel());
+        map->rings()->put({10.0, 10.0}, 2.0, SelectionRing::OWN, SelectionRing::THIN);
+        map->rings()->put({50.0, 30.0}, 2.0, SelectionRing::FOREIGN, SelectionRing::THIN);
+        map->rings()->put({50.0, 30.0}, 2.0, SelectionRing::FOREIGN, SelectionRing::FULL);
+        map->rings()->close();
+        QCOMPARE(map->rings()->mesh_of(0), map->rings()->mesh_of(1));
+        QVERIFY(map->rings()->mesh_of(2) != map->rings()->mesh_of(1));
+        mesh = map->rings()->mesh_of(0);
+        map->camera().apply_zoom(1.5);
+        map->apply_camera();
+        map->frame_step(0.0);
+        map->rings()->open(map->frame_world_per_pixel());
+        map->rings()->put({10.0, 10.0}, 2.0, SelectionRing::OWN, SelectionRing::THIN);
+        map->rings()->close();
+        QVERIFY(map->rings()->mesh_of(0) != mesh);
+        // Nothing selected: only quiet rings, and the pool keeps its nodes hidden.
+        map->deselect();
+        map->frame_step(0.0);
+        QCOMPARE(map->rings()->pool_size(), pool);
+        for (int i = 0; i < map->rings()->used(); ++i)
+            QCOMPARE(map->rings()->instance_of(i)->instances().front().custom.x(), 0.0f);
+        QVERIFY(!map->rings()->node(map->rings()->used()) || !map->rings()->node(map->rings()->used())->property("visible").toBool());
     }
 
     void the_frame_driver_steps_the_map_only_while_it_is_shown()
