@@ -109,6 +109,8 @@ void BM_map_rebuild(benchmark::State& state)
         belt.watch((centre + columns) % columns, window);
         layer = belt.layer_of(empire);
         screen.map->rebuild();
+        // The instance tables written by the rebuild reach their models with the next frame.
+        screen.map->frame_step(0.0);
         drawn = std::size_t(layer->planets.size() + layer->mines.size());
     }
     state.counters["drawn"] = double(drawn);

@@ -15,6 +15,7 @@
 #include "net/ship_class.h"
 #include "ui/map/belt_picker.h"
 #include "ui/map/belt_rings.h"
+#include "ui/map/belt_routes.h"
 #include "ui/map/selection_ring.h"
 #include "ui/map/map_stick.h"
 #include "ui/map/camera_mount.h"
@@ -203,6 +204,21 @@ void MapScreen::_enter()
         if (_rings)
             _rings->invalidate();
     });
+    // The route strips under a root of their own, drawn with one route material.
+    if (QQuick3DObject* scene = _planets_root ? _planets_root->parentItem() : nullptr) {
+        QQuick3DObject* root = ShaderMaterials::node("Node");
+        QQuick3DObject* material = ShaderMaterials::material(ROUTE_MATERIAL);
+        if (root) {
+            root->setObjectName(QStringLiteral("Routes"));
+            root->setParent(scene);
+            root->setParentItem(scene);
+        }
+        if (material && root) {
+            material->setParent(root);
+            material->setParentItem(root);
+        }
+        _routes = std::make_unique<BeltRoutes>(root, material, &_camera);
+    }
     // 4, 5. The first rebuild, then every later one as the game asks. The game is heard from
     // before the first rebuild: that rebuild's settle reports a window, which may cut the layer
     // again at once, and a screen not yet listening would keep drawing the older layer.
@@ -409,6 +425,7 @@ void MapScreen::frame_step(double delta)
     place_planets();
     _hand_over();
     _put_rings();
+    _put_routes();
     if (_processing && window())
         window()->update();
 }
@@ -694,31 +711,64 @@ const QVector<std::shared_ptr<Planet>>& MapScreen::held_planets()
     return _held;
 }
 
-QPointF MapScreen::mission_point(const Mission& mission, double time) const
+std::optional<std::pair<QPointF, QPointF>> MapScreen::route_of(const Mission& mission) const
 {
-    const QPointF none(qQNaN(), qQNaN());
     const std::shared_ptr<const Layer> drawn = _drawn_layer();
     if (!_game || !drawn)
-        return none;
+        return std::nullopt;
     const Layer& layer = *drawn;
     const std::shared_ptr<BaseState> base = _game->base(mission.base_index);
     const std::shared_ptr<Planet> home = base ? layer.planet(base->planet_id) : nullptr;
     if (!home)
-        return none;
-    QVector2D target;
+        return std::nullopt;
+    QPointF target;
+    double target_radius = 0.0;
     if (mission.bound_for_planet()) {
         const std::shared_ptr<Planet> planet = layer.planet(mission.planet_id);
         if (!planet)
-            return none;
-        target = QVector2D(float(planet->x), float(planet->y));
+            return std::nullopt;
+        target = QPointF(planet->x, planet->y);
+        target_radius = layer.planet_radius(planet->size);
     } else {
         const std::shared_ptr<Mine> mine = layer.mine(mission.mine_id);
         if (!mine)
-            return none;
-        target = QVector2D(float(mine->x), float(mine->y));
+            return std::nullopt;
+        target = QPointF(mine->x, mine->y);
+        target_radius = layer.mine_radius(mine->level);
     }
-    const QVector2D at = mission.point_at(time, QVector2D(float(home->x), float(home->y)), target, layer);
+    return BeltRoutes::surfaces(QPointF(home->x, home->y), target, layer.planet_radius(home->size), target_radius, layer);
+}
+
+QPointF MapScreen::mission_point(const Mission& mission, double time) const
+{
+    const std::optional<std::pair<QPointF, QPointF>> route = route_of(mission);
+    const std::shared_ptr<const Layer> drawn = _drawn_layer();
+    if (!route || !drawn)
+        return QPointF(qQNaN(), qQNaN());
+    const QVector2D at = mission.point_at(time, QVector2D(float(route->first.x()), float(route->first.y())),
+        QVector2D(float(route->second.x()), float(route->second.y())), *drawn);
     return QPointF(at.x(), at.y());
+}
+
+void MapScreen::_put_routes()
+{
+    if (!_routes || !_game)
+        return;
+    const QVector<std::shared_ptr<Mission>>& missions = _game->empire().missions;
+    _routes->open(int(missions.size()), _wpp);
+    const double time = _game->now();
+    const Layer* layer = _layer.get();
+    for (int i = 0; i < missions.size(); ++i) {
+        const std::optional<std::pair<QPointF, QPointF>> route =
+            missions[i] && layer ? route_of(*missions[i]) : std::nullopt;
+        if (!route) {
+            _routes->hide(i);
+            continue;
+        }
+        const double dx = layer->delta_x(route->first.x(), route->second.x());
+        const double dy = route->second.y() - route->first.y();
+        _routes->put(i, route->first, dx, dy, UiKit::march_color(int(missions[i]->march_kind(time))));
+    }
 }
 
 void MapScreen::go_to_march(int mission_id)

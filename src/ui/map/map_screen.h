@@ -13,10 +13,13 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <limits>
 #include <memory>
 
 class BeltRings;
+class BeltRoutes;
 class BeltShapes;
 class Game;
 class Layer;
@@ -51,6 +54,8 @@ public:
 
     static constexpr double SLICE_SPREAD = 2.0;
     static constexpr int SLICE_MIN_SECTORS = 60;
+    static constexpr const char* ROUTE_SHADER = "assets/shaders/route_line";
+    static constexpr const char* ROUTE_MATERIAL = "RouteLineMaterial";
     static constexpr double PICK_PIXELS = 44.0;
     static constexpr double TAP_SLOP = MapGestures::TAP_SLOP;
     static constexpr int MINE_VARIANTS = 4;
@@ -101,6 +106,9 @@ public:
     double ring_edge_x(QPointF belt_point, double body_radius) const;
     // (NaN, NaN) when the mission has no drawable route.
     QPointF mission_point(const Mission& mission, double time) const;
+    // The two rim points of a mission's route: its home planet's and its target's; none when
+    // either is not in the drawn layer.
+    std::optional<std::pair<QPointF, QPointF>> route_of(const Mission& mission) const;
     int followed_mission() const { return _followed; }
     void follow(int mission_id) { _followed = mission_id; }
     void go_to_march(int mission_id);
@@ -137,6 +145,7 @@ public:
     BeltFields* halos() const { return _halos.get(); }
     BeltFields* rocks() const { return _rocks.get(); }
     BeltRings* rings() const { return _rings.get(); }
+    BeltRoutes* routes() const { return _routes.get(); }
     BeltShapes* planet_shapes() const { return _planet_shapes.get(); }
     BeltShapes* rock_shapes() const { return _rock_shapes.get(); }
     const QVector<double>& planet_placed_x() const { return _planet_x; }
@@ -203,6 +212,7 @@ private:
     void _stage_rock(int index, double x);
     void _hand_over();
     void _put_rings();
+    void _put_routes();
     bool _rock_drawn(int mine_id) const;
     QQuick3DObject* _ground_field(int key);
     QQuick3DObject* _halo_field(int key);
@@ -256,6 +266,7 @@ private:
     QVector<int> _scanned;
     QHash<int, int> _rock_index; // asteroid id → index in the slotted layer
     std::unique_ptr<BeltRings> _rings;
+    std::unique_ptr<BeltRoutes> _routes;
     QVector4D _type_colors[3];
 
     bool _entered = false;

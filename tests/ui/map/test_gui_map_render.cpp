@@ -146,7 +146,7 @@ private slots:
                 qPrintable(line));
         }
         qInstallMessageHandler(nullptr);
-        _f.window.reset();
+        _f.close();
         _f.game.reset();
     }
 };

@@ -9,6 +9,8 @@
 #include "ui/looks/planet_look.h"
 #include "ui/map/belt_picker.h"
 #include "ui/map/belt_rings.h"
+#include "ui/map/belt_routes.h"
+#include "ui/shell/ui_kit.h"
 #include "ui/map/selection_ring.h"
 #include "ui/shell/frame_driver.h"
 
@@ -546,6 +548,42 @@ private slots:
         for (int i = 0; i < map->rings()->used(); ++i)
             QCOMPARE(map->rings()->instance_of(i)->instances().front().custom.x(), 0.0f);
         QVERIFY(!map->rings()->node(map->rings()->used()) || !map->rings()->node(map->rings()->used())->property("visible").toBool());
+    }
+
+    void routes_run_from_home_to_target_in_the_march_colour()
+    {
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        map->frame_step(0.0);
+        const auto& missions = _f.game->empire().missions;
+        QCOMPARE(missions.size(), 2);
+        QCOMPARE(map->routes()->size(), 2);
+        const Layer& layer = _f.game->layer();
+        const double now = _f.game->now();
+        for (int i = 0; i < missions.size(); ++i) {
+            const Mission& m = *missions[i];
+            const auto route = map->route_of(m);
+            QVERIFY(route);
+            const auto home = layer.planet(_f.game->base(m.base_index)->planet_id);
+            // The strip leaves the home planet at its rim.
+            QVERIFY(std::abs(layer.distance(home->x, home->y, route->first.x(), route->first.y())
+                        - layer.planet_radius(home->size)) < 1e-6);
+            QVERIFY(map->routes()->node(i)->property("visible").toBool());
+            const auto& strip = map->routes()->instance_of(i)->instances().front();
+            const QColor march = UiKit::march_color(int(m.march_kind(now)));
+            QCOMPARE(strip.color, QVector4D(float(march.redF()), float(march.greenF()), float(march.blueF()), 0.5f));
+            // Its middle stands halfway along the route, at the copy nearest the focus.
+            const double dx = layer.delta_x(route->first.x(), route->second.x());
+            QCOMPARE(strip.transform(0, 3), float(map->camera().near_x(route->first.x()) + dx / 2.0));
+            // The squad's point lies on the route.
+            const QPointF at = map->mission_point(m, now);
+            QVERIFY(std::isfinite(at.x()) && std::isfinite(at.y()));
+        }
+        // A mission whose target left the layer has no route and no point.
+        Mission lost = *missions[0];
+        lost.mine_id = -42;
+        QVERIFY(!map->route_of(lost));
+        QVERIFY(std::isnan(map->mission_point(lost, now).x()));
     }
 
     void the_frame_driver_steps_the_map_only_while_it_is_shown()

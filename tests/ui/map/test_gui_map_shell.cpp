@@ -62,6 +62,26 @@ private slots:
         const QPointF still = map->camera().focus();
         driver.run(0.1);
         QCOMPARE(map->camera().focus(), still);
+
+#ifdef QUIVERN_HAS_SCREENS
+        // A place link of the base screen's rows flies the map to its cell; the map's report
+        // button opens the report screen, whose back leads to the map and the map's back home.
+        QObject* base = root->screen(AppRoot::BASE);
+        const auto other = f.game->rock(46);
+        QVERIFY(QMetaObject::invokeMethod(base, "place_requested", Q_ARG(int, other->cx), Q_ARG(int, other->cy)));
+        QCOMPARE(root->current_screen(), int(AppRoot::MAP));
+        QCOMPARE(map->selected(), other);
+        QVERIFY(map->camera().is_flying());
+        emit map->report_requested(other->id);
+        QCOMPARE(root->current_screen(), int(AppRoot::REPORT));
+        QVERIFY(!map->processing() && !map->camera().is_flying());
+        QVERIFY(QMetaObject::invokeMethod(root->screen(AppRoot::REPORT), "closed"));
+        QCOMPARE(root->current_screen(), int(AppRoot::MAP));
+        QVERIFY(map->processing());
+        emit map->closed();
+        QCOMPARE(root->current_screen(), int(AppRoot::BASE));
+        QVERIFY(!map->processing());
+#endif
         AppRoot::set_game_access({});
     }
 };
