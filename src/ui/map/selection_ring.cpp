@@ -100,15 +100,10 @@ QQuick3DObject* SelectionRing::material_for(QQuick3DObject* owner)
 
 void SelectionRing::_push_shader()
 {
-    for (QQuick3DObject* m : {_material.data()}) {
-        if (!m)
-            continue;
-        m->setProperty("soft_edge", _soft_edge);
-        m->setProperty("glow_power", _glow_power);
-        m->setProperty("pulse_speed", _pulse_speed);
-        m->setProperty("pulse_amount", _pulse_amount);
-    }
-    for (const QPointer<QQuick3DObject>& m : std::as_const(_scene_materials)) {
+    QList<QQuick3DObject*> materials {_material.data()};
+    for (const QPointer<QQuick3DObject>& m : std::as_const(_scene_materials))
+        materials.append(m.data());
+    for (QQuick3DObject* m : std::as_const(materials)) {
         if (!m)
             continue;
         m->setProperty("soft_edge", _soft_edge);

@@ -4,6 +4,7 @@
 
 #include "map_fixture.h"
 
+#include "support/render_log.h"
 #include "ui/looks/belt_shapes.h"
 #include "ui/map/belt_rings.h"
 #include "ui/map/selection_ring.h"
@@ -18,19 +19,6 @@ Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
 
 namespace {
-QStringList& logged()
-{
-    static QStringList kept;
-    return kept;
-}
-
-void keep_line(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        logged().append(text);
-    fprintf(stderr, "%s\n", qPrintable(text));
-}
-
 float luminance(QRgb c)
 {
     return 0.2126f * float(qRed(c)) + 0.7152f * float(qGreen(c)) + 0.0722f * float(qBlue(c));
@@ -96,7 +84,7 @@ class TestGuiMapRender : public QObject {
 private slots:
     void the_belt_shows_planets_halos_and_asteroids_at_three_zooms()
     {
-        qInstallMessageHandler(keep_line);
+        RenderLog::install();
         QVERIFY(_f.start());
         QVERIFY(_f.show());
         MapScreen* map = _f.map;
@@ -140,12 +128,12 @@ private slots:
             QVERIFY2(green_near(shot, _f.window_point({home->x + middle, home->y}), 2), s.name);
             QVERIFY2(green_near(shot, _f.window_point({home->x - middle, home->y}), 2), s.name);
         }
-        for (const QString& line : logged()) {
+        for (const QString& line : RenderLog::lines()) {
             QVERIFY2(!line.contains("shader", Qt::CaseInsensitive) && !line.contains("failed", Qt::CaseInsensitive)
                     && !line.contains("error", Qt::CaseInsensitive),
                 qPrintable(line));
         }
-        qInstallMessageHandler(nullptr);
+        RenderLog::uninstall();
         _f.close();
         _f.game.reset();
     }

@@ -14,6 +14,7 @@
 #include "ui/map/selection_ring.h"
 #include "ui/shell/frame_driver.h"
 
+#include <QElapsedTimer>
 #include <QPointingDevice>
 #include <QQmlListReference>
 #include <QQuick3DObject>
@@ -44,6 +45,18 @@ class TestGuiMapScreen : public QObject {
                 return p;
         }
         return nullptr;
+    }
+
+    // Frames until the asteroid shapes have landed and the first asteroid is drawn.
+    bool rocks_drawn()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (_f.map->rocks()->key_at(0) == BeltFields::NO_FIELD && waited.elapsed() < 60000) {
+            _f.map->frame_step(0.0);
+            QTest::qWait(10);
+        }
+        return _f.map->rocks()->key_at(0) != BeltFields::NO_FIELD;
     }
 
 private slots:
@@ -290,10 +303,7 @@ private slots:
     {
         QVERIFY(_f.show());
         MapScreen* map = _f.map;
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            map->frame_step(0.0);
-            return map->rocks()->key_at(0) != BeltFields::NO_FIELD;
-        }()), 60000);
+        QVERIFY(rocks_drawn());
         const auto staged_where_they_belong = [&](const char* when) {
             const Layer& layer = _f.game->layer();
             for (int i = 0; i < layer.planets.size(); ++i) {
@@ -390,10 +400,7 @@ private slots:
             }
         }
         // A rock's turn, at whatever run time, is the turn of the server clock.
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            map->frame_step(0.0);
-            return map->rocks()->key_at(0) != BeltFields::NO_FIELD;
-        }()), 60000);
+        QVERIFY(rocks_drawn());
         map->frame_step(2.5); // the run's clock moves on, then the rocks are slotted again
         map->rebuild();
         QCOMPARE(map->run_seconds(), 2.5);
@@ -473,10 +480,7 @@ private slots:
     {
         QVERIFY(_f.show());
         MapScreen* map = _f.map;
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            map->frame_step(0.0);
-            return map->rocks()->key_at(0) != BeltFields::NO_FIELD;
-        }()), 60000);
+        QVERIFY(rocks_drawn());
         SelectionRing* look = SelectionRing::shared();
         const auto ring_at = [&](double x, double y) -> const BodyInstances::Instance* {
             for (int i = 0; i < map->rings()->used(); ++i) {
