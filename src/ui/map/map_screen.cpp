@@ -750,6 +750,12 @@ QPointF MapScreen::mission_point(const Mission& mission, double time) const
     return QPointF(at.x(), at.y());
 }
 
+double MapScreen::fleet_squad_pixels(const Mission&) const
+{
+    // The squads' node (and with it a squad's rise) comes with the fleets in flight.
+    return 0.0;
+}
+
 void MapScreen::_put_routes()
 {
     if (!_routes || !_game)

@@ -98,6 +98,11 @@ public:
     static int role_of(Owner owner);
     const QVector<std::shared_ptr<Planet>>& occupied_planets();
     const QVector<std::shared_ptr<Planet>>& held_planets();
+    // The planets the near-planet detail labels; empty while there is no such detail.
+    const QVector<std::shared_ptr<Planet>>& named_planets() const { return _named; }
+    // How far a mission's squad reaches up the screen from its point, in pixels; 0 while no
+    // squads are drawn or the frame has no scale.
+    double fleet_squad_pixels(const Mission& mission) const;
     QRectF view_rect() const { return _camera.view_rect(); }
     QPointF to_screen(QPointF belt_point) const { return _camera.to_screen(belt_point); }
     bool is_visible_point(QPointF belt_point) const { return _camera.is_visible_point(belt_point); }
@@ -241,6 +246,7 @@ private:
     int _wheel_rest = 0;
     QVector<std::shared_ptr<Planet>> _occupied;
     QVector<std::shared_ptr<Planet>> _held;
+    QVector<std::shared_ptr<Planet>> _named;
 
     QPointer<QQuickItem> _view;
     QPointer<QObject> _camera_node;
