@@ -146,6 +146,8 @@ void MapScreen::_build_planets()
     _rock_shapes->stand_in = unscanned == BeltFields::NO_FIELD ? BeltShapes::GENERIC : unscanned;
     _rock_shapes->variants = MINE_VARIANTS;
     _rock_shapes->want_all();
+    // The cloud decks of the near-planet detail find their noise loaded.
+    PlanetLook::warm_weather();
     _reslot_halos();
     _reslot_planets();
 }
