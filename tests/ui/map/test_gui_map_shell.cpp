@@ -83,6 +83,9 @@ private slots:
         QVERIFY(!map->processing());
 #endif
         AppRoot::set_game_access({});
+        // The window goes down hidden, so that no frame is drawn while its scene is taken apart.
+        window->hide();
+        QCoreApplication::processEvents();
     }
 };
 
