@@ -262,6 +262,12 @@ private slots:
         logged().clear();
         _planet(6, 1, 11, {}, 1.0f);
         _rock(2, QVector3D(1.75f, -0.9f, 0.6f), 0.28f, 40.0, 25.0, 30.0, 77);
+        // The sea and the rock mirror the shipped panorama, not the stand-in sky.
+        auto* ocean = _stage->findChild<QQuick3DObject*>(QStringLiteral("Ocean"));
+        QVERIFY(ocean);
+        QQmlListReference sea(ocean, "materials");
+        QVERIFY(sea.count() == 1 && sea.at(0)->property("environment_on").toFloat() == 1.0f);
+        QCOMPARE(BeltBody::shared()->rock_material()->property("environment_on").toFloat(), 1.0f);
         const QImage shot = _render();
         QVERIFY(shot.save(shot_path(QStringLiteral("water_world.png"))));
         QVERIFY2(logged().isEmpty(), qPrintable(logged().join(QLatin1Char('\n'))));
