@@ -103,10 +103,12 @@ def soft_layer():
     pole = normalised(BAND_POLE)
     to_sun = normalised(TO_SUN)
     deep = (0.0035, 0.0048, 0.011)
+    # The backdrop sky's own palette (its far, near and shift colours), so that what a body
+    # mirrors could be the sky behind it.
     warm = (0.34, 0.16, 0.10)
     cool = (0.05, 0.11, 0.30)
-    teal = (0.04, 0.20, 0.22)
-    rose = (0.20, 0.07, 0.19)
+    teal = (0.06, 0.20, 0.22)
+    rose = (0.26, 0.15, 0.09)
     band_color = (0.55, 0.50, 0.44)
     sun_color = (1.0, 0.78, 0.52)
     rows = []
@@ -120,7 +122,7 @@ def soft_layer():
             n = cloud.fbm(q[0], q[1], q[2], 5)
             hue = cloud.fbm(q[2] * 0.7 + 3.0, q[0] * 0.7, q[1] * 0.7, 2)
             density = smoothstep(0.48, 0.80, n) ** 1.8
-            tint = mix(cool, rose, smoothstep(0.45, 0.68, hue))
+            tint = mix(cool, rose, smoothstep(0.42, 0.66, hue))
             tint = mix(tint, teal, smoothstep(0.55, 0.72, wx) * 0.7)
             c = tuple(dc + tc * density * 0.6 for dc, tc in zip(deep, tint))
 

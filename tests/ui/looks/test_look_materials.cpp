@@ -183,6 +183,8 @@ private slots:
         QVERIFY(rock);
         shine.set_environment_map(QStringLiteral("assets/textures/refl_map/refl_01"));
         shine.apply(rock.data());
+        shine.apply(rock.data());
+        QCOMPARE(shine.on_materials().size(), 1);
         QCOMPARE(rock->property("environment_map_url").toUrl(), shipped);
         QCOMPARE(rock->property("environment_on").toFloat(), 1.0f);
         shine.set_environment_map(damaged);
