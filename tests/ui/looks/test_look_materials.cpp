@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(look.halo_zoom_full(), 640.0f);
     }
 
-    void the_shipped_look_files_hold_exactly_the_defaults()
+    void the_shipped_look_files_hold_the_defaults_but_the_shines_panorama()
     {
         BeltLight light;
         PlanetSurface surface;
