@@ -1,6 +1,7 @@
 // The ring look's sizes and colours: rings keep their pixel band and smallest radius at every
 // zoom, quiet rings show the role colour faded, and a band wider than its ring keeps a hole.
 
+#include "ui/looks/look_file.h"
 #include "ui/map/ring_mesh.h"
 #include "ui/map/selection_ring.h"
 #include "ui/shell/ui_kit.h"
@@ -62,6 +63,20 @@ private slots:
         const RingMesh full = look.mesh(1.0, 5.0, 0.1);
         QCOMPARE(full.outer, 1.1f);
         QCOMPARE(full.inner, 0.011f);
+    }
+
+    void the_shipped_look_reads_cleanly_with_the_defaults()
+    {
+        SelectionRing look;
+        QCOMPARE(LookFile::read(&look, QStringLiteral(QUIVERN_TEST_DATA_DIR "/selection_ring.json"), "selection_ring"),
+            LookFile::READ);
+        const SelectionRing defaults;
+        QCOMPARE(look.color_own().rgb(), defaults.color_own().rgb());
+        QCOMPARE(look.color_foreign().rgb(), defaults.color_foreign().rgb());
+        QCOMPARE(look.color_neutral().rgb(), defaults.color_neutral().rgb());
+        QCOMPARE(look.radius_ratio(), defaults.radius_ratio());
+        QCOMPARE(look.min_screen_radius(), defaults.min_screen_radius());
+        QCOMPARE(look.segments(), defaults.segments());
     }
 };
 
