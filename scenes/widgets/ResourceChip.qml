@@ -5,6 +5,7 @@ import Quivern
 
 // Stock, cap and fill of one resource of the selected base.
 ResourceChipItem {
+    id: chip
     implicitWidth: Math.max(200, panel.implicitWidth)
     implicitHeight: panel.implicitHeight
 
@@ -63,11 +64,28 @@ ResourceChipItem {
                 }
             }
             ProgressBar {
+                id: bar
                 objectName: "Bar"
                 Layout.fillWidth: true
                 from: 0
                 to: 100
                 value: 0
+                // The theme's bar on the panel's own dark, as every bar of the screens is drawn.
+                background: Rectangle {
+                    implicitWidth: 120
+                    implicitHeight: 10
+                    radius: 5
+                    color: { Theme.revision; return Theme.color_of(chip.wasted ? "BarWarn" : "Bar", "track") }
+                }
+                contentItem: Item {
+                    implicitHeight: 10
+                    Rectangle {
+                        width: bar.visualPosition * parent.width
+                        height: parent.height
+                        radius: 5
+                        color: { Theme.revision; return Theme.color_of(chip.wasted ? "BarWarn" : "Bar", "fill") }
+                    }
+                }
             }
         }
     }

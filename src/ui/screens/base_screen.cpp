@@ -1,6 +1,7 @@
 #include "ui/screens/base_screen.h"
 
 #include "core/game_data.h"
+#include "core/mission.h"
 #include "core/text_tables.h"
 #include "planetgen/planet_presets.h"
 #include "singletons/game.h"
@@ -23,6 +24,7 @@
 
 #include <QFontMetricsF>
 #include <boost/json.hpp>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <algorithm>
@@ -46,7 +48,7 @@ const char* const NODES[] = {
     "Minus", "Plus", "MaxBatch", "ShipAmount", "BuildShips", "BuildBox", "Verb", "BuildPrice0", "BuildPrice1",
     "BuildPrice2", "BuildTime", "ShipNeeds", "ShipQueue", "ShipQueueBar", "Dock", "DockState", "DockList",
     "MissionEmpty", "MissionList", "TechPane", "TabOverview", "TabBuildings", "TabFleet", "TabSummary", "TabTech",
-    "SideScroll", "ModuleScroll", "FleetScroll"};
+    "SideScroll", "ModuleScroll", "FleetScroll", "Panes"};
 // Panes that other parts of the client fill; a build without them leaves their place empty.
 const char* const HOSTED[] = {"SummaryPane", "BattleReport"};
 
@@ -77,6 +79,29 @@ QString lower_name(const QString& key)
 {
     return UiKit::text(key).toLower();
 }
+
+// What a fleet carries, with its number of ships. Ore is named once the fleet knows it; a
+// mining fleet that knows none yet flies with an empty hold, and the other kinds (scouts, raids,
+// settlers) carry no ore at all: they tell their ships, and a raid its loot once it has some.
+QString cargo_line(const Mission& m, double now)
+{
+    const QString ships = QString::number(m.ship_count());
+    if (m.cargo_res >= 0) {
+        return UiKit::text(QStringLiteral("MISSION_CARGO"),
+                           {UiKit::amount(m.cargo_at(now)), UiKit::res_name(m.cargo_res).toLower(), ships});
+    }
+    if (m.loot_total() > 0.0) {
+        QStringList loot;
+        for (int r = 0; r < Quivern::RES_COUNT; ++r) {
+            if (m.loot[size_t(r)] > 0.0)
+                loot << QStringLiteral("%1 %2").arg(UiKit::amount(m.loot[size_t(r)]), UiKit::res_name(r).toLower());
+        }
+        return UiKit::text(QStringLiteral("MISSION_LOOT"), {loot.join(QStringLiteral(", ")), ships});
+    }
+    if (m.kind.isEmpty())
+        return UiKit::text(QStringLiteral("MISSION_HOLD_EMPTY"), {ships});
+    return UiKit::text(QStringLiteral("MISSION_SHIPS"), {ships});
+}
 }
 
 BaseScreen::BaseScreen(QQuickItem* parent)
@@ -104,6 +129,22 @@ void BaseScreen::componentComplete()
     _start();
 }
 
+
+QObject* BaseScreen::_make_ship_group()
+{
+    QQmlEngine* engine = qmlEngine(this);
+    if (engine == nullptr)
+        return nullptr;
+    QQmlComponent component(engine);
+    component.setData("import QtQuick.Controls\nButtonGroup { exclusive: true }\n", QUrl());
+    QObject* group = component.create(qmlContext(this));
+    if (group == nullptr) {
+        qWarning("screens: the shipyard's button group could not be made: %s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    group->setParent(this);
+    return group;
+}
 
 void BaseScreen::_relay(QQuickItem* from, const char* signal, const char* own)
 {
@@ -157,12 +198,14 @@ void BaseScreen::_start()
     // the card and the build button show something that can be built.
     if (!game->data().ship(_ship_class) && !game->data().ships.isEmpty())
         _ship_class = game->data().ships.first()->id;
-    // 6. Ship rows: pressing one chooses its class, and the refresh shows it alone as pressed.
+    // 6. Ship rows in one exclusive group: pressing one chooses its class and releases the rest.
+    QObject* ship_group = _make_ship_group();
     for (const auto& def : game->data().ships) {
         auto* row = qobject_cast<ShipRow*>(ScreenLayouts::make(QStringLiteral("ShipRow.qml"), _node("ShipList")));
         if (row == nullptr)
             continue;
         _ship_rows << row;
+        row->join(ship_group);
         const QString id = def->id;
         connect(row, &ShipRow::pressed, this, [this, id] { _select_ship(id); });
     }
@@ -233,6 +276,7 @@ void BaseScreen::_start()
             engine->retranslate();
         _rebuild_bases();
         _refresh();
+        _show_why();
     });
     _started = true;
     // 15.
@@ -353,6 +397,8 @@ void BaseScreen::_refresh()
     _shown_base = true;
     if (QQuickItem* unseated = _node("Unseated"))
         unseated->setVisible(false);
+    if (QQuickItem* panes = _node("Panes"))
+        panes->setVisible(true);
     _rebuild_bases();
     _refresh_summary();
     _refresh_rock();
@@ -400,10 +446,29 @@ void BaseScreen::_show_no_base()
     if (QQuickItem* empty = _node("MissionEmpty"))
         empty->setVisible(true);
     _rebuild_bases();
-    _set_text("Why", UiKit::text(QStringLiteral("UNSEATED_NO_BASE")));
+    _show_unseated(QStringLiteral("UNSEATED_NO_BASE"), {});
+    emit refreshed();
+}
+
+void BaseScreen::_show_unseated(const QString& reason, const QVariantMap& args)
+{
+    _unseated_reason = reason;
+    _unseated_args = args;
+    _show_why();
     if (QQuickItem* unseated = _node("Unseated"))
         unseated->setVisible(true);
-    emit refreshed();
+    // Nothing of the panes speaks for a player without a base: they go until one is held.
+    if (QQuickItem* panes = _node("Panes"))
+        panes->setVisible(false);
+}
+
+void BaseScreen::_show_why()
+{
+    if (_unseated_reason.isEmpty() || !_game)
+        return;
+    _set_text("Why", UNSEATED.contains(_unseated_reason)
+                         ? UiKit::refusal_text(_unseated_reason, _unseated_args, &_game->data())
+                         : UiKit::text(_unseated_reason));
 }
 
 void BaseScreen::_set_text(const char* name, const QString& text)
@@ -593,9 +658,7 @@ void BaseScreen::_on_refused(const QString& what, const QString& reason, const Q
     if (!_game)
         return;
     if (UNSEATED.contains(reason) && !_game->base()) {
-        _set_text("Why", UiKit::refusal_text(reason, args, &_game->data()));
-        if (QQuickItem* unseated = _node("Unseated"))
-            unseated->setVisible(true);
+        _show_unseated(reason, args);
         return;
     }
     if (what != QLatin1String("rename"))
@@ -858,9 +921,7 @@ void BaseScreen::_refresh_missions()
         const Mission* m = missions[i].get();
         if (row == nullptr || m == nullptr)
             continue;
-        const QString ore = m->cargo_res < 0 ? UiKit::text(QStringLiteral("неизвестно")) : UiKit::res_name(m->cargo_res).toLower();
-        QString cargo = UiKit::text(QStringLiteral("MISSION_CARGO"),
-                                    {UiKit::amount(m->cargo_at(now)), ore, QString::number(m->ship_count())});
+        QString cargo = cargo_line(*m, now);
         if (m->ambushed) {
             int gone = 0;
             for (int n : m->destroyed)
