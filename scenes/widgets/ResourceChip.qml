@@ -5,7 +5,6 @@ import Quivern
 
 // Stock, cap and fill of one resource of the selected base.
 ResourceChipItem {
-    id: chip
     implicitWidth: Math.max(200, panel.implicitWidth)
     implicitHeight: panel.implicitHeight
 
@@ -70,12 +69,15 @@ ResourceChipItem {
                 from: 0
                 to: 100
                 value: 0
+                // Painted by the chip in its bar variation.
+                property color track_color: Theme.color_of("Bar", "track")
+                property color fill_color: Theme.color_of("Bar", "fill")
                 // The theme's bar on the panel's own dark, as every bar of the screens is drawn.
                 background: Rectangle {
                     implicitWidth: 120
                     implicitHeight: 10
                     radius: 5
-                    color: { Theme.revision; return Theme.color_of(chip.wasted ? "BarWarn" : "Bar", "track") }
+                    color: bar.track_color
                 }
                 contentItem: Item {
                     implicitHeight: 10
@@ -83,7 +85,7 @@ ResourceChipItem {
                         width: bar.visualPosition * parent.width
                         height: parent.height
                         radius: 5
-                        color: { Theme.revision; return Theme.color_of(chip.wasted ? "BarWarn" : "Bar", "fill") }
+                        color: bar.fill_color
                     }
                 }
             }

@@ -111,7 +111,13 @@ BaseScreen::BaseScreen(QQuickItem* parent)
 
 QQuickItem* BaseScreen::_node(const char* name) const
 {
-    return _nodes.value(QByteArray(name));
+    // Every name given is a literal of this file: each is looked up by its text once, then by
+    // its address.
+    if (const auto known = _node_at.constFind(name); known != _node_at.cend())
+        return known.value();
+    QQuickItem* node = _nodes.value(QByteArray(name));
+    _node_at.insert(name, node);
+    return node;
 }
 
 void BaseScreen::componentComplete()
@@ -428,17 +434,15 @@ void BaseScreen::_show_no_base()
         return;
     _shown_base = false;
     _close_name();
-    for (const char* label : {"RockTitle", "RockMetal", "RockCrystal", "RockIsotope", "EnergyValue", "QueueTime",
-                              "ScienceTime"})
+    for (const char* label : {"RockTitle", "RockMetal", "RockCrystal", "RockIsotope", "EnergyValue"})
         _set_text(label, UiKit::NONE);
     _set_text("RockKind", QString());
     _set_text("EnergyNote", QString());
-    _set_text("QueueTitle", UiKit::text(QStringLiteral("Очередь пуста")));
-    _set_text("ScienceTitle", UiKit::text(QStringLiteral("Наука не идёт")));
-    for (const char* bar : {"EnergyBar", "QueueBar", "ScienceBar"})
-        _set_bar(bar, 0.0);
-    if (QQuickItem* view = _node("BaseNameView"))
-        view->setProperty("text", UiKit::NONE);
+    _set_bar("EnergyBar", 0.0);
+    // The queue lines are written where the research pane writes its own.
+    QueueLine::show_idle(_node("QueueTitle"), _node("QueueBar"), _node("QueueTime"), QStringLiteral("Очередь пуста"));
+    QueueLine::show_idle(_node("ScienceTitle"), _node("ScienceBar"), _node("ScienceTime"), QStringLiteral("Наука не идёт"));
+    _set_text("BaseNameView", UiKit::NONE);
     if (QQuickItem* dock = _node("Dock"))
         dock->setVisible(false);
     LayoutRows::clear(_node("DockList"));
@@ -473,8 +477,15 @@ void BaseScreen::_show_why()
 
 void BaseScreen::_set_text(const char* name, const QString& text)
 {
-    if (QQuickItem* label = _node(name))
-        label->setProperty("text", text);
+    // Every text the screen writes goes through here, so what it wrote last is what shows.
+    QQuickItem* label = _node(name);
+    if (label == nullptr)
+        return;
+    const auto shown = _texts.find(label);
+    if (shown != _texts.end() && shown.value() == text)
+        return;
+    _texts.insert(label, text);
+    label->setProperty("text", text);
 }
 
 void BaseScreen::_set_bar(const char* name, double percent)
@@ -520,10 +531,8 @@ void BaseScreen::_rebuild_bases()
 void BaseScreen::_refresh_summary()
 {
     const int unseen = _game->unseen_events();
-    if (QQuickItem* tab = _node("TabSummary")) {
-        tab->setProperty("text", unseen > 0 ? UiKit::text(QStringLiteral("SUMMARY_UNREAD"), {QString::number(unseen)})
-                                            : UiKit::text(QStringLiteral("Почта")));
-    }
+    _set_text("TabSummary", unseen > 0 ? UiKit::text(QStringLiteral("SUMMARY_UNREAD"), {QString::number(unseen)})
+                                       : UiKit::text(QStringLiteral("Почта")));
     if (QQuickItem* dot = _node("NewsDot"))
         dot->setVisible(unseen > 0);
 }
@@ -564,8 +573,7 @@ void BaseScreen::_refresh_name()
     _named_base = selected;
     const std::shared_ptr<Planet> planet =
         _game->base(_named_base) ? _game->layer().planet(_game->base(_named_base)->planet_id) : nullptr;
-    if (QQuickItem* view = _node("BaseNameView"))
-        view->setProperty("text", UiKit::base_title(planet.get(), _named_base));
+    _set_text("BaseNameView", UiKit::base_title(planet.get(), _named_base));
 }
 
 void BaseScreen::_open_name()
@@ -634,10 +642,9 @@ void BaseScreen::_close_name()
 {
     _name_fault.clear();
     _editing_name = false;
-    if (QQuickItem* note = _node("BaseNameNote")) {
-        note->setProperty("text", QString());
+    _set_text("BaseNameNote", QString());
+    if (QQuickItem* note = _node("BaseNameNote"))
         note->setVisible(false);
-    }
     if (QQuickItem* edit = _node("BaseNameEdit"))
         edit->setVisible(false);
     if (QQuickItem* view = _node("BaseNameView"))
@@ -666,10 +673,9 @@ void BaseScreen::_on_refused(const QString& what, const QString& reason, const Q
     _name_fault = UiKit::refusal_text(reason, args, &_game->data());
     if (_name_fault.isEmpty())
         _name_fault = UiKit::text(QStringLiteral("REFUSE_UNAVAILABLE"));
-    if (QQuickItem* note = _node("BaseNameNote")) {
-        note->setProperty("text", _name_fault);
+    _set_text("BaseNameNote", _name_fault);
+    if (QQuickItem* note = _node("BaseNameNote"))
         note->setVisible(true);
-    }
 }
 
 void BaseScreen::_on_alliance_changed()
@@ -698,12 +704,12 @@ void BaseScreen::_refresh_energy()
         return;
     if (coverage >= 1.0) {
         const double surplus = _game->energy_surplus();
-        note->setProperty("text", surplus > 1.0
-                                      ? UiKit::text(QStringLiteral("ENERGY_SURPLUS"), {QString::number(rounded((surplus - 1.0) * 100.0))})
-                                      : UiKit::text(QStringLiteral("покрытие полное")));
+        _set_text("EnergyNote", surplus > 1.0 ? UiKit::text(QStringLiteral("ENERGY_SURPLUS"),
+                                                            {QString::number(rounded((surplus - 1.0) * 100.0))})
+                                              : UiKit::text(QStringLiteral("покрытие полное")));
         _dress_note(QStringLiteral("Secondary"));
     } else {
-        note->setProperty("text", UiKit::text(QStringLiteral("ENERGY_SHORT"), {QString::number(rounded(coverage * 100.0))}));
+        _set_text("EnergyNote", UiKit::text(QStringLiteral("ENERGY_SHORT"), {QString::number(rounded(coverage * 100.0))}));
         _dress_note(QStringLiteral("Warn"));
     }
 }
@@ -824,7 +830,8 @@ void BaseScreen::_refresh_fleet()
     } else {
         _set_text("Verb", UiKit::text(QStringLiteral("Строить")));
         for (int r = 0; r < Quivern::RES_COUNT; ++r) {
-            if (auto* price = qobject_cast<PriceTag*>(_node(QStringLiteral("BuildPrice%1").arg(r).toLatin1().constData())))
+            static const char* const prices[] = {"BuildPrice0", "BuildPrice1", "BuildPrice2"};
+            if (auto* price = qobject_cast<PriceTag*>(_node(prices[r])))
                 price->show_amount(r, offer->cost[size_t(r)] * _ship_batch, false);
         }
         _set_text("BuildTime", UiKit::text(QStringLiteral("ROW_TIME"), {UiKit::duration(offer->seconds * _ship_batch)}));

@@ -116,6 +116,8 @@ private:
     QPointer<Game> _game;
     bool _started = false;
     QHash<QByteArray, QPointer<QQuickItem>> _nodes;
+    mutable QHash<const char*, QPointer<QQuickItem>> _node_at; // the same nodes by their name's address
+    QHash<const QQuickItem*, QString> _texts;                  // the text last written to each node
 
     bool _handing_over = false;
     int _named_base = 0;
