@@ -71,7 +71,9 @@ BaseScreenItem {
             Layout.preferredHeight: 80
             spacing: 12
 
+            // The base's name and its planet: shown only while the player holds a base.
             ColumnLayout {
+                objectName: "BaseHead"
                 Layout.preferredWidth: 360
                 Layout.maximumWidth: 360
                 spacing: 4
@@ -137,6 +139,8 @@ BaseScreenItem {
                 }
             }
             ColumnLayout {
+                id: rock
+                objectName: "Rock"
                 spacing: 2
                 Layout.fillWidth: true
                 Layout.minimumWidth: 160
@@ -205,6 +209,11 @@ BaseScreenItem {
                         }
                     }
                 }
+            }
+            // Keeps the buttons at the right while the planet's lines are away.
+            Item {
+                Layout.fillWidth: true
+                visible: !rock.visible
             }
             VariedButton {
                 objectName: "ToMap"

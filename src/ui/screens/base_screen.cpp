@@ -48,7 +48,7 @@ const char* const NODES[] = {
     "Minus", "Plus", "MaxBatch", "ShipAmount", "BuildShips", "BuildBox", "Verb", "BuildPrice0", "BuildPrice1",
     "BuildPrice2", "BuildTime", "ShipNeeds", "ShipQueue", "ShipQueueBar", "Dock", "DockState", "DockList",
     "MissionEmpty", "MissionList", "TechPane", "TabOverview", "TabBuildings", "TabFleet", "TabSummary", "TabTech",
-    "SideScroll", "ModuleScroll", "FleetScroll", "Panes"};
+    "SideScroll", "ModuleScroll", "FleetScroll", "Panes", "BaseHead", "Rock"};
 // Panes that other parts of the client fill; a build without them leaves their place empty.
 const char* const HOSTED[] = {"SummaryPane", "BattleReport"};
 
@@ -403,8 +403,10 @@ void BaseScreen::_refresh()
     _shown_base = true;
     if (QQuickItem* unseated = _node("Unseated"))
         unseated->setVisible(false);
-    if (QQuickItem* panes = _node("Panes"))
-        panes->setVisible(true);
+    for (const char* part : {"Panes", "BaseHead", "Rock"}) {
+        if (QQuickItem* item = _node(part))
+            item->setVisible(true);
+    }
     _rebuild_bases();
     _refresh_summary();
     _refresh_rock();
@@ -461,9 +463,12 @@ void BaseScreen::_show_unseated(const QString& reason, const QVariantMap& args)
     _show_why();
     if (QQuickItem* unseated = _node("Unseated"))
         unseated->setVisible(true);
-    // Nothing of the panes speaks for a player without a base: they go until one is held.
-    if (QQuickItem* panes = _node("Panes"))
-        panes->setVisible(false);
+    // Nothing of the header or the panes speaks for a player without a base: they go until one
+    // is held.
+    for (const char* part : {"Panes", "BaseHead", "Rock"}) {
+        if (QQuickItem* item = _node(part))
+            item->setVisible(false);
+    }
 }
 
 void BaseScreen::_show_why()

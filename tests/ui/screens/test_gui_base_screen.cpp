@@ -661,6 +661,7 @@ private slots:
         QVERIFY(_game->empire().bases.isEmpty());
         QVERIFY(node("Unseated")->isVisible());
         QVERIFY(!node("Panes")->isVisible());
+        QVERIFY(!node("BaseHead")->isVisible() && !node("Rock")->isVisible());
         QCOMPARE(text_of("Why"), UiKit::text("UNSEATED_NO_BASE"));
         QCOMPARE(text_of("RockTitle"), UiKit::NONE);
         QCOMPARE(text_of("RockKind"), QString());
@@ -671,6 +672,7 @@ private slots:
         QCOMPARE(text_of("BaseNameView"), UiKit::NONE);
         QCOMPARE(LayoutRows::count(node("BaseList")), 0);
         QCOMPARE(LayoutRows::count(node("MissionList")), 0);
+        save_shot(QStringLiteral("en_1920x1080_unseated"));
         // The notice speaks the new language too.
         TextTables::set_locale(QStringLiteral("ru"));
         QCOMPARE(text_of("Why"), QString("У вас пока нет базы"));
@@ -815,7 +817,12 @@ private slots:
 
     void screenshots_of_every_pane()
     {
-        // A damaged class and a fleet ambushed give the dock and fleet lists their full rows.
+        // Offers that follow the account's state, as a real server sends them, so that every
+        // row shows the level it holds and what stands in its way.
+        _world->set_live_offers(true);
+        _world->set_price_version(_world->price_version() + 1);
+        _world->push_state(*_server);
+        QVERIFY(pump([this] { return count_of("state.offers") >= 2 && _game->net()->waiting() == 0; }));
         for (const char* lang : {"en", "ru", "uk"}) {
             TextTables::set_locale(QString::fromLatin1(lang));
             for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
