@@ -441,7 +441,7 @@ void BaseScreen::_show_no_base()
     _set_text("RockKind", QString());
     _set_text("EnergyNote", QString());
     _set_bar("EnergyBar", 0.0);
-    // The queue lines are written where the research pane writes its own.
+    // The queue lines are written by the same writer as at every refresh.
     QueueLine::show_idle(_node("QueueTitle"), _node("QueueBar"), _node("QueueTime"), QStringLiteral("Очередь пуста"));
     QueueLine::show_idle(_node("ScienceTitle"), _node("ScienceBar"), _node("ScienceTime"), QStringLiteral("Наука не идёт"));
     _set_text("BaseNameView", UiKit::NONE);

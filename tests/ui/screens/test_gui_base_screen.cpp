@@ -765,6 +765,29 @@ private slots:
         QCOMPARE(_screen->ship_class(), QString("hauler"));
     }
 
+    void the_mail_pane_hidden_behind_another_tab_catches_up_when_shown()
+    {
+        // News that comes while another pane is shown is in the mail pane when it opens.
+        QQuickItem* mail = node("SummaryPane");
+        QVERIFY(!mail->isVisible());
+        _world->add_news(json::object{{"id", 40}, {"at", FakeWorld::START + 10.0}, {"kind", "research"},
+                                      {"base", 0}, {"what", "recon"}, {"level", 2}});
+        _world->push_state(*_server);
+        QVERIFY(pump([this] { return _game->event_by_id(40) != nullptr; }));
+        show_pane("TabSummary");
+        QQuickItem* list = LayoutNodes::find(mail, "Scroll");
+        QVERIFY(list);
+        list = list->findChild<QQuickItem*>("List");
+        QVERIFY(list);
+        QStringList previews;
+        for (QQuickItem* row : list->childItems()) {
+            if (QQuickItem* where = LayoutNodes::find_optional(row, "H/V/WhereRow/Where"); where && row->isVisible())
+                previews << where->property("text").toString();
+        }
+        QCOMPARE(previews.size(), 4);
+        QCOMPARE(previews.at(1), SummaryPane::sentence(*_game->event_by_id(40), &_game->data()));
+    }
+
     void the_battle_card_stays_open_across_the_replay_and_closes_on_leaving()
     {
         int battle = -1;
