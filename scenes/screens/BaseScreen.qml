@@ -554,21 +554,11 @@ BaseScreenItem {
                     }
 
                     // ---- mail: the mail pane takes this place ----
-                    Rectangle {
+                    SummaryPane {
                         objectName: "SummaryPane"
                         Layout.fillHeight: true
                         Layout.minimumWidth: 600
                         Layout.maximumWidth: Layout.minimumWidth
-                        color: Theme.color("panel")
-                        radius: 8
-                        Label {
-                            anchors.centerIn: parent
-                            text: qsTr("Почта")
-                            textFormat: Text.PlainText
-                            opacity: 0.35
-                            font: { Theme.revision; return Theme.font("Title") }
-                            color: Theme.color("text_muted")
-                        }
                     }
 
                     // ---- research ----
@@ -648,5 +638,11 @@ BaseScreenItem {
                 Layout.minimumWidth: 200
             }
         }
+    }
+
+    // ---- the battle card, over everything else ----
+    BattleReport {
+        objectName: "BattleReport"
+        anchors.fill: parent
     }
 }

@@ -3,6 +3,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 RowPool::RowPool(QString layout)
     : _layout(std::move(layout))
@@ -13,6 +14,7 @@ RowPool::~RowPool()
 {
     for (const QPointer<QQuickItem>& spare : _spares)
         delete spare.data();
+    delete _holder.data();
 }
 
 void RowPool::drop_samples(QQuickItem* list)
@@ -67,9 +69,17 @@ QQuickItem* RowPool::take(QQuickItem* list)
 
 void RowPool::give_back(QQuickItem* list)
 {
+    if (!list)
+        return;
+    // Spares wait in a hidden holder inside the same window rather than out of the scene: a row
+    // taken out of its window while its layout waits to be laid out again never lays out again
+    // once it is back, and would keep the widths of the texts it showed before.
+    if (!_holder && list->window()) {
+        _holder = new QQuickItem(list->window()->contentItem());
+        _holder->setVisible(false);
+    }
     for (QQuickItem* row : rows(list)) {
-        row->setVisible(false);
-        row->setParentItem(nullptr);
+        row->setParentItem(_holder);
         _spares.append(row);
     }
 }

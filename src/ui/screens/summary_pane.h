@@ -49,7 +49,7 @@ public:
 
     int folder() const { return _folder; }
     // Whether a battle row offers its replay: only in a build with the battle screen.
-    void set_replay_shown(bool on);
+    Q_INVOKABLE void set_replay_shown(bool on);
     // Rows made so far; a rebuild hands out the rows it had before making new ones.
     int rows_made() const { return _rows.made(); }
 
