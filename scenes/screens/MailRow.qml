@@ -81,11 +81,14 @@ Button {
                 }
                 Label {
                     objectName: "Where"
-                    Layout.preferredWidth: implicitWidth
+                    // As wide as its text while there is room, eliding when there is not; whole
+                    // pixels up, since the layout rounds and a width a fraction short elides.
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: Math.ceil(implicitWidth)
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     text: ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    Layout.maximumWidth: 860
                     color: Theme.color("text_secondary")
                     font: { Theme.revision; return Theme.font("Secondary") }
                 }

@@ -71,12 +71,14 @@ void RowPool::give_back(QQuickItem* list)
 {
     if (!list)
         return;
-    // Spares wait in a hidden holder inside the same window rather than out of the scene: a row
-    // taken out of its window while its layout waits to be laid out again never lays out again
-    // once it is back, and would keep the widths of the texts it showed before.
+    // Spares wait in the same window, shown but transparent, out of reach and out of sight. A
+    // row taken out of its window, or hidden, while its layouts wait to be laid out again can
+    // miss that pass for good: once back it would keep the widths of the texts it showed before.
     if (!_holder && list->window()) {
         _holder = new QQuickItem(list->window()->contentItem());
-        _holder->setVisible(false);
+        _holder->setOpacity(0.0);
+        _holder->setEnabled(false);
+        _holder->setPosition(QPointF(-100000.0, -100000.0));
     }
     for (QQuickItem* row : rows(list)) {
         row->setParentItem(_holder);

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <boost/json.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -73,6 +74,21 @@ public:
         server.reset();
         world.reset();
         belt.reset();
+    }
+    // A raid as a player meets it, for the pictures: classes of the definitions on both sides,
+    // losses on each, metal and crystal taken. Its event id once the game holds it, else 0.
+    int add_showcase_raid()
+    {
+        namespace json = boost::json;
+        const int id = 60;
+        json::object ours{{"tag", "raiders"}, {"start", json::object{{"fighter", 6}, {"corvette", 2}, {"hauler", 2}}},
+            {"survivors", json::object{{"fighter", 4}, {"corvette", 2}, {"hauler", 2}}}};
+        json::object theirs{{"tag", "garrison"}, {"start", json::object{{"fighter", 4}, {"corvette", 1}}}, {"survivors", json::object()}};
+        world->add_news(json::object{{"id", id}, {"at", FakeWorld::START - 90.0}, {"kind", "raid"}, {"planet", 7}, {"won", 1},
+            {"loot", json::array{320.0, 140.0, 0.0}},
+            {"battle", json::object{{"seed", 5}, {"rounds", 6}, {"winner", 0}, {"sides", json::array{ours, theirs}}}}});
+        world->push_state(*server);
+        return pump([this] { return game->event_by_id(id) != nullptr; }) ? id : 0;
     }
     bool pump(const std::function<bool()>& done) { return LinkPump::until(*game->net(), done); }
     void frames(int count) { LinkPump::frames(*game->net(), count); }

@@ -10,7 +10,6 @@
 
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
-#include <boost/json.hpp>
 
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
@@ -137,20 +136,12 @@ private slots:
 
     void the_card_in_russian_and_english()
     {
-        // A raid as a player meets it: classes of the definitions on both sides, losses on each.
-        namespace json = boost::json;
-        json::object ours{{"tag", "raiders"}, {"start", json::object{{"fighter", 6}, {"corvette", 2}, {"hauler", 2}}},
-            {"survivors", json::object{{"fighter", 4}, {"corvette", 2}, {"hauler", 2}}}};
-        json::object theirs{{"tag", "garrison"}, {"start", json::object{{"fighter", 4}, {"corvette", 1}}}, {"survivors", json::object()}};
-        _w.world->add_news(json::object{{"id", 60}, {"at", FakeWorld::START - 90.0}, {"kind", "raid"}, {"planet", 7}, {"won", 1},
-            {"loot", json::array{320.0, 140.0, 0.0}},
-            {"battle", json::object{{"seed", 5}, {"rounds", 6}, {"winner", 0}, {"sides", json::array{ours, theirs}}}}});
-        _w.world->push_state(*_w.server);
-        QVERIFY(_w.pump([this] { return _w.game->event_by_id(60) != nullptr; }));
+        const int raid = _w.add_showcase_raid();
+        QVERIFY(raid > 0);
         _card->set_replay_shown(true);
         for (const QString& language : {QStringLiteral("ru"), QStringLiteral("en")}) {
             TextTables::set_locale(language);
-            _card->show_event(60);
+            _card->show_event(raid);
             MailWorld::settle_layout(_w.window);
             QTest::qWait(50);
             QVERIFY(_w.window->grabWindow().save(MailWorld::screenshots() + "/battle_card_" + language + ".png"));
