@@ -105,6 +105,7 @@ public:
     {
         QVERIFY2(item && item->isVisible(), "the item to press is not shown");
         settle_layout(item->window());
+        lay_out_above(item);
         reveal(item);
         const QPoint at = item->mapToScene(QPointF(item->width() / 2.0, item->height() / 2.0)).toPoint();
         QTest::mouseClick(item->window(), Qt::LeftButton, {}, at);
@@ -117,6 +118,16 @@ public:
         QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
         window->update();
         drawn.wait(500);
+    }
+    // Lays out every container above the item, outermost first, so that its place is known even
+    // when a loaded machine has not drawn the frame that would have placed it.
+    static void lay_out_above(QQuickItem* item)
+    {
+        QList<QQuickItem*> chain;
+        for (QQuickItem* up = item; up; up = up->parentItem())
+            chain.prepend(up);
+        for (QQuickItem* node : chain)
+            node->ensurePolished();
     }
     // Scrolls the container that holds the item so that the item is in view.
     static void reveal(QQuickItem* item)
