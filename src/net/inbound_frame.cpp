@@ -1,0 +1,21 @@
+#include "net/inbound_frame.h"
+
+#include <QThreadPool>
+
+std::shared_ptr<InboundFrame> InboundFrame::start(LinkFrame frame, std::string& scratch, std::size_t cap)
+{
+    auto inbound = std::make_shared<InboundFrame>();
+    if (std::size_t(frame.data.size()) < WORKER_FROM) {
+        inbound->_parsed = ParsedFrame::read(frame, scratch, cap);
+        inbound->_ready.store(true, std::memory_order_release);
+        return inbound;
+    }
+    // The worker holds the frame and its slot only; a link that is gone, or has dropped the
+    // frame, leaves the result to be freed with the slot.
+    QThreadPool::globalInstance()->start([inbound, frame = std::move(frame), cap] {
+        thread_local std::string worker_scratch;
+        inbound->_parsed = ParsedFrame::read(frame, worker_scratch, cap);
+        inbound->_ready.store(true, std::memory_order_release);
+    });
+    return inbound;
+}
