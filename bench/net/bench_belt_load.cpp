@@ -22,7 +22,10 @@
 #include <QTimer>
 #include <QCoro/QCoroTimer>
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 #include <memory>
@@ -38,20 +41,43 @@ constexpr int MINES = 180000;
 // link's 2 MiB cap.
 constexpr int PAGE_ROWS = 6000;
 
-// Times every event the main thread handles.
+// Times every event the main thread handles: in wall time, in the thread's own CPU time, and
+// without the time the thread stood runnable waiting for a core. On a machine whose cores are
+// all busy the wall time of a step holds the scheduler's slices given to other programs; the
+// wall time less that wait still holds every lock, page fault or sleep the step itself took.
 class TimedApplication : public QCoreApplication {
 public:
-    using QCoreApplication::QCoreApplication;
+    TimedApplication(int& argc, char** argv)
+        : QCoreApplication(argc, argv)
+        , _schedstat(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))
+    {
+    }
+    ~TimedApplication() override
+    {
+        if (_schedstat >= 0)
+            ::close(_schedstat);
+    }
     double longest_ms = 0.0;
-    double longest_cpu_ms = 0.0; // the same step in the main thread's own CPU time
+    double longest_cpu_ms = 0.0; // the longest step in the main thread's own CPU time
+    double longest_unqueued_ms = 0.0; // the longest step's wall time less its wait for a core
+    // Starts again from a first step timed outside the event loop.
+    void reset(double first_ms, double first_cpu_ms, double first_queued_ms)
+    {
+        longest_ms = first_ms;
+        longest_cpu_ms = first_cpu_ms;
+        longest_unqueued_ms = first_ms - first_queued_ms;
+    }
     bool notify(QObject* receiver, QEvent* event) override
     {
+        const double queued_before = queued_ms();
+        const double cpu_before = thread_cpu_ms();
         QElapsedTimer step;
         step.start();
-        const double cpu_before = thread_cpu_ms();
         const bool taken = QCoreApplication::notify(receiver, event);
+        const double wall = double(step.nsecsElapsed()) / 1e6;
         longest_cpu_ms = std::max(longest_cpu_ms, thread_cpu_ms() - cpu_before);
-        longest_ms = std::max(longest_ms, double(step.nsecsElapsed()) / 1e6);
+        longest_ms = std::max(longest_ms, wall);
+        longest_unqueued_ms = std::max(longest_unqueued_ms, wall - (queued_ms() - queued_before));
         return taken;
     }
     static double thread_cpu_ms()
@@ -60,6 +86,23 @@ public:
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
     }
+
+    // The main thread's time spent runnable on a run queue, from the kernel's scheduler
+    // statistics (on the CPU, waiting, slices); 0 where the kernel keeps none.
+    double queued_ms() const
+    {
+        char text[96];
+        const ssize_t size = _schedstat >= 0 ? ::pread(_schedstat, text, sizeof text - 1, 0) : -1;
+        if (size <= 0)
+            return 0.0;
+        text[size] = 0;
+        unsigned long long on_cpu = 0;
+        unsigned long long waiting = 0;
+        return std::sscanf(text, "%llu %llu", &on_cpu, &waiting) == 2 ? double(waiting) / 1e6 : 0.0;
+    }
+
+private:
+    int _schedstat = -1;
 };
 
 TimedApplication* application = nullptr;
@@ -161,7 +204,23 @@ private:
 struct Steps {
     double longest_ms = 0.0;
     double longest_cpu_ms = 0.0;
+    double longest_unqueued_ms = 0.0;
     double total_ms = 0.0;
+
+    void keep_worst(const Steps& run)
+    {
+        longest_ms = std::max(longest_ms, run.longest_ms);
+        longest_cpu_ms = std::max(longest_cpu_ms, run.longest_cpu_ms);
+        longest_unqueued_ms = std::max(longest_unqueued_ms, run.longest_unqueued_ms);
+        total_ms = std::max(total_ms, run.total_ms);
+    }
+    void report(benchmark::State& state, const char* whole) const
+    {
+        state.counters["longest_step_ms"] = longest_ms;
+        state.counters["longest_step_cpu_ms"] = longest_cpu_ms;
+        state.counters["longest_step_unqueued_ms"] = longest_unqueued_ms;
+        state.counters[whole] = total_ms;
+    }
 };
 
 // Runs a sync to its end, timing the call and each turn of the event loop it takes.
@@ -170,15 +229,18 @@ Steps run_sync(WorldCopy& copy, WorldWalk::Ask ask)
     Steps steps;
     QElapsedTimer whole;
     whole.start();
+    const double queued_before = application->queued_ms();
+    const double cpu_before = TimedApplication::thread_cpu_ms();
     QElapsedTimer step;
     step.start();
     auto task = copy.sync(std::move(ask));
-    application->longest_ms = double(step.nsecsElapsed()) / 1e6;
-    application->longest_cpu_ms = 0.0;
+    const double first_ms = double(step.nsecsElapsed()) / 1e6;
+    application->reset(first_ms, TimedApplication::thread_cpu_ms() - cpu_before, application->queued_ms() - queued_before);
     while (!task.isReady() || copy.saving())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     steps.longest_ms = application->longest_ms;
     steps.longest_cpu_ms = application->longest_cpu_ms;
+    steps.longest_unqueued_ms = application->longest_unqueued_ms;
     steps.total_ms = double(whole.nsecsElapsed()) / 1e6;
     return steps;
 }
@@ -226,13 +288,9 @@ void BM_walk_main_thread_steps(benchmark::State& state)
             state.SkipWithError("the walk did not fill the copy");
             break;
         }
-        worst.longest_ms = std::max(worst.longest_ms, steps.longest_ms);
-        worst.longest_cpu_ms = std::max(worst.longest_cpu_ms, steps.longest_cpu_ms);
-        worst.total_ms = std::max(worst.total_ms, steps.total_ms);
+        worst.keep_worst(steps);
     }
-    state.counters["longest_step_ms"] = worst.longest_ms;
-    state.counters["longest_step_cpu_ms"] = worst.longest_cpu_ms;
-    state.counters["whole_walk_ms"] = worst.total_ms;
+    worst.report(state, "whole_walk_ms");
     state.counters["pages"] = double(made.pages.size());
     std::size_t largest = 0;
     for (const std::string& page : made.pages)
@@ -240,6 +298,35 @@ void BM_walk_main_thread_steps(benchmark::State& state)
     state.counters["largest_page_bytes"] = double(largest);
 }
 BENCHMARK(BM_walk_main_thread_steps)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A later walk that brings every row again over a held copy whose every mine has a live
+// amount: the worst case of the adoption, which carries the amounts and lets the held build go.
+void BM_rewalk_main_thread_steps(benchmark::State& state)
+{
+    Fixture& made = fixture();
+    Steps worst;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = made.copy();
+        {
+            ServedLink served(made.frames);
+            run_sync(*copy, served.ask());
+        }
+        copy->belt().each_mine([](Mine& mine) { mine.take_stock(100.0, FakeBelt::NOW, 0.5); });
+        ServedLink served(made.frames);
+        state.ResumeTiming();
+        const Steps steps = run_sync(*copy, served.ask());
+        bool carried = copy->belt_mines().size() == MINES;
+        copy->belt().each_mine([&carried](const Mine& mine) { carried = carried && mine.drain == 0.5; });
+        if (served.overrun() || !carried) {
+            state.SkipWithError("the walk did not carry the live amounts");
+            break;
+        }
+        worst.keep_worst(steps);
+    }
+    worst.report(state, "whole_walk_ms");
+}
+BENCHMARK(BM_rewalk_main_thread_steps)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_reconnect_load_main_thread_steps(benchmark::State& state)
 {
@@ -263,13 +350,9 @@ void BM_reconnect_load_main_thread_steps(benchmark::State& state)
             state.SkipWithError("the file did not fill the copy");
             break;
         }
-        worst.longest_ms = std::max(worst.longest_ms, steps.longest_ms);
-        worst.longest_cpu_ms = std::max(worst.longest_cpu_ms, steps.longest_cpu_ms);
-        worst.total_ms = std::max(worst.total_ms, steps.total_ms);
+        worst.keep_worst(steps);
     }
-    state.counters["longest_step_ms"] = worst.longest_ms;
-    state.counters["longest_step_cpu_ms"] = worst.longest_cpu_ms;
-    state.counters["whole_load_ms"] = worst.total_ms;
+    worst.report(state, "whole_load_ms");
 }
 BENCHMARK(BM_reconnect_load_main_thread_steps)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include "net/server_profile.h"
 
 #include <QSet>
+#include <QThreadPool>
 #include <algorithm>
 #include <boost/json.hpp>
 #include <cmath>
@@ -57,6 +58,10 @@ std::shared_ptr<BeltRecords> BeltCache::build_records(const BeltRecords::Rows* p
     else if (held)
         built->keep_mines(*held);
     built->finish(grid);
+    if (mines && held && held->mines->size() > 0) {
+        built->carried_from = held->mines;
+        built->carry_to = held->mines->positions_in(*built->mines);
+    }
     return built;
 }
 
@@ -83,22 +88,22 @@ void BeltCache::_build(bool carry)
 
 void BeltCache::adopt(std::shared_ptr<BeltRecords> built, bool carry)
 {
-    const std::shared_ptr<BeltRecords> held = std::exchange(_records, std::move(built));
+    std::shared_ptr<BeltRecords> held = std::exchange(_records, std::move(built));
     if (_records->planets != held->planets)
         _renamed.clear();
     if (_records->mines != held->mines) {
         if (carry) {
-            // Only mines with a reading have anything to carry; a fresh mine holds none.
-            const RecordTable<Mine>& old = *held->mines;
+            // Only mines with a reading have anything to carry; a fresh mine holds none. The
+            // worker matched the two builds by id when it made this one from the held one.
             const RecordTable<Mine>& fresh = *_records->mines;
-            for (int position = 0; position < old.size(); ++position) {
-                const Mine& was = old.at(position);
+            const std::vector<int>* matched = _records->carried_from == held->mines ? &_records->carry_to : nullptr;
+            held->mines->each([&](int position, const Mine& was) {
                 if ((was.left == 0.0 && was.left_at == 0.0 && was.drain == 0.0) || _gone_at(position))
-                    continue;
-                const int now_at = fresh.position_of(was.id);
+                    return;
+                const int now_at = matched ? (*matched)[std::size_t(position)] : fresh.position_of(was.id);
                 if (now_at >= 0)
                     fresh.at(now_at).take_stock(was.left, was.left_at, was.drain);
-            }
+            });
         }
         _gone.clear();
         _gone_count = 0;
@@ -114,6 +119,19 @@ void BeltCache::adopt(std::shared_ptr<BeltRecords> built, bool carry)
             }
         });
     }
+    _records->carried_from.reset();
+    _records->carry_to = std::vector<int>();
+    _retire(std::move(held));
+}
+
+void BeltCache::_retire(std::shared_ptr<BeltRecords> build)
+{
+    // Giving back a whole belt's blocks and names takes the main thread longer than a frame can
+    // spare; a worker lets go of it instead. Handles still held elsewhere keep their blocks
+    // alive wherever they are let go; a small build is let go at once.
+    if (!build || build->planets->size() + build->mines->size() <= RETIRE_INLINE_ROWS)
+        return;
+    QThreadPool::globalInstance()->start([build = std::move(build)]() mutable { build.reset(); });
 }
 
 void BeltCache::take_file(BeltFile::Copy copy)

@@ -135,6 +135,9 @@ private:
     bool _gone_at(int position) const { return !_gone.empty() && _gone[std::size_t(position)]; }
     int _mine_count() const { return _records->mines->size() - _gone_count; }
     static BeltRecords::Rows _rows_of(const boost::json::array& rows);
+    // Lets go of a build that was replaced.
+    static void _retire(std::shared_ptr<BeltRecords> build);
+    static constexpr int RETIRE_INLINE_ROWS = 4096;
 
     std::shared_ptr<BeltRecords> _records = std::make_shared<BeltRecords>();
     std::vector<bool> _gone; // by mine row position: removed by a push

@@ -214,6 +214,50 @@ private slots:
         QCOMPARE(belt.planets().first()->id, 1);
     }
 
+    // A rebuild from new rows carries each live amount to the mine of the same id, wherever its
+    // row now lies; a mine that vanished in between, or is no longer sent, carries nothing.
+    void rebuilt_rows_carry_live_amounts_by_id_data()
+    {
+        QTest::addColumn<int>("filler");
+        QTest::newRow("small belt") << 0;
+        QTest::newRow("belt of whole blocks") << 3 * RecordTable<Mine>::BLOCK_ROWS;
+    }
+    void rebuilt_rows_carry_live_amounts_by_id()
+    {
+        QFETCH(int, filler);
+        json::array mines;
+        for (int id = 10; id < 16; ++id)
+            mines.push_back(mine_at(id, 5.0 * id, id % 10));
+        for (int i = 0; i < filler; ++i)
+            mines.push_back(mine_at(100 + i, 3.0, 0));
+        BeltCache belt = belt_with({ planet_at(1, 5) }, mines);
+        const std::shared_ptr<Mine> kept_handle = belt.mine(12);
+        for (int id = 10; id < 16; ++id)
+            belt.mine(id)->take_stock(100.0 + id, 50.0, 0.5 * id);
+        QVERIFY(belt.forget_mine(14));
+
+        // The server now sends them in another order, without 11, with a new 16.
+        json::array fresh;
+        for (int id : { 15, 16, 13, 12, 10, 14 })
+            fresh.push_back(mine_at(id, 5.0 * id, id % 10));
+        for (int i = filler - 1; i >= 0; --i)
+            fresh.push_back(mine_at(100 + i, 3.0, 0));
+        belt.mine_rows = fresh;
+        belt.build();
+
+        QCOMPARE(belt.mines().size(), 6 + filler);
+        for (int id : { 10, 12, 13, 15 }) {
+            QCOMPARE(belt.mine(id)->left, 100.0 + id);
+            QCOMPARE(belt.mine(id)->drain, 0.5 * id);
+        }
+        for (int id : { 14, 16 })
+            QCOMPARE(belt.mine(id)->left_at, 0.0);
+        QVERIFY(!belt.mine(11));
+        // A handle taken before keeps the old record, which the rebuild leaves as it was.
+        QCOMPARE(kept_handle->left, 112.0);
+        QVERIFY(kept_handle != belt.mine(12));
+    }
+
     void mine_readings_never_go_back_in_time_data()
     {
         QTest::addColumn<double>("held_drain");
