@@ -20,7 +20,7 @@ Window {
         id: root
         objectName: "AppRoot"
 
-        BaseStandIn {
+        BaseScreen {
             objectName: "Base"
             anchors.fill: parent
         }
@@ -34,6 +34,10 @@ Window {
         }
         OptionsScreen {
             objectName: "Options"
+            anchors.fill: parent
+        }
+        ReportScreen {
+            objectName: "Report"
             anchors.fill: parent
         }
     }

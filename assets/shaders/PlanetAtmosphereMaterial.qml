@@ -10,7 +10,7 @@ CustomMaterial {
     fragmentShader: "planet_atmosphere.frag"
     cullMode: Material.NoCulling
     depthDrawMode: Material.NeverDepthDraw
-    sourceBlend: CustomMaterial.SrcAlpha
+    sourceBlend: CustomMaterial.One
     destinationBlend: CustomMaterial.One
 
     property vector3d sun_direction: Qt.vector3d(-0.470, -0.574, -0.671)

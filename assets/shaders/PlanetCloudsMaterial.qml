@@ -9,7 +9,9 @@ CustomMaterial {
     vertexShader: "planet_clouds.vert"
     fragmentShader: "planet_clouds.frag"
     depthDrawMode: Material.NeverDepthDraw
-    sourceBlend: CustomMaterial.SrcAlpha
+    // Premultiplied: with straight alpha the view's own alpha drops below one under the deck,
+    // and the window behind the 3D view shows through as pale clouds on the night side.
+    sourceBlend: CustomMaterial.One
     destinationBlend: CustomMaterial.OneMinusSrcAlpha
 
     property vector3d sun_direction: Qt.vector3d(-0.470, -0.574, -0.671)

@@ -1,6 +1,7 @@
 VARYING vec4 v_tint;
 VARYING vec3 v_normal;
 VARYING vec3 v_world;
+VARYING vec3 v_centre;
 
 // Rodrigues' turn of v about the unit axis a.
 vec3 turned(vec3 v, vec3 a, float angle)
@@ -24,5 +25,6 @@ void MAIN()
     v_tint = COLOR * INSTANCE_COLOR;
     v_normal = normalize(mat3(INSTANCE_MODEL_MATRIX) * normal);
     v_world = (INSTANCE_MODEL_MATRIX * vec4(position, 1.0)).xyz;
+    v_centre = (INSTANCE_MODEL_MATRIX * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
     POSITION = INSTANCE_MODELVIEWPROJECTION_MATRIX * vec4(position, 1.0);
 }

@@ -34,5 +34,6 @@ void MAIN()
     float t = clamp(max(height, 0.0) / max(thin * 3.0, 0.001), 0.0, 1.0);
     vec3 color = mix(glow_inner, glow_outer, t);
     float amount = clamp(glow * strength * 1.6 * lit * halo_fade, 0.0, 1.0);
-    FRAGCOLOR = vec4(to_display(color * 0.8), amount);
+    // Premultiplied and added: the glow only ever brightens what lies behind it.
+    FRAGCOLOR = vec4(to_display(color * 0.8) * amount, amount);
 }

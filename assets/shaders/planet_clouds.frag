@@ -59,7 +59,7 @@ void MAIN()
     float cover = smoothstep(1.0 - coverage - soft, 1.0 - coverage + soft, base);
     // Fine detail eats into the edges, so the deck breaks into wisps instead of flat sheets.
     float detail = value_noise(v_pattern * 6.3 + vec3(time * 0.02, 0.0, 0.0));
-    cover = clamp(cover * (0.55 + 0.7 * detail) - 0.18 * (1.0 - cover), 0.0, 1.0);
+    cover = clamp(cover * (0.35 + 0.9 * detail) - 0.25 * (1.0 - cover), 0.0, 1.0);
     cover = cover * cover * (3.0 - 2.0 * cover);
     // A little thicker towards the limb, where the eye looks through more of the deck.
     float thickness = 1.0 + limb * 0.35 * pow(1.0 - facing, 2.0);
@@ -75,10 +75,10 @@ void MAIN()
     float day = smoothstep(-0.06, 0.18, ndl);
     float lit = day * (0.35 + 0.65 * clamp(ndl, 0.0, 1.0));
     // night_floor is the share of the ambient a deck keeps on the night side.
-    vec3 light = sun_light * lit * 0.8 + ambient_light * mix(night_floor * 4.0, 1.0, day);
+    vec3 light = sun_light * (lit * 0.8 + night_floor * night_floor * (1.0 - day)) + ambient_light * 0.3 * day;
     // Thick cores read a little darker and bluer than their sunlit fringes.
     vec3 color = tint * light * mix(vec3(1.0), vec3(0.72, 0.75, 0.82), cover * 0.7);
     // On the night side the deck thins to a shadow over the dark ground.
     alpha *= 0.35 + 0.65 * day;
-    FRAGCOLOR = vec4(to_display(color), alpha);
+    FRAGCOLOR = vec4(to_display(color) * alpha, alpha);
 }

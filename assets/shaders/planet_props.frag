@@ -16,8 +16,8 @@ void MAIN()
     float soft = max(terminator, 0.001);
     float day = smoothstep(-soft, soft, ndl);
     float diffuse = day * clamp((ndl + soft) / (1.0 + soft), 0.0, 1.0);
-    vec3 light = sun_light * diffuse + ambient_light;
-    float floor_light = belt_glow ? max(night_keep, night_floor) : night_keep;
-    light = max(light, vec3(floor_light));
+    // The night share as the eye sees it, squared into linear light (as on the land).
+    float keep = belt_glow ? max(night_keep, night_floor) : night_keep;
+    vec3 light = max(sun_light * diffuse + ambient_light * 0.3, sun_light * keep * keep);
     FRAGCOLOR = vec4(to_display(v_color.rgb * light), 1.0);
 }

@@ -40,21 +40,29 @@ void MAIN()
 {
     vec3 n0 = normalize(v_normal);
     vec3 slope = wave_slope(normalize(v_local), time * wave_speed);
-    vec3 n = normalize(n0 + wave_strength * 0.15 * (slope - n0 * dot(slope, n0)));
+    vec3 along = slope - n0 * dot(slope, n0);
+    vec3 n = normalize(n0 + wave_strength * 0.15 * along);
+    // The glint always shimmers a little, even on a calm sea, so it breaks up as the swells move.
+    vec3 glint_n = normalize(n + 0.02 * along);
     vec3 to_sun = -normalize(sun_direction);
     vec3 to_eye = normalize(CAMERA_POSITION - v_world);
 
     float ndl = dot(n0, to_sun);
     float soft = max(terminator, 0.001);
     float day = smoothstep(-soft, soft, ndl);
-    float diffuse = day * clamp((ndl + soft) / (1.0 + soft), 0.0, 1.0);
-    vec3 light = max(sun_light * diffuse + ambient_light, vec3(night_keep));
+    // The last of the sun fades over a wider band, as on the land, so the shadow line reads soft.
+    float diffuse = smoothstep(-soft, soft + 0.2, ndl) * clamp((ndl + soft) / (1.0 + soft), 0.0, 1.0);
+    // The night share as the eye sees it, squared into linear light (as on the land).
+    vec3 light = max(sun_light * diffuse + ambient_light * 0.3, sun_light * night_keep * night_keep);
     vec3 color = v_color.rgb * light;
 
     float facing = clamp(dot(n, to_eye), 0.0, 1.0);
     vec3 half_way = normalize(to_sun + to_eye);
     float sharp = max(glint_sharpness * (1.0 - 0.8 * clamp(water_roughness, 0.0, 1.0)), 1.0);
-    float glint = pow(max(dot(n, half_way), 0.0), sharp) * glint_strength;
+    // A sharp core in a wider, fainter spread: the sun's mirror image stays visible on a sphere
+    // seen from afar instead of shrinking to a pixel.
+    float mirror = max(dot(glint_n, half_way), 0.0);
+    float glint = (pow(mirror, sharp) + 0.3 * pow(mirror, sharp * 0.2)) * glint_strength;
     float sheen = pow(max(dot(n, half_way), 0.0), max(sheen_sharpness, 1.0)) * sheen_strength;
     color += (glint_color * glint + glint_color * sheen) * sun_light * day;
 

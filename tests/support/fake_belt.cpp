@@ -119,7 +119,8 @@ json::object FakeBelt::_looks_page(const json::object& params) const
     const json::array& all = found == older_looks.end() ? none : found->second;
     // "before" -1 asks from the newest; otherwise it is the index of the first row of the page.
     const qint64 from = before < 0 ? 0 : before;
-    const qint64 end = std::min<qint64>(from + _page_rows, qint64(all.size()));
+    const qint64 rows = looks_page_rows > 0 ? looks_page_rows : _page_rows;
+    const qint64 end = std::min<qint64>(from + rows, qint64(all.size()));
     json::array page;
     for (qint64 i = from; i < end; ++i)
         page.push_back(all[std::size_t(i)]);
@@ -127,6 +128,40 @@ json::object FakeBelt::_looks_page(const json::object& params) const
     answer["next"] = end < qint64(all.size()) ? end : -1;
     answer["count"] = all.size();
     return answer;
+}
+
+json::object FakeBelt::report_row(int planet, int user, double at)
+{
+    return json::object { { "planet", planet }, { "user", user }, { "at", at }, { "sun", 1.0 },
+        { "drills", json::array { 1.0, 1.0, 1.0 } }, { "stocks", json::array { 1200.0, 800.0, 50.0 } } };
+}
+
+void FakeBelt::add_reports_at_every_depth()
+{
+    json::object nobody = report_row(5, 0, NOW - 120.0);
+    nobody["sun"] = 1.25;
+    nobody["drills"] = json::array { 0.8, 1.0, 1.2 };
+    json::object counted = report_row(7, 9, NOW - 600.0);
+    counted["modules"] = json::object { { "command", 3 }, { "drill", 0 } };
+    counted["ships"] = json::object();
+    counted["research"] = json::object { { "industry", 2 } };
+    counted["looks"] = 4;
+    json::object named = report_row(8, 9, NOW - 900.0);
+    named["built"] = json::array();
+    named["ship_grades"] = json::object { { "hauler", 2 } };
+    named["fleet_grade"] = 1;
+    json::object graded = report_row(9, 9, NOW - 1500.0);
+    graded["works_grade"] = 1;
+    graded["fleet_grade"] = 2;
+    graded["sun"] = 0.0;
+    seen = json::array { nobody, counted, named, graded };
+    json::array older;
+    for (int i = 1; i <= 3; ++i) {
+        json::object row = report_row(7, i == 3 ? 0 : 9, NOW - 600.0 - 3600.0 * i);
+        row["ships"] = json::object { { "fighter", i } };
+        older.push_back(std::move(row));
+    }
+    older_looks[7] = std::move(older);
 }
 
 json::value FakeBelt::reply(const QString& method, const json::object& params)

@@ -51,6 +51,15 @@ public:
     boost::json::array stock;
     // Older reports of each planet for `world.looks`, newest first, paged `page_rows` at a time.
     std::map<int, boost::json::array> older_looks;
+    // Rows of a `world.looks` page; 0 takes the walk's page size.
+    int looks_page_rows = 0;
+    // Scouting reports on planets 5, 7, 8 and 9, one at each depth, as the walk's last page
+    // carries them: 5 nobody holds (sun 1.25, drills 0.8); 7 counted (works {"command": 3,
+    // "drill": 0}, fleet {}, research read) with four flights, three of them older pages; 8
+    // named (works "built" [], fleet graded {"hauler": 2}); 9 graded only.
+    void add_reports_at_every_depth();
+    static boost::json::object report_row(int planet, int user, double at);
+
     // Called after each page is made, with the number of pages served so far; a test moves the
     // belt under a walk from here.
     std::function<void(int)> after_page;

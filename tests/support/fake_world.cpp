@@ -330,7 +330,7 @@ void FakeWorld::handle(FakeServer& server, const FakeRequest& request)
     else if (method == QLatin1String("state.subscribe"))
         server.answer(request, json::object());
     else if (method == QLatin1String("state.offers"))
-        server.answer(request, price_list());
+        server.answer(request, price_list(account.token));
     else if (method == QLatin1String("alliance.get"))
         server.answer(request, alliance_answer(account.token));
     else if (method.startsWith(QLatin1String("alliance.")))
@@ -377,11 +377,25 @@ json::object FakeWorld::view(const QString& token) const
     result["now"] = _now;
     result["offers_v"] = _price_version;
     if (_offers_in_view)
-        result["offers"] = price_list();
+        result["offers"] = price_list(token);
     return result;
 }
 
-json::object FakeWorld::price_list() const
+void FakeWorld::edit_account(const std::function<void(json::object& state)>& edit, const QString& token)
+{
+    auto found = _accounts.find(token);
+    if (found != _accounts.end())
+        edit(found->state);
+}
+
+json::object FakeWorld::price_list(const QString& token) const
+{
+    if (_live_offers)
+        return _live_price_list(_accounts.value(token).state);
+    return _fixed_price_list();
+}
+
+json::object FakeWorld::_fixed_price_list() const
 {
     json::object list;
     list["v"] = _price_version;
@@ -435,8 +449,11 @@ void FakeWorld::_state_command(FakeServer& server, const FakeRequest& request, A
         server.fail(request, reason, QStringLiteral("unknown request or params"));
     else if (!reason.isEmpty())
         server.refuse(request, reason);
-    else
+    else {
+        if (_live_offers)
+            ++_price_version;
         server.answer(request, view(account.token));
+    }
 }
 
 QString FakeWorld::_apply_command(const FakeRequest& request, Account& account)
@@ -768,6 +785,50 @@ void FakeWorld::_belt_request(FakeServer& server, const FakeRequest& request)
     }
 }
 
+void FakeWorld::add_news(json::object row)
+{
+    list_at(_accounts[MAIN_TOKEN].state, "events").emplace_back(std::move(row));
+}
+
+void FakeWorld::add_every_kind_of_news()
+{
+    const double t0 = START;
+    auto at = [t0](int minutes_ago) { return t0 - 60.0 * minutes_ago; };
+    auto with = [](json::object row, std::initializer_list<std::pair<const char*, json::value>> fields) {
+        for (const auto& [key, value] : fields)
+            row[key] = value;
+        return row;
+    };
+    auto fight = [](int winner, json::object ours, json::object ours_left, json::object theirs, const char* tag) {
+        json::object row{{"seed", 77}, {"rounds", 4},
+                         {"sides", json::array{json::object{{"tag", "raiders"}, {"start", std::move(ours)}, {"survivors", std::move(ours_left)}},
+                                               json::object{{"tag", tag}, {"start", std::move(theirs)}, {"survivors", json::object()}}}}};
+        if (winner >= 0)
+            row["winner"] = winner;
+        return row;
+    };
+    add_news(with(event_row(10, at(300), "research"), {{"what", "industry"}, {"level", 3}, {"planet", -1}}));
+    add_news(with(event_row(11, at(290), "ships"), {{"what", "fighter"}, {"amount", 4}, {"planet", -1}, {"star", true}}));
+    add_news(with(event_row(12, at(280), "repair"), {{"what", "corvette"}, {"amount", 1}, {"base", 1}, {"planet", -1}}));
+    add_news(with(event_row(13, at(270), "run_dry"), {{"res", 0}, {"value", 40.0}, {"place", json::array{15, 2}}}));
+    add_news(with(event_row(14, at(260), "ambush"),
+        {{"lost", 1}, {"hurt", 2}, {"res", 2}, {"value", 30.0}, {"place", json::array{40, 1}},
+         {"battle", fight(-1, json::object{{"hauler", 2}}, json::object{{"hauler", 1}}, json::object{{"fighter", 3}}, "pirates")}}));
+    add_news(with(event_row(15, at(250), "settled"), {{"planet", 20}}));
+    add_news(with(event_row(16, at(240), "scanned"), {{"level", 2}, {"res", 1}, {"value", 500.0}, {"planet", -1}, {"place", json::array{7, 0}}}));
+    add_news(with(event_row(17, at(1), "scanned"), {{"planet", 5}}));
+    add_news(with(event_row(18, at(220), "scan_gone"), {{"planet", -1}, {"place", json::array{44, 5}}}));
+    add_news(with(event_row(19, at(210), "raid"),
+        {{"planet", 7}, {"won", 1}, {"loot", json::array{100.0, 0.0, 50.0}},
+         {"battle", fight(0, json::object{{"a", 3}, {"b", 2}}, json::object{{"a", 3}}, json::object{{"fighter", 2}}, "garrison")}}));
+    add_news(with(event_row(20, at(200), "raid_gone"), {{"planet", 8}}));
+    add_news(with(event_row(21, at(190), "raid"),
+        {{"planet", 9}, {"battle", fight(-1, json::object{{"fighter", 2}}, json::object{{"fighter", 2}}, json::object{{"fighter", 1}}, "garrison")}}));
+    add_news(with(event_row(22, at(5), "raided"),
+        {{"won", -1}, {"lost", 3}, {"loot", json::array{0.0, 200.0, 0.0}}, {"from", 30},
+         {"battle", fight(1, json::object{{"fighter", 3}}, json::object(), json::object{{"corvette", 2}}, "raiders")}}));
+}
+
 json::object FakeWorld::sized_view(int bases, int news, int missions, double now)
 {
     json::object view;
@@ -827,4 +888,48 @@ json::object FakeWorld::sized_view(int bases, int news, int missions, double now
     view["max_bases"] = bases + 2;
     view["offers_v"] = 0;
     return view;
+}
+
+json::object FakeWorld::_live_price_list(const json::object& state) const
+{
+    json::object list = _fixed_price_list();
+    auto level_in = [](const json::value* held, const QString& id) {
+        return held && held->is_object() ? int(number(held->get_object(), id.toStdString())) : 0;
+    };
+    auto queued = [](const json::value* queue, const QString& id) {
+        if (!queue || !queue->is_array())
+            return false;
+        return std::any_of(queue->get_array().begin(), queue->get_array().end(), [&id](const json::value& job) {
+            return job.is_object() && qtext(job.get_object(), "what") == id;
+        });
+    };
+    const json::value* research = state.if_contains("research");
+    const json::value* science = state.if_contains("research_queue");
+    const bool science_busy = science && science->is_array() && !science->get_array().empty();
+    json::array offers;
+    for (int i = 0; i < BRANCHES.size(); ++i) {
+        const int level = level_in(research, BRANCHES[i]);
+        const char* reason = level >= LIVE_MAX_LEVEL ? "max_level" : science_busy ? "queue_busy" : "";
+        json::object row = offer_row(BRANCHES[i], level, 200.0 + 100.0 * i, reason);
+        row.erase("needs");
+        static const char* const KINDS[] = {"mining", "hold", "scan", "combat"};
+        row["effects"] = json::array{json::object{{"kind", KINDS[i]}, {"now", 0.1 * level}, {"next", 0.1 * (level + 1)}}};
+        offers.emplace_back(std::move(row));
+    }
+    list["research_offers"] = std::move(offers);
+    const json::value* bases = state.if_contains("bases");
+    json::array& priced = list["bases"].as_array();
+    for (std::size_t b = 0; b < priced.size(); ++b) {
+        const json::object* base = bases && bases->is_array() && b < bases->get_array().size()
+            ? bases->get_array()[b].if_object() : nullptr;
+        json::array modules;
+        for (int i = 0; i < MODULES.size(); ++i) {
+            const int level = base ? level_in(base->if_contains("modules"), MODULES[i]) : 0;
+            const bool building = base && queued(base->if_contains("queue"), MODULES[i]);
+            const char* reason = level >= LIVE_MAX_LEVEL ? "max_level" : building ? "already_building" : "";
+            modules.emplace_back(offer_row(MODULES[i], level, 100.0 * (i + 1), reason));
+        }
+        priced[b].as_object()["module_offers"] = std::move(modules);
+    }
+    return list;
 }

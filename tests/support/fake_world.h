@@ -10,6 +10,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <deque>
+#include <functional>
 
 // A small deterministic game world behind the fake server: a main account with three bases,
 // queues, stocks and ships, missions under way, news with a battle, a threat, an alliance with
@@ -50,13 +51,31 @@ public:
     void set_standings_rows(int rows) { _standings_rows = rows; }
     // What the greeting answers as the session's locale (empty: none).
     void set_hello_locale(const QString& locale) { _hello_locale = locale; }
+    // Changes an account's state (its view without "now" and the prices) as the test needs it.
+    void edit_account(const std::function<void(boost::json::object& state)>& edit, const QString& token = MAIN_TOKEN);
+    // Offers that follow the account's state, as a real server's do: module offers give the level
+    // each base holds and are refused "already_building" while that module is in the base's
+    // queue; research offers give the empire's level with its effects, refused "queue_busy" while
+    // the science queue is not empty; a level of LIVE_MAX_LEVEL or more is refused "max_level".
+    // Every command taken moves the price version on, so the client fetches the new list.
+    void set_live_offers(bool on) { _live_offers = on; }
+    static constexpr int LIVE_MAX_LEVEL = 10;
 
     // The account a token belongs to, the main one for a client that greeted without one.
     boost::json::object view(const QString& token = MAIN_TOKEN) const;
-    boost::json::object price_list() const;
+    boost::json::object price_list(const QString& token = MAIN_TOKEN) const;
     boost::json::object alliance_answer(const QString& token = MAIN_TOKEN) const;
     void push_state(FakeServer& server, const QString& token = MAIN_TOKEN, int client = -1) const;
     void push_alliance_changed(FakeServer& server, int client = -1) const;
+
+    // Fills the main account's news with an entry of every kind beside its own three: each
+    // finished job, a fleet home and one run dry, an ambush with a battle and no winner, a
+    // settling, a mine scan and a new spy report's look on planet 5 (unseen), a scout and a raid that found
+    // nothing, raids won and drawn, and a raid on the player lost to the raiders (unseen). Ids 10 to 22;
+    // the ship batch 11 is starred.
+    void add_every_kind_of_news();
+    // Adds one entry to the main account's news; it is listed last in the view (newest).
+    void add_news(boost::json::object row);
 
     // A large view for measuring: `bases` bases with full queues, `news` news entries and
     // `missions` missions under way, in the same form as the world's own.
@@ -81,6 +100,9 @@ private:
     };
 
     bool _scripted(FakeServer& server, const FakeRequest& request);
+    // The world's own fixed price list, and the one that follows an account's state.
+    boost::json::object _fixed_price_list() const;
+    boost::json::object _live_price_list(const boost::json::object& state) const;
     Account& _account_of(int client);
     void _greet(FakeServer& server, const FakeRequest& request);
     void _state_command(FakeServer& server, const FakeRequest& request, Account& account);
@@ -103,6 +125,7 @@ private:
     QMap<QString, std::deque<Scripted>> _scripts;
     FakeHandler* _belt = nullptr;
     bool _offers_in_view = false;
+    bool _live_offers = false;
     int _price_version = 3;
     QString _hello_locale;
     int _next_mission = 100;

@@ -14,6 +14,16 @@ void PressRelay::on_press(QObject* button, std::function<void()> act)
     connect(button, SIGNAL(clicked()), relay, SLOT(_fire()));
 }
 
+void PressRelay::on_signal(QObject* control, const char* signal, std::function<void()> act)
+{
+    // SIGNAL() marks its signature with a leading code digit.
+    if (control == nullptr || signal == nullptr
+        || control->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signal + 1)) < 0)
+        return;
+    auto* relay = new PressRelay(control, std::move(act));
+    connect(control, signal, relay, SLOT(_fire()));
+}
+
 void PressRelay::_fire()
 {
     // A copy: the act may free the button, and this relay with it.

@@ -12,6 +12,9 @@ class PressRelay : public QObject {
 public:
     // Nothing is connected for a null button or one without a clicked() signal.
     static void on_press(QObject* button, std::function<void()> act);
+    // The same for another argument-less signal of a control (a text field's "accepted()"),
+    // given as SIGNAL(); nothing is connected when the control lacks it.
+    static void on_signal(QObject* control, const char* signal, std::function<void()> act);
 
 private slots:
     void _fire();

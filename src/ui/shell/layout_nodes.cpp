@@ -27,9 +27,10 @@ const QQmlContext* own_context(const QQuickItem* root)
     return first;
 }
 
-// Names count only on items of the root's own layout; the search goes on through those and
-// through frames that controls make in code (which carry no context), never into the insides
-// of a nested layout or of a control's style.
+// Names count only on items of the root's own layout, so the names inside a nested layout or a
+// control's style never shadow ours. The search still goes through the insides of those: a
+// container placed by our layout (a scrolling container) holds what our layout put into it
+// under a frame of its own file.
 QQuickItem* find_below(QQuickItem* node, const QString& name, const QQmlContext* own)
 {
     const QList<QQuickItem*> children = node->childItems();
@@ -38,9 +39,6 @@ QQuickItem* find_below(QQuickItem* node, const QString& name, const QQmlContext*
             return child;
     }
     for (QQuickItem* child : children) {
-        const QQmlContext* context = context_of(child);
-        if (own != nullptr && context != nullptr && context != own)
-            continue;
         if (QQuickItem* found = find_below(child, name, own))
             return found;
     }

@@ -7,8 +7,9 @@ class QQuickItem;
 // Finds the fixed nodes of a layout under its root class. A path is node names joined by "/";
 // each name is looked up depth first among the items below the previous node, so the frames
 // that controls put around their content (a pane's content item) need no name. The search
-// stays inside the root's own layout file: the insides of nested layouts and of the controls'
-// own style files are not entered, so their names never shadow ours.
+// matches only items of the root's own layout file: names inside nested layouts and inside the
+// controls' own style files never shadow ours, while what our layout placed into a nested
+// container (the content of a scrolling container) is still found.
 class LayoutNodes {
 public:
     LayoutNodes() = delete;

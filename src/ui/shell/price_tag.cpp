@@ -37,12 +37,16 @@ void PriceTag::show_amount(int res, double amount, bool is_short)
         return;
     }
     setVisible(true);
+    if (_value)
+        _value->setProperty("text", UiKit::amount(amount));
+    // Rows show their prices four times a second; the look changes only with the resource or
+    // the shortfall.
+    if (res == _res && is_short == _short)
+        return;
     _res = res;
     _short = is_short;
     if (_icon)
         _icon->setProperty("source", UiKit::res_icon(res));
-    if (_value)
-        _value->setProperty("text", UiKit::amount(amount));
     _redress();
 }
 

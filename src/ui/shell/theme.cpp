@@ -124,6 +124,12 @@ void Theme::dress(QObject* target, const QString& variation) const
 {
     if (target == nullptr)
         return;
+    // Rows dress their labels at every refresh: a target already in this variation at these
+    // sizes is left as it is (what a caller sets on top of a dressing it sets again each time).
+    const QString dressed = variation + QLatin1Char('@') + QString::number(_revision);
+    if (target->property(DRESSED).toString() == dressed)
+        return;
+    target->setProperty(DRESSED, dressed);
     auto write = [target](const char* path, const QVariant& value) {
         QQmlProperty property(target, QString::fromLatin1(path));
         if (property.isValid())
@@ -139,6 +145,16 @@ void Theme::dress(QObject* target, const QString& variation) const
     // The Basic style fills bars and grooves in palette.dark over palette.midlight.
     paint("fill", "palette.dark");
     paint("track", "palette.midlight");
+    // Buttons: the Basic style paints their face in palette.button (blended toward palette.mid
+    // while down) and their text and icon in palette.buttonText; button faces drawn by our
+    // layouts outline themselves in palette.light. Palette writes are dear (each re-resolves
+    // the palettes below), so only buttons get them.
+    if (!target->inherits("QQuickAbstractButton"))
+        return;
+    paint("font_color", "palette.buttonText");
+    paint("fill", "palette.button");
+    paint("fill_pressed", "palette.mid");
+    paint("border", "palette.light");
 }
 
 bool Theme::load_fonts()

@@ -38,7 +38,9 @@ public:
     Q_INVOKABLE bool has_variation(const QString& variation) const { return _types.contains(variation); }
     // Gives a label, or a control, the look of a variation: its font where the target has one,
     // its "font_color" as the text colour, and its "fill" and "track" as the colours that the
-    // controls' style paints bars and grooves with. Slots the variation lacks are left alone.
+    // controls' style paints bars and grooves with; on a button also its face ("fill", and
+    // "fill_pressed" while down), its text and icon ("font_color") and its outline ("border",
+    // as palette.light). Slots the variation lacks are left alone.
     Q_INVOKABLE void dress(QObject* target, const QString& variation) const;
 
     // Loads the font files the theme names (beside the data folder), so no system font is
@@ -52,6 +54,8 @@ signals:
     void changed();
 
 private:
+    // The dynamic property that keeps a target's last dressing.
+    static constexpr const char* DRESSED = "_theme_dressed";
     Theme();
     struct Variation {
         QString base;

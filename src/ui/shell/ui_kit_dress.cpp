@@ -128,6 +128,9 @@ void UiKit::show_plain(QObject* label, const QString& text)
     if (label == nullptr)
         return;
     // The format goes first, so that the text is never laid out as markup even for a moment.
-    write(label, "textFormat", int(Qt::PlainText));
+    // Labels are refreshed often; a label already plain is only given its text.
+    const QVariant format = label->property("textFormat");
+    if (!format.isValid() || format.toInt() != int(Qt::PlainText))
+        write(label, "textFormat", int(Qt::PlainText));
     label->setProperty("text", text);
 }

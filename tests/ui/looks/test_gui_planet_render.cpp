@@ -75,6 +75,42 @@ int holes(const QImage& shot)
     return n;
 }
 
+// The brightest patch of a planet's night side and the mean of its sunlit side. The disc (radius
+// in pixels around the view's middle) is read as a sphere facing the camera, whose view axes are
+// the world's, so each pixel's normal tells on which side of the terminator it lies. The
+// brightest patch, not the mean: a cloud deck or a halo showing pale at night is the fault.
+struct Sides {
+    float night = 0.0f;
+    float day = 0.0f;
+};
+
+Sides sides_of(const QImage& shot, int radius, const QVector3D& sun_direction)
+{
+    const QVector3D to_sun = -sun_direction.normalized();
+    Sides out;
+    float day_sum = 0.0f;
+    int day_n = 0;
+    for (int dy = -radius; dy <= radius; dy += 8) {
+        for (int dx = -radius; dx <= radius; dx += 8) {
+            const float x = float(dx) / float(radius);
+            const float y = -float(dy) / float(radius);
+            if (x * x + y * y > 0.8f)
+                continue;
+            const QVector3D normal(x, y, std::sqrt(1.0f - x * x - y * y));
+            const float lit = QVector3D::dotProduct(normal, to_sun);
+            const float seen = patch(shot, shot.width() / 2 + dx, shot.height() / 2 + dy);
+            if (lit < -0.3f)
+                out.night = std::max(out.night, seen);
+            if (lit > 0.6f) {
+                day_sum += seen;
+                ++day_n;
+            }
+        }
+    }
+    out.day = day_n > 0 ? day_sum / float(day_n) : 0.0f;
+    return out;
+}
+
 QString shot_path(const QString& name)
 {
     const QString dir = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
@@ -177,9 +213,10 @@ private slots:
         PlanetLook::set_engine(_view.engine());
         _stage = _find("stage");
         QVERIFY(_stage);
-        // The sun from the right and a little above, so the night side faces the camera's left.
+        // The sun from the right, a little above and in front, so the middle of the disc is lit
+        // and the night side faces the camera's left.
         _sun_look.set_sun_pitch(-15.0f);
-        _sun_look.set_sun_yaw(105.0f);
+        _sun_look.set_sun_yaw(80.0f);
         _sun_look.apply(_find("sun"), _find("environment"));
         _sun = _sun_look.direction();
         BeltBody::shared()->set_sun_direction(_sun);
@@ -239,12 +276,12 @@ private slots:
         // The planet's disc spans about a third of the view's height.
         const int r = int(shot.height() * 0.30f);
         const float centre = patch(shot, cx, cy);
-        const float day = patch(shot, cx + int(r * 0.6f), cy);
-        const float night = patch(shot, cx - int(r * 0.6f), cy);
         QVERIFY2(centre > patch(_empty, cx, cy) + 20.0f, qPrintable(QStringLiteral("centre %1").arg(centre)));
-        QVERIFY2(night < day * 0.35f, qPrintable(QStringLiteral("day %1 night %2").arg(day).arg(night)));
-        // The night side is kept, not black.
-        QVERIFY2(night > 3.0f, qPrintable(QStringLiteral("night %1").arg(night)));
+        // Nothing on the night side, the clouds over it included, comes near the day side; yet
+        // the night is kept, not black.
+        const Sides seen = sides_of(shot, r, _sun);
+        QVERIFY2(seen.night < seen.day * 0.2f, qPrintable(QStringLiteral("day %1 night %2").arg(seen.day).arg(seen.night)));
+        QVERIFY2(seen.night > 3.0f, qPrintable(QStringLiteral("night %1").arg(seen.night)));
         // The halo glows just beyond the day-side edge, over the sky behind it.
         const int rim = cx + int(r * 1.08f);
         const float halo = patch(shot, rim, cy);
@@ -275,6 +312,8 @@ private slots:
         QCOMPARE(holes(shot), 0);
         const QPoint mid(shot.width() / 2, shot.height() / 2);
         QVERIFY(patch(shot, mid.x(), mid.y()) > patch(_empty, mid.x(), mid.y()) + 20.0f);
+        const Sides seen = sides_of(shot, int(shot.height() * 0.30f), _sun);
+        QVERIFY2(seen.night < seen.day * 0.2f, qPrintable(QStringLiteral("day %1 night %2").arg(seen.day).arg(seen.night)));
     }
 
     void three_asteroid_looks()

@@ -122,16 +122,20 @@ private slots:
     void the_main_scene_starts_on_the_base_screen()
     {
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^settings: no .* yet, using the defaults$"));
+#ifdef QUIVERN_HAS_SCREENS
+        QTest::ignoreMessage(QtWarningMsg, "screens: the base screen has no game to show");
+#endif
         QVERIFY(_load(QUrl(QStringLiteral("qrc:/Quivern/main.qml"))));
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
         QVERIFY(_screen(AppRoot::BASE)->isVisible());
         QCOMPARE(_root->trail_depth(), 0);
-        for (int s : {AppRoot::MAP, AppRoot::REPORT, AppRoot::BATTLE})
+        for (int s : {AppRoot::MAP, AppRoot::BATTLE})
             QVERIFY(!_screen(s)); // later screens are absent; the root runs without them
 #ifdef QUIVERN_HAS_SCREENS
         QVERIFY(_screen(AppRoot::STANDINGS) && !_screen(AppRoot::STANDINGS)->isVisible());
         QVERIFY(_screen(AppRoot::ALLIANCE) && !_screen(AppRoot::ALLIANCE)->isVisible());
         QVERIFY(_screen(AppRoot::OPTIONS) && !_screen(AppRoot::OPTIONS)->isVisible());
+        QVERIFY(_screen(AppRoot::REPORT) && !_screen(AppRoot::REPORT)->isVisible());
 #else
         QVERIFY(!_screen(AppRoot::OPTIONS));
 #endif
@@ -157,10 +161,12 @@ private slots:
         }
         QVERIFY2(colours.size() > 8, qPrintable(QString::number(colours.size()))); // more than a flat fill
         QCOMPARE(shot.pixelColor(2, 2), Theme::instance()->color("background"));
-        auto* rule = _window->findChild<QQuickItem*>("Rule");
-        QVERIFY(rule);
-        const QPoint on_rule = rule->mapToScene(QPointF(rule->width() / 2, 1)).toPoint();
-        QCOMPARE(shot.pixelColor(on_rule), Theme::instance()->color("accent"));
+#ifdef QUIVERN_HAS_SCREENS
+        // The base screen itself holds the place, with its tabs drawn.
+        QVERIFY(_screen(AppRoot::BASE)->inherits("BaseScreen"));
+        auto* tab = _window->findChild<QQuickItem*>("TabOverview");
+        QVERIFY(tab && tab->isVisible() && tab->width() > 0);
+#endif
 
         _window->close();
         QCOMPARE(_closings, 1);

@@ -1,0 +1,163 @@
+// What the base screen's refresh costs after a state push that changes only numbers (stocks,
+// times, bars), against what the game object spends applying that same view.
+//
+// BM_game_apply takes the pushes with no screen; BM_apply_and_refresh takes them with the base
+// screen shown, which redraws on the game's signals. The screen's share is the difference, and
+// must stay at most twice the game's own apply; "objects_made" counts the objects the screen
+// made over the run, which must be 0 (rows are reused while the set of rows holds).
+
+#include "core/data_paths.h"
+#include "net/net_client.h"
+#include "net/program_arguments.h"
+#include "singletons/game.h"
+#include "support/fake_world.h"
+#include "support/scripted_dialer.h"
+#include "ui/screens/base_screen.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <benchmark/benchmark.h>
+#include <boost/json.hpp>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(QuivernPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_ScreensPlugin)
+
+namespace json = boost::json;
+
+namespace {
+const char* const FIXTURE = QUIVERN_TEST_DATA_DIR "/../tests/ui/screens/fixtures/base.qml";
+
+struct Bench {
+    ScriptedDialer dialer;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    // Two views of the main account that differ only in numbers.
+    std::shared_ptr<const json::object> views[2];
+    std::map<std::string, double> medians;
+
+    Bench()
+    {
+        ProgramArguments::set_override(QStringList{QStringLiteral("--offline")});
+        dialer.next.state = LinkTransport::State::OPEN;
+        game = std::make_unique<Game>(new NetClient(QStringLiteral("wss://127.0.0.1:8443/ws"), dialer.factory()));
+        game->clock().set_unix_seconds([] { return FakeWorld::START + 30.0; });
+        game->start(DataPaths::data_file(QStringLiteral("game_data.json")), DataPaths::data_file(QStringLiteral("ships")));
+        FakeWorld world;
+        world.set_offers_in_view(true);
+        for (int v = 0; v < 2; ++v) {
+            json::object view = world.view();
+            json::array& bases = view["bases"].as_array();
+            for (json::value& base : bases) {
+                json::array& stocks = base.as_object()["stocks"].as_array();
+                for (json::value& stock : stocks)
+                    stock = stock.to_number<double>() + 17.0 * (v + 1);
+                base.as_object()["energy_gen"] = 120.0 + v;
+            }
+            view["now"] = FakeWorld::START + 5.0 * v;
+            views[v] = std::make_shared<const json::object>(std::move(view));
+        }
+        game->take_push(views[0]);
+    }
+    void show_screen()
+    {
+        if (engine)
+            return;
+        engine = std::make_unique<QQmlApplicationEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        engine->load(QUrl::fromLocalFile(QString::fromUtf8(FIXTURE)));
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+    }
+    int objects() const
+    {
+        if (!engine || engine->rootObjects().isEmpty())
+            return 0;
+        return int(engine->rootObjects().first()->findChildren<QObject*>().size());
+    }
+};
+
+Bench* bench = nullptr;
+
+void BM_game_apply(benchmark::State& state)
+{
+    int v = 0;
+    for (auto _ : state) {
+        bench->game->take_push(bench->views[v]);
+        v = 1 - v;
+        benchmark::DoNotOptimize(bench->game->empire().bases.size());
+    }
+}
+BENCHMARK(BM_game_apply)->Unit(benchmark::kMicrosecond);
+
+void BM_apply_and_refresh(benchmark::State& state)
+{
+    bench->show_screen();
+    auto* window = qobject_cast<QQuickWindow*>(bench->engine->rootObjects().value(0));
+    auto* screen = window ? qobject_cast<BaseScreen*>(window->contentItem()->childItems().value(0)) : nullptr;
+    if (!screen || !screen->isVisible()) {
+        state.SkipWithError("the base screen is not shown");
+        return;
+    }
+    // A first round makes whatever rows the views need; after it the set of rows holds.
+    bench->game->take_push(bench->views[1]);
+    bench->game->take_push(bench->views[0]);
+    QCoreApplication::processEvents();
+    const int before = bench->objects();
+    int v = 1;
+    for (auto _ : state) {
+        bench->game->take_push(bench->views[v]);
+        v = 1 - v;
+    }
+    QCoreApplication::processEvents();
+    state.counters["objects_made"] = double(bench->objects() - before);
+}
+BENCHMARK(BM_apply_and_refresh)->Unit(benchmark::kMicrosecond);
+
+class ShareReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        // With repetitions the medians speak for their runs; without, the one run does.
+        for (const Run& run : reports) {
+            if (run.error_occurred)
+                continue;
+            std::string name = run.benchmark_name();
+            const std::string median = "_median";
+            const bool is_median = name.size() > median.size() && name.compare(name.size() - median.size(), median.size(), median) == 0;
+            if (is_median)
+                name.resize(name.size() - median.size());
+            if (is_median || run.run_type == Run::RT_Iteration)
+                bench->medians[name] = run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(reports);
+    }
+};
+}
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    QTemporaryDir home;
+    DataPaths::set_user_dir(home.path());
+    Bench state;
+    bench = &state;
+    benchmark::Initialize(&argc, argv);
+    ShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double apply = state.medians["BM_game_apply"];
+    const double both = state.medians["BM_apply_and_refresh"];
+    if (apply > 0.0 && both > 0.0)
+        std::printf("screen refresh %.1f us against the game's apply %.1f us (CPU time): %.2f times (at most 2)\n", both - apply,
+                    apply, (both - apply) / apply);
+    bench = nullptr;
+    state.engine.reset();
+    benchmark::Shutdown();
+    return 0;
+}

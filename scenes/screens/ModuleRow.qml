@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quivern
+import Quivern.Screens
+
+// One module kind on the buildings list.
+ModuleRowItem {
+    id: row
+    Layout.fillWidth: true
+    implicitWidth: 640
+    implicitHeight: Math.max(104, box.implicitHeight + 24)
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: Theme.color("panel")
+        border.color: Theme.color("line")
+        border.width: 2
+    }
+
+    RowLayout {
+        id: box
+        objectName: "Row"
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.topMargin: 12
+        anchors.bottomMargin: 12
+        spacing: 16
+
+        Image {
+            objectName: "Icon"
+            Layout.preferredWidth: 44
+            Layout.preferredHeight: 44
+            Layout.alignment: Qt.AlignTop
+            sourceSize: Qt.size(88, 88)
+            fillMode: Image.PreserveAspectFit
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 4
+            Label {
+                objectName: "Title"
+                text: "Модуль"
+                textFormat: Text.PlainText
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                color: Theme.color("text")
+                font: { Theme.revision; var f = Theme.font("Label"); f.bold = true; return f }
+            }
+            Label {
+                objectName: "Desc"
+                text: ""
+                textFormat: Text.PlainText
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                color: Theme.color_of("Secondary", "font_color")
+                font: { Theme.revision; return Theme.font("Secondary") }
+            }
+            Label {
+                objectName: "Effect"
+                text: ""
+                textFormat: Text.PlainText
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                color: Theme.color_of("Number", "font_color")
+                font: { Theme.revision; return Theme.font("Secondary") }
+            }
+            Label {
+                objectName: "Needs"
+                text: ""
+                visible: false
+                textFormat: Text.PlainText
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                color: Theme.color("text_muted")
+                font: { Theme.revision; return Theme.font("Secondary") }
+            }
+        }
+        ColumnLayout {
+            objectName: "Numbers"
+            Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
+            Layout.minimumWidth: implicitWidth
+            spacing: 4
+            Label {
+                objectName: "Level"
+                text: ""
+                textFormat: Text.PlainText
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignRight
+                color: Theme.color_of("Number", "font_color")
+                font: { Theme.revision; return Theme.font("Secondary") }
+            }
+            RowLayout {
+                objectName: "Cost"
+                Layout.alignment: Qt.AlignRight
+                spacing: 12
+                PriceTag { objectName: "Price0" }
+                PriceTag { objectName: "Price1" }
+                PriceTag { objectName: "Price2" }
+            }
+            Label {
+                objectName: "Time"
+                text: ""
+                textFormat: Text.PlainText
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignRight
+                color: Theme.color_of("NumberMuted", "font_color")
+                font: { Theme.revision; return Theme.font("Secondary") }
+            }
+        }
+        ScreenButton {
+            objectName: "Build"
+            text: "Строить"
+            Layout.alignment: Qt.AlignVCenter
+            Layout.minimumWidth: implicitWidth
+            // Wide enough for the usual refusals, so that the rows' buttons line up.
+            Layout.preferredWidth: Math.max(implicitWidth, 270)
+        }
+    }
+}

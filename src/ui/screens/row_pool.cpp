@@ -1,0 +1,90 @@
+#include "ui/screens/row_pool.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+RowPool::RowPool(QString layout)
+    : _layout(std::move(layout))
+{
+}
+
+RowPool::~RowPool()
+{
+    for (const QPointer<QQuickItem>& spare : _spares)
+        delete spare.data();
+}
+
+void RowPool::drop_samples(QQuickItem* list)
+{
+    if (!list)
+        return;
+    for (QQuickItem* child : list->childItems()) {
+        child->setParentItem(nullptr);
+        child->deleteLater();
+    }
+}
+
+QList<QQuickItem*> RowPool::rows(const QQuickItem* list)
+{
+    return list ? list->childItems() : QList<QQuickItem*>{};
+}
+
+QQuickItem* RowPool::take(QQuickItem* list)
+{
+    if (!list)
+        return nullptr;
+    while (!_spares.isEmpty()) {
+        QQuickItem* spare = _spares.takeLast();
+        if (!spare)
+            continue;
+        spare->setParentItem(list);
+        spare->setVisible(true);
+        return spare;
+    }
+    QQmlEngine* engine = qmlEngine(list);
+    if (!engine) {
+        qWarning("screens: the list %s has no engine to make %s", qUtf8Printable(list->objectName()), qUtf8Printable(_layout));
+        return nullptr;
+    }
+    if (!_component || _component->engine() != engine)
+        _component = new QQmlComponent(engine, QUrl(_layout), QQmlComponent::PreferSynchronous, engine);
+    QObject* made = _component->beginCreate(qmlContext(list) ? qmlContext(list) : engine->rootContext());
+    auto* row = qobject_cast<QQuickItem*>(made);
+    if (!row) {
+        qWarning("screens: the row %s could not be made: %s", qUtf8Printable(_layout), qUtf8Printable(_component->errorString()));
+        delete made;
+        return nullptr;
+    }
+    // The list owns its rows: they die with the screen, never with the engine's collector.
+    QQmlEngine::setObjectOwnership(row, QQmlEngine::CppOwnership);
+    row->setParent(list);
+    row->setParentItem(list);
+    _component->completeCreate();
+    ++_made;
+    return row;
+}
+
+void RowPool::give_back(QQuickItem* list)
+{
+    for (QQuickItem* row : rows(list)) {
+        row->setVisible(false);
+        row->setParentItem(nullptr);
+        _spares.append(row);
+    }
+}
+
+void RowPool::fit(QQuickItem* list, int count)
+{
+    if (!list)
+        return;
+    QList<QQuickItem*> present = rows(list);
+    for (qsizetype i = present.size() - 1; i >= qMax(0, count); --i) {
+        present[i]->setParentItem(nullptr);
+        present[i]->deleteLater();
+    }
+    for (qsizetype i = present.size(); i < count; ++i) {
+        if (!take(list))
+            return;
+    }
+}
