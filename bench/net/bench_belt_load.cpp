@@ -1,7 +1,8 @@
 // What a belt load costs the main thread: the longest single step the main thread takes while a
 // 200,000-row belt is walked from the fake server's belt, and while its "belt.dat" is read on a
-// reconnect. The copy is built, and the file read and written, on workers; the main thread only
-// takes pages and adopts the result. The pages come through the link itself on a scripted
+// reconnect, and while a later walk brings every row again over a held copy whose every mine has
+// a live amount. The copy is built, and the file read and written, on workers; the main thread
+// only takes pages, carries the live amounts a slice per turn and adopts the result. The pages come through the link itself on a scripted
 // socket, packed as the server packs them, with the link polled once per turn of the event loop
 // as the frame driver polls it, so the link's own reading of a page counts in the steps; the
 // link's parse of a page alone is timed apart. A quarter of a 60 Hz frame is 4.17 ms.

@@ -88,6 +88,12 @@ void BeltCache::_build(bool carry)
 
 void BeltCache::adopt(std::shared_ptr<BeltRecords> built, bool carry)
 {
+    // A carry done in slices counts only when it was into this build, from the held one, to
+    // its end.
+    const bool sliced = _pending && _pending->into == built && _pending->from == _records->mines
+        && _pending->next >= _records->mines->size();
+    const std::vector<int> noted = sliced ? std::move(_pending->noted) : std::vector<int>();
+    _pending.reset();
     std::shared_ptr<BeltRecords> held = std::exchange(_records, std::move(built));
     if (_records->planets != held->planets)
         _renamed.clear();
@@ -95,15 +101,32 @@ void BeltCache::adopt(std::shared_ptr<BeltRecords> built, bool carry)
         if (carry) {
             // Only mines with a reading have anything to carry; a fresh mine holds none. The
             // worker matched the two builds by id when it made this one from the held one.
+            const RecordTable<Mine>& old = *held->mines;
             const RecordTable<Mine>& fresh = *_records->mines;
-            const std::vector<int>* matched = _records->carried_from == held->mines ? &_records->carry_to : nullptr;
-            held->mines->each([&](int position, const Mine& was) {
-                if ((was.left == 0.0 && was.left_at == 0.0 && was.drain == 0.0) || _gone_at(position))
-                    return;
-                const int now_at = matched ? (*matched)[std::size_t(position)] : fresh.position_of(was.id);
-                if (now_at >= 0)
-                    fresh.at(now_at).take_stock(was.left, was.left_at, was.drain);
-            });
+            const bool matched = _records->carried_from == held->mines;
+            if (sliced) {
+                // The rest was carried before; what changed since is carried again from scratch.
+                for (int id : noted) {
+                    const int position = old.position_of(id);
+                    const int now_at = position >= 0 ? _records->carry_to[std::size_t(position)] : -1;
+                    if (now_at < 0)
+                        continue;
+                    Mine& into = fresh.at(now_at);
+                    into.left = into.left_at = into.drain = 0.0;
+                    _carry_one(position, _records->carry_to, fresh, held);
+                }
+            } else if (matched) {
+                for (int position = 0; position < old.size(); ++position)
+                    _carry_one(position, _records->carry_to, fresh, held);
+            } else {
+                old.each([&](int position, const Mine& was) {
+                    if ((was.left == 0.0 && was.left_at == 0.0 && was.drain == 0.0) || _gone_at(position))
+                        return;
+                    const int now_at = fresh.position_of(was.id);
+                    if (now_at >= 0)
+                        fresh.at(now_at).take_stock(was.left, was.left_at, was.drain);
+                });
+            }
         }
         _gone.clear();
         _gone_count = 0;
@@ -122,6 +145,49 @@ void BeltCache::adopt(std::shared_ptr<BeltRecords> built, bool carry)
     _records->carried_from.reset();
     _records->carry_to = std::vector<int>();
     _retire(std::move(held));
+}
+
+void BeltCache::_carry_one(int position, const std::vector<int>& matched, const RecordTable<Mine>& fresh,
+    const std::shared_ptr<BeltRecords>& held) const
+{
+    const Mine& was = held->mines->at(position);
+    if ((was.left == 0.0 && was.left_at == 0.0 && was.drain == 0.0) || _gone_at(position))
+        return;
+    const int now_at = matched[std::size_t(position)];
+    if (now_at >= 0)
+        fresh.at(now_at).take_stock(was.left, was.left_at, was.drain);
+}
+
+bool BeltCache::begin_carry(const std::shared_ptr<BeltRecords>& built)
+{
+    _pending.reset();
+    if (!built || built->carried_from != _records->mines || _records->mines->size() <= CARRY_SLICE_ROWS)
+        return false;
+    _pending = PendingCarry { built, _records->mines, 0, {} };
+    return true;
+}
+
+bool BeltCache::carry_some(int rows)
+{
+    if (!_pending)
+        return true;
+    if (_pending->from != _records->mines) {
+        // The held build changed under the carry: adoption carries the whole of it.
+        _pending.reset();
+        return true;
+    }
+    const RecordTable<Mine>& fresh = *_pending->into->mines;
+    const int end = std::min(_records->mines->size(), _pending->next + std::max(rows, 1));
+    for (int position = _pending->next; position < end; ++position)
+        _carry_one(position, _pending->into->carry_to, fresh, _records);
+    _pending->next = end;
+    return end >= _records->mines->size();
+}
+
+void BeltCache::note_reading(int mine_id)
+{
+    if (_pending && _pending->next > 0)
+        _pending->noted.push_back(mine_id);
 }
 
 void BeltCache::_retire(std::shared_ptr<BeltRecords> build)
@@ -326,6 +392,7 @@ void BeltCache::take_stock(const json::object& row, double fallback)
         return;
     held->take_stock(WireRead::real_at(row, "remaining"), WireRead::real_at(row, "at", fallback),
         WireRead::real_at(row, "drain"));
+    note_reading(held->id);
 }
 
 bool BeltCache::rename(int planet_id, const QString& name)
@@ -347,5 +414,6 @@ bool BeltCache::forget_mine(int id)
         _gone.resize(std::size_t(_records->mines->size()), false);
     _gone[std::size_t(position)] = true;
     ++_gone_count;
+    note_reading(id);
     return true;
 }
