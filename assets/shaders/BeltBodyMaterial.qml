@@ -30,6 +30,14 @@ CustomMaterial {
     property real environment_on: environment_map_url.toString() !== "" ? 1.0 : 0.0
     property TextureInput environment_map: TextureInput {
         enabled: environment_on > 0.5
-        texture: Texture { source: environment_map_url }
+        // An equirectangular panorama: it wraps round the columns and stops at the poles; the
+        // mipmaps let a far body mirror it soft instead of sparkling.
+        texture: Texture {
+            source: environment_map_url
+            generateMipmaps: true
+            mipFilter: Texture.Linear
+            tilingModeHorizontal: Texture.Repeat
+            tilingModeVertical: Texture.ClampToEdge
+        }
     }
 }

@@ -18,12 +18,50 @@ vec3 wave_slope(vec3 p, float t)
     return slope;
 }
 
+// The panorama was drawn with its sun's glow where the sun look puts the sun by default. It is
+// turned so that side faces this scene's sun: the mirrored glow then stands on the lit side.
+const vec3 PANORAMA_SUN = vec3(0.470, 0.574, 0.671);
+
+vec3 sun_turned(vec3 r)
+{
+    vec3 to_sun = -normalize(sun_direction);
+    vec3 from = normalize(PANORAMA_SUN);
+    vec3 axis = cross(to_sun, from);
+    float s = length(axis);
+    float c = dot(to_sun, from);
+    if (s < 1e-4) {
+        // Facing it already, or straight opposite: half a turn about an axis across it.
+        if (c > 0.0)
+            return r;
+        vec3 across = normalize(cross(from, vec3(0.0, 1.0, 0.0)));
+        return 2.0 * across * dot(across, r) - r;
+    }
+    axis /= s;
+    return r * c + cross(axis, r) * s + axis * dot(axis, r) * (1.0 - c);
+}
+
+// The panorama along r in linear light (the image is sRGB). Its column jumps from 1 back to 0
+// behind the body; the gradient is taken from whichever of the two wrapped columns runs smoothly
+// there, so the seam draws no line of the smallest mip. blur widens the footprint: a rougher
+// surface mirrors a softer sky.
+vec3 panorama(vec3 r, float blur)
+{
+    r = sun_turned(r);
+    // The image's first row is straight up; the renderer's v runs from its last row.
+    float u = atan(r.z, r.x) / (2.0 * PI) + 0.5;
+    vec2 uv = vec2(u, 1.0 - acos(clamp(r.y, -1.0, 1.0)) / PI);
+    float wrapped = fract(u + 0.5);
+    float ux = abs(dFdx(u)) < abs(dFdx(wrapped)) ? dFdx(u) : dFdx(wrapped);
+    float uy = abs(dFdy(u)) < abs(dFdy(wrapped)) ? dFdy(u) : dFdy(wrapped);
+    vec3 c = textureGrad(environment_map, uv, vec2(ux, dFdx(uv.y)) * blur, vec2(uy, dFdy(uv.y)) * blur).rgb;
+    return pow(c, vec3(2.2));
+}
+
 vec3 sky_of(vec3 r)
 {
-    if (environment_on > 0.5) {
-        vec2 uv = vec2(atan(r.z, r.x) / (2.0 * PI) + 0.5, acos(clamp(r.y, -1.0, 1.0)) / PI);
-        return texture(environment_map, uv).rgb;
-    }
+    // Swells scatter the mirror image: a rough sea reflects a blurred sky.
+    if (environment_on > 0.5)
+        return panorama(r, 1.0 + 6.0 * clamp(water_roughness, 0.0, 1.0));
     // A soft stand-in sky: brighter towards the zenith, tinted by the rim colour.
     return mix(rim_color * 0.15, rim_color * 0.6 + vec3(0.1), clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
 }

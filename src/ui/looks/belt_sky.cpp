@@ -114,16 +114,6 @@ bool BeltSky::read(const QString& path)
     boost::json::object fields;
     if (PresetFile::read_object(path, fields) != PresetFile::READ)
         return false;
-    // A colour's alpha means nothing to the sky: four numbers are read as their first three.
-    const QMetaObject* meta = metaObject();
-    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (property.typeId() != QMetaType::QVector3D)
-            continue;
-        auto* value = fields.if_contains(property.name());
-        if (value && value->is_array() && value->get_array().size() == 4)
-            value->get_array().pop_back();
-    }
     // The fields arrive one by one; the material takes them, and the cloud map is baked, once.
     ++_batch;
     LookFile::take(this, fields, path, TAG);

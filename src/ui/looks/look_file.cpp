@@ -92,7 +92,9 @@ std::optional<QVariant> variant_of(const boost::json::value& v, int type)
         return p ? std::optional<QVariant>(QVariant(QVector2D(float((*p)[0]), float((*p)[1])))) : std::nullopt;
     }
     case QMetaType::QVector3D: {
-        const auto p = reals_of(v, 3, 3);
+        // Every 3D field of a look is a colour's red, green and blue; a colour written with its
+        // alpha (four numbers) is as good, and the alpha means nothing to the shaders.
+        const auto p = reals_of(v, 3, 4);
         return p ? std::optional<QVariant>(QVariant(QVector3D(float((*p)[0]), float((*p)[1]), float((*p)[2])))) : std::nullopt;
     }
     case QMetaType::QVector4D: {

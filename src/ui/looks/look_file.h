@@ -11,7 +11,8 @@ class QObject;
 // lacks keeps its default; a field of the wrong type, a colour that is not three or four numbers
 // or a value that cannot be taken keeps its default and costs one warning line naming the file
 // and the field. Property types taken: bool, int, float, double, QString, QUrl (a path text),
-// QColor (three or four reals from 0 to 1), QVector2D, QVector3D and QVector4D (that many reals).
+// QColor (three or four reals from 0 to 1), QVector3D (a colour's red, green and blue: three
+// reals, or four whose last, the alpha, it drops), QVector2D and QVector4D (that many reals).
 // QColor keeps 16 bits a channel, so a colour that must print back to its last digit (files the
 // labs rewrite) is better held as a QVector3D of red, green and blue, which is also what shaders take.
 class LookFile {

@@ -4,9 +4,11 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuick3DObject>
+#include <QSet>
 
 #include <memory>
 
@@ -103,8 +105,19 @@ QUrl ShaderMaterials::image_url(const QString& project_path)
     const QString base = QFileInfo(project_path).isAbsolute() ? project_path : DataPaths::project_file(project_path);
     for (const QString& ending : {QString(), QStringLiteral(".png"), QStringLiteral(".webp"), QStringLiteral(".jpg")}) {
         const QFileInfo file(base + ending);
-        if (file.isFile())
+        if (!file.isFile())
+            continue;
+        // Only the header is read: enough to know that the renderer will decode it.
+        QImageReader reader(file.filePath());
+        if (reader.canRead() && reader.size().isValid() && !reader.size().isEmpty())
             return QUrl::fromLocalFile(file.canonicalFilePath());
+        break;
+    }
+    // Said once per path: the materials are dressed again on every edit of their look.
+    static QSet<QString> reported;
+    if (!reported.contains(project_path)) {
+        reported.insert(project_path);
+        qWarning("looks: the image %s cannot be loaded, its map stays empty", qPrintable(project_path));
     }
     return {};
 }

@@ -28,8 +28,10 @@ public:
     static bool prepare(const char* name);
     // A new Qt Quick 3D object of a plain type ("Node", "Model").
     static QQuick3DObject* node(const char* type);
-    // A project-relative image path (with or without its ending) as a loadable URL, or an empty
-    // URL when no such image exists: a panorama that is missing leaves the map empty.
+    // A project-relative image path, with or without its ending (".png", ".webp", ".jpg"), as a
+    // loadable URL. An empty path is none; a path with no image there that can be decoded gives an
+    // empty URL too, and one warning line the first time that path is asked for: a panorama that
+    // cannot be loaded leaves the map empty.
     static QUrl image_url(const QString& project_path);
 
 private:

@@ -262,6 +262,12 @@ private slots:
         logged().clear();
         _planet(6, 1, 11, {}, 1.0f);
         _rock(2, QVector3D(1.75f, -0.9f, 0.6f), 0.28f, 40.0, 25.0, 30.0, 77);
+        // The sea and the rock mirror the shipped panorama, not the stand-in sky.
+        auto* ocean = _stage->findChild<QQuick3DObject*>(QStringLiteral("Ocean"));
+        QVERIFY(ocean);
+        QQmlListReference sea(ocean, "materials");
+        QVERIFY(sea.count() == 1 && sea.at(0)->property("environment_on").toFloat() == 1.0f);
+        QCOMPARE(BeltBody::shared()->rock_material()->property("environment_on").toFloat(), 1.0f);
         const QImage shot = _render();
         QVERIFY(shot.save(shot_path(QStringLiteral("water_world.png"))));
         QVERIFY2(logged().isEmpty(), qPrintable(logged().join(QLatin1Char('\n'))));
@@ -286,6 +292,25 @@ private slots:
         const int rim = cx + int(r * 1.08f);
         const float halo = patch(shot, rim, cy);
         QVERIFY2(halo > patch(_empty, rim, cy) + 6.0f, qPrintable(QStringLiteral("halo %1").arg(halo)));
+
+        // The panorama reaches the screen: without it the sea and the rock mirror the plain
+        // stand-in sky, and the picture changes where they are.
+        QObject* rock = BeltBody::shared()->rock_material();
+        const QUrl panorama = rock->property("environment_map_url").toUrl();
+        sea.at(0)->setProperty("environment_map_url", QUrl());
+        rock->setProperty("environment_map_url", QUrl());
+        const QImage plain = _render();
+        sea.at(0)->setProperty("environment_map_url", panorama);
+        rock->setProperty("environment_map_url", panorama);
+        int mirrored = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb a = shot.pixel(x, y);
+                const QRgb b = plain.pixel(x, y);
+                mirrored += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) >= 6;
+            }
+        }
+        QVERIFY2(mirrored > 2000, qPrintable(QStringLiteral("%1 pixels").arg(mirrored)));
     }
 
     void a_desert_world_beside_a_far_sphere()

@@ -20,6 +20,7 @@ class SampleLook : public QObject {
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(QColor tint MEMBER tint)
     Q_PROPERTY(QVector3D axis MEMBER axis)
+    Q_PROPERTY(QVector3D shade MEMBER shade)
 public:
     float energy = 2.4f;
     double span = 10.0;
@@ -28,6 +29,7 @@ public:
     QString name = QStringLiteral("plain");
     QColor tint = QColor::fromRgbF(1.0f, 0.5f, 0.25f);
     QVector3D axis{0, 1, 0};
+    QVector3D shade{0.5f, 0.5f, 0.5f};
 };
 
 class TestLookFile : public QObject {
@@ -50,7 +52,7 @@ private slots:
     {
         SampleLook look;
         const QString path = _write("good.json",
-            R"({"energy": 3.5, "count": 7.9, "lit": true, "tint": [0.1, 0.2, 0.3, 0.5], "axis": [1, 0, 0], "other": 1})");
+            R"({"energy": 3.5, "count": 7.9, "lit": true, "tint": [0.1, 0.2, 0.3, 0.5], "axis": [1, 0, 0], "shade": [0.25, 0.75, 1, 1], "other": 1})");
         QCOMPARE(LookFile::read(&look, path, "sample"), LookFile::READ);
         QCOMPARE(look.energy, 3.5f);
         QCOMPARE(look.count, 7);
@@ -58,6 +60,8 @@ private slots:
         QVERIFY(qAbs(look.tint.alphaF() - 0.5f) < 1e-4f);
         QVERIFY(qAbs(look.tint.greenF() - 0.2f) < 1e-4f);
         QCOMPARE(look.axis, QVector3D(1, 0, 0));
+        // A colour written with its alpha gives its red, green and blue.
+        QCOMPARE(look.shade, QVector3D(0.25f, 0.75f, 1.0f));
         QCOMPARE(look.span, 10.0);
         QCOMPARE(look.name, QStringLiteral("plain"));
     }
@@ -66,14 +70,15 @@ private slots:
     {
         SampleLook look;
         const QString path = _write("wrong.json",
-            R"({"energy": "bright", "tint": [1, 1], "axis": [1, "x", 0], "lit": 1, "span": 4})");
-        for (const char* field : {"energy", "lit", "tint", "axis"})
+            R"({"energy": "bright", "tint": [1, 1], "axis": [1, "x", 0], "shade": [1, 1, 1, 1, 1], "lit": 1, "span": 4})");
+        for (const char* field : {"energy", "lit", "tint", "axis", "shade"})
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^sample: .*wrong\\.json: field \"%1\" ").arg(QLatin1String(field))));
         QCOMPARE(LookFile::read(&look, path, "sample"), LookFile::READ);
         QCOMPARE(look.energy, 2.4f);
         QCOMPARE(look.lit, false);
         QCOMPARE(look.tint, QColor::fromRgbF(1.0f, 0.5f, 0.25f));
         QCOMPARE(look.axis, QVector3D(0, 1, 0));
+        QCOMPARE(look.shade, QVector3D(0.5f, 0.5f, 0.5f));
         QCOMPARE(look.span, 4.0);
     }
 

@@ -141,9 +141,58 @@ private slots:
         QObject* sea = PlanetLook::water_of(*clear, _sun);
         QCOMPARE(real_of(sea, "glint_sharpness"), float(clear->at("glint_sharpness").to_number<double>()));
         QCOMPARE(real_of(sea, "wave_scale"), float(clear->at("wave_scale").to_number<double>()));
-        // No panorama on disk: the map stays empty instead of failing to load.
-        PlanetLook::water_of(*clear, _sun, QStringLiteral("assets/textures/none_such"));
-        QVERIFY(sea->property("environment_map_url").toUrl().isEmpty());
+    }
+
+    void seas_and_rocks_mirror_the_shipped_panorama_and_one_that_cannot_load_is_none()
+    {
+        // A sea preset without its own panorama takes the default, named without its ending.
+        bj::object plain = *PlanetPresets::water(1);
+        plain["id"] = 90;
+        plain.erase("environment");
+        QObject* sea = PlanetLook::water_of(plain, _sun);
+        QVERIFY(sea);
+        const QUrl shipped = sea->property("environment_map_url").toUrl();
+        QVERIFY2(shipped.isLocalFile(), qPrintable(shipped.toString()));
+        const QImage panorama(shipped.toLocalFile());
+        QVERIFY(panorama.width() >= 1024);
+        QCOMPARE(panorama.width(), 2 * panorama.height());
+        QCOMPARE(PlanetLook::water_of(*PlanetPresets::water(1), _sun)->property("environment_map_url").toUrl(), shipped);
+        // The shipped shine look gives the rocks the same sky; the materials with the shine off
+        // keep it too, only their strengths are 0.
+        QCOMPARE(BeltBody::shared()->rock_material()->property("environment_map_url").toUrl(), shipped);
+        QCOMPARE(BeltBody::shared()->material()->property("environment_map_url").toUrl(), shipped);
+
+        // Nothing there, or a file that is no image: the map is empty, and each path is named
+        // once however often it is asked for.
+        QTemporaryDir dir;
+        const QString damaged = dir.filePath(QStringLiteral("refl_02.png"));
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+        file.close();
+        QTest::ignoreMessage(QtWarningMsg, "looks: the image assets/textures/none_such cannot be loaded, its map stays empty");
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("looks: the image %1 cannot be loaded, its map stays empty").arg(damaged)));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("cannot be loaded")));
+        for (int i = 0; i < 2; ++i) {
+            PlanetLook::water_of(plain, _sun, QStringLiteral("assets/textures/none_such"));
+            QVERIFY(sea->property("environment_map_url").toUrl().isEmpty());
+            QCOMPARE(sea->property("environment_on").toFloat(), 0.0f);
+        }
+        AsteroidShine shine;
+        QScopedPointer<QQuick3DObject> rock(ShaderMaterials::material(BeltBody::MATERIAL));
+        QVERIFY(rock);
+        shine.set_environment_map(QStringLiteral("assets/textures/refl_map/refl_01"));
+        shine.apply(rock.data());
+        shine.apply(rock.data());
+        QCOMPARE(shine.on_materials().size(), 1);
+        QCOMPARE(rock->property("environment_map_url").toUrl(), shipped);
+        QCOMPARE(rock->property("environment_on").toFloat(), 1.0f);
+        shine.set_environment_map(damaged);
+        shine.set_glint_strength(1.0f);
+        QVERIFY(rock->property("environment_map_url").toUrl().isEmpty());
+        QCOMPARE(rock->property("environment_on").toFloat(), 0.0f);
+        shine.set_environment_map(QString());
+        QVERIFY(rock->property("environment_map_url").toUrl().isEmpty());
     }
 
     void the_weather_is_warmed_ahead_of_the_first_deck()
@@ -269,7 +318,7 @@ private slots:
         QCOMPARE(look.halo_zoom_full(), 640.0f);
     }
 
-    void the_shipped_look_files_hold_exactly_the_defaults()
+    void the_shipped_look_files_hold_the_defaults_but_the_shines_panorama()
     {
         BeltLight light;
         PlanetSurface surface;
@@ -277,11 +326,14 @@ private slots:
         AsteroidShine shine;
         const std::pair<QObject*, const char*> looks[] = {
             {&light, "belt_light.json"}, {&surface, "planet_surface.json"}, {&body, "belt_body.json"}, {&shine, "asteroid_shine.json"}};
+        // The shine's panorama is none by default; the shipped file names the shipped one.
+        shine.set_environment_map(QStringLiteral("assets/textures/refl_map/refl_01"));
         for (const auto& [look, name] : looks) {
             const bj::object defaults = LookFile::fields_of(look);
             QCOMPARE(LookFile::read(look, QStringLiteral(QUIVERN_TEST_DATA_DIR "/") + QLatin1String(name), "test"), LookFile::READ);
             QVERIFY2(PlanetPresets::same(LookFile::fields_of(look), defaults), name);
         }
+        QCOMPARE(AsteroidShine().environment_map(), QString());
     }
 
     void the_sun_look_turns_the_lamp_and_colours_the_background()
