@@ -5,7 +5,7 @@
 std::shared_ptr<InboundFrame> InboundFrame::start(LinkFrame frame, std::string& scratch, std::size_t cap)
 {
     auto inbound = std::make_shared<InboundFrame>();
-    if (std::size_t(frame.data.size()) < WORKER_FROM) {
+    if (!read_on_worker(frame)) {
         inbound->_parsed = ParsedFrame::read(frame, scratch, cap);
         inbound->_ready.store(true, std::memory_order_release);
         return inbound;

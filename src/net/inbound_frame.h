@@ -15,8 +15,16 @@
 // order.
 class InboundFrame {
 public:
-    // Frames at least this long on the wire are read on a worker.
-    static constexpr std::size_t WORKER_FROM = 16384;
+    // Frames at least this long on the wire are read on a worker: a text frame that takes the
+    // main thread more than about a millisecond to parse (a state view is read at once, a
+    // belt page is not), a packed one that may inflate to as much. Below that the trip to a
+    // worker and back costs more than the reading.
+    static constexpr std::size_t WORKER_FROM_TEXT = 256 * 1024;
+    static constexpr std::size_t WORKER_FROM_PACKED = 32 * 1024;
+    static bool read_on_worker(const LinkFrame& frame)
+    {
+        return std::size_t(frame.data.size()) >= (frame.binary ? WORKER_FROM_PACKED : WORKER_FROM_TEXT);
+    }
 
     // scratch is the caller's buffer for the frames read at once.
     static std::shared_ptr<InboundFrame> start(LinkFrame frame, std::string& scratch, std::size_t cap);

@@ -20,5 +20,7 @@ public:
 
     Outcome outcome = Outcome::NOT_AN_OBJECT;
     boost::json::monotonic_resource arena; // before value, so it outlives it
-    boost::json::value value;
+    // In the arena from the start: a value parsed into the arena is moved in without a copy,
+    // and nothing in it is freed piece by piece.
+    boost::json::value value = boost::json::value(boost::json::storage_ptr(&arena));
 };

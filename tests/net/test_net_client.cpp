@@ -522,7 +522,7 @@ private slots:
         ask(*_link, QStringLiteral("world.sync"), _trace);
         ScriptedPeer& peer = _dialer->last();
         const QByteArray head = q("{'method':'big','params':{'pad':'");
-        peer.push_text(head + QByteArray(int(InboundFrame::WORKER_FROM), 'x') + q("'}}"));
+        peer.push_text(head + QByteArray(int(InboundFrame::WORKER_FROM_TEXT), 'x') + q("'}}"));
         peer.push_text(q("{'method':'a'}"));
         if (after == QLatin1String("bad")) {
             QTest::ignoreMessage(QtCriticalMsg, "net: a packed frame could not be unpacked; dropping the connection");
