@@ -71,7 +71,9 @@ BaseScreenItem {
             Layout.preferredHeight: 80
             spacing: 12
 
+            // The base's name and its planet: shown only while the player holds a base.
             ColumnLayout {
+                objectName: "BaseHead"
                 Layout.preferredWidth: 360
                 Layout.maximumWidth: 360
                 spacing: 4
@@ -137,6 +139,8 @@ BaseScreenItem {
                 }
             }
             ColumnLayout {
+                id: rock
+                objectName: "Rock"
                 spacing: 2
                 Layout.fillWidth: true
                 Layout.minimumWidth: 160
@@ -206,6 +210,11 @@ BaseScreenItem {
                     }
                 }
             }
+            // Keeps the buttons at the right while the planet's lines are away.
+            Item {
+                Layout.fillWidth: true
+                visible: !rock.visible
+            }
             VariedButton {
                 objectName: "ToMap"
                 text: qsTr("Карта")
@@ -266,7 +275,9 @@ BaseScreenItem {
                 }
             }
 
+            // The tabs, the pane bodies and the module queue: shown only while the player holds a base.
             ColumnLayout {
+                objectName: "Panes"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 spacing: 12
@@ -322,7 +333,7 @@ BaseScreenItem {
                                 spacing: 12
                                 Frame {
                                     Layout.preferredWidth: 1
-                                    Layout.alignment: Qt.AlignTop
+                                    Layout.fillHeight: true
                                     ColumnLayout {
                                         anchors.fill: parent
                                         spacing: 6
@@ -348,11 +359,12 @@ BaseScreenItem {
                                             Layout.fillWidth: true
                                             font: { Theme.revision; return Theme.font("Secondary") }
                                         }
+                                        Item { Layout.fillHeight: true }
                                     }
                                 }
                                 Frame {
                                     Layout.preferredWidth: 1
-                                    Layout.alignment: Qt.AlignTop
+                                    Layout.fillHeight: true
                                     ColumnLayout {
                                         anchors.fill: parent
                                         spacing: 6
@@ -376,6 +388,7 @@ BaseScreenItem {
                                             }
                                         }
                                         Bar { objectName: "ScienceBar" }
+                                        Item { Layout.fillHeight: true }
                                     }
                                 }
                             }
@@ -444,7 +457,7 @@ BaseScreenItem {
                                         objectName: "Yard"
                                         Layout.fillWidth: true
                                         columns: 3
-                                        columnSpacing: 16
+                                        columnSpacing: 12
                                         rowSpacing: 16
                                         ColumnLayout {
                                             objectName: "ShipList"
@@ -466,17 +479,17 @@ BaseScreenItem {
                                             RowLayout {
                                                 objectName: "BatchRow"
                                                 spacing: 6
-                                                VariedButton { objectName: "Minus"; text: "−"; Layout.preferredWidth: 56 }
+                                                VariedButton { objectName: "Minus"; text: "−"; Layout.preferredWidth: 48 }
                                                 Label {
                                                     objectName: "ShipAmount"
                                                     text: "1"
                                                     textFormat: Text.PlainText
                                                     horizontalAlignment: Text.AlignHCenter
-                                                    Layout.preferredWidth: 56
+                                                    Layout.preferredWidth: 48
                                                     font: { Theme.revision; return Theme.font("Number") }
                                                     color: Theme.color("data")
                                                 }
-                                                VariedButton { objectName: "Plus"; text: "+"; Layout.preferredWidth: 56 }
+                                                VariedButton { objectName: "Plus"; text: "+"; Layout.preferredWidth: 48 }
                                                 VariedButton { objectName: "MaxBatch"; text: qsTr("Макс.") }
                                             }
                                             VariedButton {
@@ -553,22 +566,12 @@ BaseScreenItem {
                         }
                     }
 
-                    // ---- mail: the mail pane takes this place ----
-                    Rectangle {
+                    // ---- mail ----
+                    SummaryPane {
                         objectName: "SummaryPane"
                         Layout.fillHeight: true
                         Layout.minimumWidth: 600
                         Layout.maximumWidth: Layout.minimumWidth
-                        color: Theme.color("panel")
-                        radius: 8
-                        Label {
-                            anchors.centerIn: parent
-                            text: qsTr("Почта")
-                            textFormat: Text.PlainText
-                            opacity: 0.35
-                            font: { Theme.revision; return Theme.font("Title") }
-                            color: Theme.color("text_muted")
-                        }
                     }
 
                     // ---- research ----
@@ -613,6 +616,11 @@ BaseScreenItem {
                 }
             }
         }
+    }
+
+    // ---- the battle card over the panes ----
+    BattleReport {
+        objectName: "BattleReport"
     }
 
     // ---- a player without a base ----

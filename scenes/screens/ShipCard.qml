@@ -76,10 +76,15 @@ ShipCardItem {
             font: { Theme.revision; return Theme.font("Secondary") }
             color: Theme.color("data")
         }
-        RowLayout {
+        // Two columns of stats where they fit whole, one above the other in a narrow card.
+        GridLayout {
+            id: stats
             Layout.fillWidth: true
-            spacing: 24
+            columns: stats.width >= 2 * Math.max(left.implicitWidth, right.implicitWidth) + columnSpacing ? 2 : 1
+            columnSpacing: 24
+            rowSpacing: 4
             ColumnLayout {
+                id: left
                 objectName: "StatsLeft"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -87,6 +92,7 @@ ShipCardItem {
                 spacing: 4
             }
             ColumnLayout {
+                id: right
                 objectName: "StatsRight"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1

@@ -17,6 +17,8 @@ ShipRowItem {
         objectName: "Button"
         anchors.fill: parent
         variation: "Tab"
+        leftPadding: 12
+        rightPadding: 12
         implicitHeight: box.implicitHeight + topPadding + bottomPadding
 
         contentItem: ColumnLayout {
@@ -44,7 +46,7 @@ ShipRowItem {
                 }
             }
             RowLayout {
-                spacing: 12
+                spacing: 8
                 PriceTag { objectName: "Price0"; visible: false }
                 PriceTag { objectName: "Price1"; visible: false }
                 PriceTag { objectName: "Price2"; visible: false }

@@ -63,11 +63,31 @@ ResourceChipItem {
                 }
             }
             ProgressBar {
+                id: bar
                 objectName: "Bar"
                 Layout.fillWidth: true
                 from: 0
                 to: 100
                 value: 0
+                // Painted by the chip in its bar variation.
+                property color track_color: Theme.color_of("Bar", "track")
+                property color fill_color: Theme.color_of("Bar", "fill")
+                // The theme's bar on the panel's own dark, as every bar of the screens is drawn.
+                background: Rectangle {
+                    implicitWidth: 120
+                    implicitHeight: 10
+                    radius: 5
+                    color: bar.track_color
+                }
+                contentItem: Item {
+                    implicitHeight: 10
+                    Rectangle {
+                        width: bar.visualPosition * parent.width
+                        height: parent.height
+                        radius: 5
+                        color: bar.fill_color
+                    }
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "ui/screens/base_screen.h"
 
 #include "core/game_data.h"
+#include "core/mission.h"
 #include "core/text_tables.h"
 #include "planetgen/planet_presets.h"
 #include "singletons/game.h"
@@ -23,6 +24,7 @@
 
 #include <QFontMetricsF>
 #include <boost/json.hpp>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <algorithm>
@@ -46,7 +48,7 @@ const char* const NODES[] = {
     "Minus", "Plus", "MaxBatch", "ShipAmount", "BuildShips", "BuildBox", "Verb", "BuildPrice0", "BuildPrice1",
     "BuildPrice2", "BuildTime", "ShipNeeds", "ShipQueue", "ShipQueueBar", "Dock", "DockState", "DockList",
     "MissionEmpty", "MissionList", "TechPane", "TabOverview", "TabBuildings", "TabFleet", "TabSummary", "TabTech",
-    "SideScroll", "ModuleScroll", "FleetScroll"};
+    "SideScroll", "ModuleScroll", "FleetScroll", "Panes", "BaseHead", "Rock"};
 // Panes that other parts of the client fill; a build without them leaves their place empty.
 const char* const HOSTED[] = {"SummaryPane", "BattleReport"};
 
@@ -77,6 +79,29 @@ QString lower_name(const QString& key)
 {
     return UiKit::text(key).toLower();
 }
+
+// What a fleet carries, with its number of ships. Ore is named once the fleet knows it; a
+// mining fleet that knows none yet flies with an empty hold, and the other kinds (scouts, raids,
+// settlers) carry no ore at all: they tell their ships, and a raid its loot once it has some.
+QString cargo_line(const Mission& m, double now)
+{
+    const QString ships = QString::number(m.ship_count());
+    if (m.cargo_res >= 0) {
+        return UiKit::text(QStringLiteral("MISSION_CARGO"),
+                           {UiKit::amount(m.cargo_at(now)), UiKit::res_name(m.cargo_res).toLower(), ships});
+    }
+    if (m.loot_total() > 0.0) {
+        QStringList loot;
+        for (int r = 0; r < Quivern::RES_COUNT; ++r) {
+            if (m.loot[size_t(r)] > 0.0)
+                loot << QStringLiteral("%1 %2").arg(UiKit::amount(m.loot[size_t(r)]), UiKit::res_name(r).toLower());
+        }
+        return UiKit::text(QStringLiteral("MISSION_LOOT"), {loot.join(QStringLiteral(", ")), ships});
+    }
+    if (m.kind.isEmpty())
+        return UiKit::text(QStringLiteral("MISSION_HOLD_EMPTY"), {ships});
+    return UiKit::text(QStringLiteral("MISSION_SHIPS"), {ships});
+}
 }
 
 BaseScreen::BaseScreen(QQuickItem* parent)
@@ -86,7 +111,13 @@ BaseScreen::BaseScreen(QQuickItem* parent)
 
 QQuickItem* BaseScreen::_node(const char* name) const
 {
-    return _nodes.value(QByteArray(name));
+    // Every name given is a literal of this file: each is looked up by its text once, then by
+    // its address.
+    if (const auto known = _node_at.constFind(name); known != _node_at.cend())
+        return known.value();
+    QQuickItem* node = _nodes.value(QByteArray(name));
+    _node_at.insert(name, node);
+    return node;
 }
 
 void BaseScreen::componentComplete()
@@ -104,6 +135,22 @@ void BaseScreen::componentComplete()
     _start();
 }
 
+
+QObject* BaseScreen::_make_ship_group()
+{
+    QQmlEngine* engine = qmlEngine(this);
+    if (engine == nullptr)
+        return nullptr;
+    QQmlComponent component(engine);
+    component.setData("import QtQuick.Controls\nButtonGroup { exclusive: true }\n", QUrl());
+    QObject* group = component.create(qmlContext(this));
+    if (group == nullptr) {
+        qWarning("screens: the shipyard's button group could not be made: %s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    group->setParent(this);
+    return group;
+}
 
 void BaseScreen::_relay(QQuickItem* from, const char* signal, const char* own)
 {
@@ -157,12 +204,14 @@ void BaseScreen::_start()
     // the card and the build button show something that can be built.
     if (!game->data().ship(_ship_class) && !game->data().ships.isEmpty())
         _ship_class = game->data().ships.first()->id;
-    // 6. Ship rows: pressing one chooses its class, and the refresh shows it alone as pressed.
+    // 6. Ship rows in one exclusive group: pressing one chooses its class and releases the rest.
+    QObject* ship_group = _make_ship_group();
     for (const auto& def : game->data().ships) {
         auto* row = qobject_cast<ShipRow*>(ScreenLayouts::make(QStringLiteral("ShipRow.qml"), _node("ShipList")));
         if (row == nullptr)
             continue;
         _ship_rows << row;
+        row->join(ship_group);
         const QString id = def->id;
         connect(row, &ShipRow::pressed, this, [this, id] { _select_ship(id); });
     }
@@ -233,6 +282,7 @@ void BaseScreen::_start()
             engine->retranslate();
         _rebuild_bases();
         _refresh();
+        _show_why();
     });
     _started = true;
     // 15.
@@ -353,6 +403,10 @@ void BaseScreen::_refresh()
     _shown_base = true;
     if (QQuickItem* unseated = _node("Unseated"))
         unseated->setVisible(false);
+    for (const char* part : {"Panes", "BaseHead", "Rock"}) {
+        if (QQuickItem* item = _node(part))
+            item->setVisible(true);
+    }
     _rebuild_bases();
     _refresh_summary();
     _refresh_rock();
@@ -382,17 +436,15 @@ void BaseScreen::_show_no_base()
         return;
     _shown_base = false;
     _close_name();
-    for (const char* label : {"RockTitle", "RockMetal", "RockCrystal", "RockIsotope", "EnergyValue", "QueueTime",
-                              "ScienceTime"})
+    for (const char* label : {"RockTitle", "RockMetal", "RockCrystal", "RockIsotope", "EnergyValue"})
         _set_text(label, UiKit::NONE);
     _set_text("RockKind", QString());
     _set_text("EnergyNote", QString());
-    _set_text("QueueTitle", UiKit::text(QStringLiteral("Очередь пуста")));
-    _set_text("ScienceTitle", UiKit::text(QStringLiteral("Наука не идёт")));
-    for (const char* bar : {"EnergyBar", "QueueBar", "ScienceBar"})
-        _set_bar(bar, 0.0);
-    if (QQuickItem* view = _node("BaseNameView"))
-        view->setProperty("text", UiKit::NONE);
+    _set_bar("EnergyBar", 0.0);
+    // The queue lines are written by the same writer as at every refresh.
+    QueueLine::show_idle(_node("QueueTitle"), _node("QueueBar"), _node("QueueTime"), QStringLiteral("Очередь пуста"));
+    QueueLine::show_idle(_node("ScienceTitle"), _node("ScienceBar"), _node("ScienceTime"), QStringLiteral("Наука не идёт"));
+    _set_text("BaseNameView", UiKit::NONE);
     if (QQuickItem* dock = _node("Dock"))
         dock->setVisible(false);
     LayoutRows::clear(_node("DockList"));
@@ -400,16 +452,45 @@ void BaseScreen::_show_no_base()
     if (QQuickItem* empty = _node("MissionEmpty"))
         empty->setVisible(true);
     _rebuild_bases();
-    _set_text("Why", UiKit::text(QStringLiteral("UNSEATED_NO_BASE")));
+    _show_unseated(QStringLiteral("UNSEATED_NO_BASE"), {});
+    emit refreshed();
+}
+
+void BaseScreen::_show_unseated(const QString& reason, const QVariantMap& args)
+{
+    _unseated_reason = reason;
+    _unseated_args = args;
+    _show_why();
     if (QQuickItem* unseated = _node("Unseated"))
         unseated->setVisible(true);
-    emit refreshed();
+    // Nothing of the header or the panes speaks for a player without a base: they go until one
+    // is held.
+    for (const char* part : {"Panes", "BaseHead", "Rock"}) {
+        if (QQuickItem* item = _node(part))
+            item->setVisible(false);
+    }
+}
+
+void BaseScreen::_show_why()
+{
+    if (_unseated_reason.isEmpty() || !_game)
+        return;
+    _set_text("Why", UNSEATED.contains(_unseated_reason)
+                         ? UiKit::refusal_text(_unseated_reason, _unseated_args, &_game->data())
+                         : UiKit::text(_unseated_reason));
 }
 
 void BaseScreen::_set_text(const char* name, const QString& text)
 {
-    if (QQuickItem* label = _node(name))
-        label->setProperty("text", text);
+    // Every text the screen writes goes through here, so what it wrote last is what shows.
+    QQuickItem* label = _node(name);
+    if (label == nullptr)
+        return;
+    const auto shown = _texts.find(label);
+    if (shown != _texts.end() && shown.value() == text)
+        return;
+    _texts.insert(label, text);
+    label->setProperty("text", text);
 }
 
 void BaseScreen::_set_bar(const char* name, double percent)
@@ -455,10 +536,8 @@ void BaseScreen::_rebuild_bases()
 void BaseScreen::_refresh_summary()
 {
     const int unseen = _game->unseen_events();
-    if (QQuickItem* tab = _node("TabSummary")) {
-        tab->setProperty("text", unseen > 0 ? UiKit::text(QStringLiteral("SUMMARY_UNREAD"), {QString::number(unseen)})
-                                            : UiKit::text(QStringLiteral("Почта")));
-    }
+    _set_text("TabSummary", unseen > 0 ? UiKit::text(QStringLiteral("SUMMARY_UNREAD"), {QString::number(unseen)})
+                                       : UiKit::text(QStringLiteral("Почта")));
     if (QQuickItem* dot = _node("NewsDot"))
         dot->setVisible(unseen > 0);
 }
@@ -499,8 +578,7 @@ void BaseScreen::_refresh_name()
     _named_base = selected;
     const std::shared_ptr<Planet> planet =
         _game->base(_named_base) ? _game->layer().planet(_game->base(_named_base)->planet_id) : nullptr;
-    if (QQuickItem* view = _node("BaseNameView"))
-        view->setProperty("text", UiKit::base_title(planet.get(), _named_base));
+    _set_text("BaseNameView", UiKit::base_title(planet.get(), _named_base));
 }
 
 void BaseScreen::_open_name()
@@ -569,10 +647,9 @@ void BaseScreen::_close_name()
 {
     _name_fault.clear();
     _editing_name = false;
-    if (QQuickItem* note = _node("BaseNameNote")) {
-        note->setProperty("text", QString());
+    _set_text("BaseNameNote", QString());
+    if (QQuickItem* note = _node("BaseNameNote"))
         note->setVisible(false);
-    }
     if (QQuickItem* edit = _node("BaseNameEdit"))
         edit->setVisible(false);
     if (QQuickItem* view = _node("BaseNameView"))
@@ -593,9 +670,7 @@ void BaseScreen::_on_refused(const QString& what, const QString& reason, const Q
     if (!_game)
         return;
     if (UNSEATED.contains(reason) && !_game->base()) {
-        _set_text("Why", UiKit::refusal_text(reason, args, &_game->data()));
-        if (QQuickItem* unseated = _node("Unseated"))
-            unseated->setVisible(true);
+        _show_unseated(reason, args);
         return;
     }
     if (what != QLatin1String("rename"))
@@ -603,10 +678,9 @@ void BaseScreen::_on_refused(const QString& what, const QString& reason, const Q
     _name_fault = UiKit::refusal_text(reason, args, &_game->data());
     if (_name_fault.isEmpty())
         _name_fault = UiKit::text(QStringLiteral("REFUSE_UNAVAILABLE"));
-    if (QQuickItem* note = _node("BaseNameNote")) {
-        note->setProperty("text", _name_fault);
+    _set_text("BaseNameNote", _name_fault);
+    if (QQuickItem* note = _node("BaseNameNote"))
         note->setVisible(true);
-    }
 }
 
 void BaseScreen::_on_alliance_changed()
@@ -635,12 +709,12 @@ void BaseScreen::_refresh_energy()
         return;
     if (coverage >= 1.0) {
         const double surplus = _game->energy_surplus();
-        note->setProperty("text", surplus > 1.0
-                                      ? UiKit::text(QStringLiteral("ENERGY_SURPLUS"), {QString::number(rounded((surplus - 1.0) * 100.0))})
-                                      : UiKit::text(QStringLiteral("покрытие полное")));
+        _set_text("EnergyNote", surplus > 1.0 ? UiKit::text(QStringLiteral("ENERGY_SURPLUS"),
+                                                            {QString::number(rounded((surplus - 1.0) * 100.0))})
+                                              : UiKit::text(QStringLiteral("покрытие полное")));
         _dress_note(QStringLiteral("Secondary"));
     } else {
-        note->setProperty("text", UiKit::text(QStringLiteral("ENERGY_SHORT"), {QString::number(rounded(coverage * 100.0))}));
+        _set_text("EnergyNote", UiKit::text(QStringLiteral("ENERGY_SHORT"), {QString::number(rounded(coverage * 100.0))}));
         _dress_note(QStringLiteral("Warn"));
     }
 }
@@ -761,7 +835,8 @@ void BaseScreen::_refresh_fleet()
     } else {
         _set_text("Verb", UiKit::text(QStringLiteral("Строить")));
         for (int r = 0; r < Quivern::RES_COUNT; ++r) {
-            if (auto* price = qobject_cast<PriceTag*>(_node(QStringLiteral("BuildPrice%1").arg(r).toLatin1().constData())))
+            static const char* const prices[] = {"BuildPrice0", "BuildPrice1", "BuildPrice2"};
+            if (auto* price = qobject_cast<PriceTag*>(_node(prices[r])))
                 price->show_amount(r, offer->cost[size_t(r)] * _ship_batch, false);
         }
         _set_text("BuildTime", UiKit::text(QStringLiteral("ROW_TIME"), {UiKit::duration(offer->seconds * _ship_batch)}));
@@ -858,9 +933,7 @@ void BaseScreen::_refresh_missions()
         const Mission* m = missions[i].get();
         if (row == nullptr || m == nullptr)
             continue;
-        const QString ore = m->cargo_res < 0 ? UiKit::text(QStringLiteral("неизвестно")) : UiKit::res_name(m->cargo_res).toLower();
-        QString cargo = UiKit::text(QStringLiteral("MISSION_CARGO"),
-                                    {UiKit::amount(m->cargo_at(now)), ore, QString::number(m->ship_count())});
+        QString cargo = cargo_line(*m, now);
         if (m->ambushed) {
             int gone = 0;
             for (int n : m->destroyed)

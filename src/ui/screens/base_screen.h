@@ -88,10 +88,13 @@ private slots:
 private:
     QQuickItem* _node(const char* name) const;
     void _start();
+    QObject* _make_ship_group();
     void _show_pane(int pane);
     void _connect_press(const char* name, const std::function<void()>& action);
     void _relay(QQuickItem* from, const char* signal, const char* own);
     void _show_no_base();
+    void _show_unseated(const QString& reason, const QVariantMap& args);
+    void _show_why();
     void _refresh_summary();
     void _refresh_rock();
     void _refresh_name();
@@ -113,6 +116,8 @@ private:
     QPointer<Game> _game;
     bool _started = false;
     QHash<QByteArray, QPointer<QQuickItem>> _nodes;
+    mutable QHash<const char*, QPointer<QQuickItem>> _node_at; // the same nodes by their name's address
+    QHash<const QQuickItem*, QString> _texts;                  // the text last written to each node
 
     bool _handing_over = false;
     int _named_base = 0;
@@ -132,4 +137,6 @@ private:
     QString _note_variation;
     double _build_width = 0.0; // what the build column needs, as its button last claimed it
     bool _shown_base = false; // the screen shows a base the player held at its last refresh
+    QString _unseated_reason; // why the notice for a player without a base was last shown
+    QVariantMap _unseated_args;
 };

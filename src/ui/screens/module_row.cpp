@@ -102,6 +102,11 @@ void ModuleRow::refresh()
     const std::shared_ptr<const Offer> offer = game->module_offer(_def->id);
     if (!base || !offer)
         return;
+    // Four times a second the stocks move; the row redraws only when what it shows would change.
+    OfferOrder::Shown now = OfferOrder::shown(offer, base.get());
+    if (_shown && *_shown == now)
+        return;
+    _shown = std::move(now);
     ScreenText::show(_level, UiKit::text(QStringLiteral("ROW_LEVEL"), {QString::number(offer->level)}));
     const QString effect = effect_text(_def->kind, *offer);
     ScreenText::show(_effect, effect);

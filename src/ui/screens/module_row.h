@@ -2,7 +2,10 @@
 
 #include "core/quivern.h"
 
+#include "ui/screens/offer_order.h"
+
 #include <QPointer>
+#include <optional>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -63,4 +66,5 @@ private:
     QPointer<QQuickItem> _time;
     QPointer<QQuickItem> _build;
     std::array<QPointer<PriceTag>, 3> _prices;
+    std::optional<OfferOrder::Shown> _shown;
 };

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <memory>
 
 class BaseState;
 class Game;
@@ -24,6 +25,18 @@ public:
         bool blocked = false;  // short, or refused by a rule
         QString text;          // why, when blocked; else the row's own verb
     };
+
+    // What a row last drew from: its offer, whether a base pays and which resources it is short
+    // of, in which language. Offers come anew with every price list, so they are compared by
+    // what they hold; a row whose inputs are as before is left as it is.
+    struct Shown {
+        std::shared_ptr<const Offer> offer;
+        bool paid = false;
+        std::array<bool, 3> short_of{};
+        QString locale;
+        bool operator==(const Shown& other) const;
+    };
+    static Shown shown(const std::shared_ptr<const Offer>& offer, const BaseState* payer);
 
     // `payer` null: no base pays, so the order is short. `busy` names what keeps the queue busy
     // ("Очередь занята", translated); `verb` is what the free button reads.

@@ -52,6 +52,10 @@ void ResearchRow::refresh()
     const std::shared_ptr<const Offer> offer = game->research_offer(_def->id);
     if (!offer)
         return;
+    OfferOrder::Shown now = OfferOrder::shown(offer, game->empire().home().get());
+    if (_shown && *_shown == now)
+        return;
+    _shown = std::move(now);
     ScreenText::show(_level, UiKit::text(QStringLiteral("ROW_LEVEL"), {QString::number(offer->level)}));
     OfferOrder::show_research_step(_prices, _time, _take, *offer, *game);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/screens/offer_order.h"
+
 #include <QPointer>
+#include <optional>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -50,4 +53,5 @@ private:
     QPointer<QQuickItem> _time;
     QPointer<QQuickItem> _take;
     std::array<QPointer<PriceTag>, 3> _prices;
+    std::optional<OfferOrder::Shown> _shown;
 };

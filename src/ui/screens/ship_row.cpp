@@ -7,6 +7,9 @@
 #include "ui/shell/price_tag.h"
 #include "ui/shell/ui_kit.h"
 
+#include <QQmlContext>
+#include <QQmlProperty>
+
 ShipRow::ShipRow(QQuickItem* parent)
     : QQuickItem(parent)
 {
@@ -23,6 +26,16 @@ void ShipRow::componentComplete()
     _time = LayoutNodes::find(this, QStringLiteral("Time"));
     if (_button)
         connect(_button, SIGNAL(clicked()), this, SIGNAL(pressed()));
+}
+
+void ShipRow::join(QObject* group)
+{
+    if (!_button || group == nullptr)
+        return;
+    _button->setProperty("checkable", true);
+    QQmlProperty member(_button, QStringLiteral("ButtonGroup.group"), qmlContext(_button));
+    if (!member.isValid() || !member.write(QVariant::fromValue(group)))
+        qWarning("screens: a ship row could not join the shipyard's button group");
 }
 
 void ShipRow::show_class(const ShipDef& def, const Offer* offer, bool chosen, const ResList& stocks, int at_home)

@@ -28,6 +28,9 @@ public:
     QString ship() const { return _ship; }
     bool chosen() const { return _chosen; }
     QQuickItem* button() const { return _button; }
+    // Puts the row's button into an exclusive button group shared with the other rows, so that
+    // pressing one releases the rest.
+    void join(QObject* group);
 
 signals:
     void pressed();

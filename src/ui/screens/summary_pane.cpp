@@ -230,6 +230,8 @@ void SummaryPane::_on_shown_changed(bool shown)
 {
     if (shown) {
         _was_shown = true;
+        if (_stale)
+            _rebuild();
         return;
     }
     if (!_was_shown)
@@ -290,6 +292,13 @@ void SummaryPane::_rebuild()
 {
     if (!_started)
         return;
+    // A hidden pane shows nothing: every applied state would rebuild it for no one. It catches up
+    // when it is shown.
+    if (!isVisible()) {
+        _stale = true;
+        return;
+    }
+    _stale = false;
     show(_back, _folder != NONE);
     UiKit::show_plain(_title, UiKit::text(folders()[size_t(_folder)].title));
     _rows.give_back(_list);

@@ -120,6 +120,7 @@ private:
     bool _replay_shown = false;
     bool _closing = false;
     bool _started = false;
+    bool _stale = false; // a rebuild came while the pane was hidden; it runs when the pane shows
     int _fills = 0;
 
     QPointer<QQuickItem> _title, _since, _back, _list, _empty, _tools, _drop_button, _clear_button;

@@ -79,6 +79,9 @@ void ResourceChip::refresh()
     if (!base)
         return;
     const double stock = base->stocks[size_t(_res)];
+    const double cap_was = _cap_amount;
+    const bool wasted_was = _wasted;
+    const bool shown_was = _shown_base;
     _cap_amount = game->cap(_res);
     _wasted = stock >= _cap_amount - FULL_SLACK && game->rate(_res) > 0.0;
     _shown_base = true;
@@ -86,7 +89,9 @@ void ResourceChip::refresh()
         _value->setProperty("text", UiKit::amount(stock));
     if (_bar)
         _bar->setProperty("value", _cap_amount <= 0.0 ? 0.0 : std::clamp(stock / _cap_amount * 100.0, 0.0, 100.0));
-    _retitle();
+    // The title, the cap line and the dressing move only with the cap and the waste.
+    if (!shown_was || _cap_amount != cap_was || _wasted != wasted_was)
+        _retitle();
     emit refreshed();
 }
 
@@ -96,5 +101,10 @@ void ResourceChip::_dress()
     theme->dress(_title, QStringLiteral("Secondary"));
     theme->dress(_value, _wasted ? QStringLiteral("NumberWarn") : QStringLiteral("Number"));
     theme->dress(_cap, _wasted ? QStringLiteral("NumberSmallWarn") : QStringLiteral("NumberMuted"));
-    theme->dress(_bar, _wasted ? QStringLiteral("BarWarn") : QStringLiteral("Bar"));
+    const QString bar = _wasted ? QStringLiteral("BarWarn") : QStringLiteral("Bar");
+    theme->dress(_bar, bar);
+    if (_bar) {
+        _bar->setProperty("fill_color", theme->color_of(bar, QStringLiteral("fill")));
+        _bar->setProperty("track_color", theme->color_of(bar, QStringLiteral("track")));
+    }
 }

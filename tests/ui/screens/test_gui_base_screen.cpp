@@ -12,6 +12,9 @@
 #include "support/link_pump.h"
 #include "support/user_home.h"
 #include "ui/screens/base_chip.h"
+#include "ui/screens/battle_report.h"
+#include "ui/screens/summary_pane.h"
+#include "ui/screens/tech_pane.h"
 #include "ui/screens/base_screen.h"
 #include "ui/screens/dock_row.h"
 #include "ui/screens/layout_rows.h"
@@ -26,6 +29,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -301,7 +305,7 @@ private slots:
             double room;
             double list;
             bool stacked;
-        } cases[] = {{1920, 1512.0, 1040.0, false}, {1280, 872.0, 872.0, true}, {900, 492.0, 600.0, true}};
+        } cases[] = {{1920, 1512.0, 1040.0, false}, {1280, 872.0, 872.0, false}, {900, 492.0, 600.0, true}};
         show_pane("TabFleet");
         for (const auto& c : cases) {
             settle();
@@ -484,6 +488,32 @@ private slots:
         QVERIFY(!to->address().isEmpty());
     }
 
+    void each_fleet_tells_what_it_carries()
+    {
+        // A raid carries no ore: its ships, and its loot once it has some; a mining fleet that
+        // knows no ore yet flies with an empty hold; one that mines names its ore.
+        json::object view = _world->view();
+        json::array& missions = view["missions"].as_array();
+        json::object& mining = missions[0].as_object();
+        json::object& raid = missions[1].as_object();
+        push(view);
+        QQuickItem* list = node("MissionList");
+        QCOMPARE(text_in(LayoutRows::at(list, 1), "Cargo"), UiKit::text("MISSION_SHIPS", {"2"}));
+        const QString metal = UiKit::res_name(0).toLower();
+        QCOMPARE(text_in(LayoutRows::at(list, 0), "Cargo"), UiKit::text("MISSION_CARGO", {"0", metal, "1"}));
+
+        mining["cargo_res"] = -1;
+        raid["loot"] = json::array{120.0, 0.0, 40.0};
+        push(view);
+        QCOMPARE(text_in(LayoutRows::at(list, 0), "Cargo"), UiKit::text("MISSION_HOLD_EMPTY", {"1"}));
+        const QString loot = QStringLiteral("120 %1, 40 %2").arg(metal, UiKit::res_name(2).toLower());
+        QCOMPARE(text_in(LayoutRows::at(list, 1), "Cargo"), UiKit::text("MISSION_LOOT", {loot, "2"}));
+        for (int i = 0; i < 2; ++i) {
+            const QString line = text_in(LayoutRows::at(list, i), "Cargo");
+            QVERIFY2(!line.contains(UiKit::text("неизвестно")), qPrintable(line));
+        }
+    }
+
     void a_dock_row_without_an_offer_repairs_nothing()
     {
         json::object view = priced_view();
@@ -619,17 +649,34 @@ private slots:
 
     void a_player_without_a_base_sees_the_unseated_notice_and_no_old_base()
     {
-        // Signed in to an account without a base: nothing of the base shown before stays.
-        json::object view = _world->view();
-        view["bases"] = json::array();
-        view["missions"] = json::array();
-        push(std::move(view));
+        // Signed in by mail to an account without a base, from the fleet pane: nothing of the
+        // base shown before stays, and the panes go until a base is held.
+        show_pane("TabFleet");
+        _world->edit_account([](json::object& state) {
+            state["bases"] = json::array();
+            state["missions"] = json::array();
+        }, FakeWorld::SECOND_TOKEN);
+        _game->mail_confirm(FakeWorld::SECOND_EMAIL, QStringLiteral("login"), FakeWorld::MAIL_CODE);
+        QVERIFY(pump([this] { return _server->methods().count("state.get") >= 2 && _game->net()->waiting() == 0; }));
+        QVERIFY(_game->empire().bases.isEmpty());
         QVERIFY(node("Unseated")->isVisible());
+        QVERIFY(!node("Panes")->isVisible());
+        QVERIFY(!node("BaseHead")->isVisible() && !node("Rock")->isVisible());
+        QCOMPARE(text_of("Why"), UiKit::text("UNSEATED_NO_BASE"));
         QCOMPARE(text_of("RockTitle"), UiKit::NONE);
+        QCOMPARE(text_of("RockKind"), QString());
         QCOMPARE(text_of("EnergyValue"), UiKit::NONE);
+        QCOMPARE(text_of("EnergyNote"), QString());
         QCOMPARE(text_of("QueueTitle"), UiKit::text("Очередь пуста"));
+        QCOMPARE(text_of("ScienceTitle"), UiKit::text("Наука не идёт"));
         QCOMPARE(text_of("BaseNameView"), UiKit::NONE);
         QCOMPARE(LayoutRows::count(node("BaseList")), 0);
+        QCOMPARE(LayoutRows::count(node("MissionList")), 0);
+        save_shot(QStringLiteral("en_1920x1080_unseated"));
+        // The notice speaks the new language too.
+        TextTables::set_locale(QStringLiteral("ru"));
+        QCOMPARE(text_of("Why"), QString("У вас пока нет базы"));
+        TextTables::set_locale(QStringLiteral("en"));
 
         // The server finds no seat: the notice says why; Retry hides it and dials again.
         emit _game->refused(QStringLiteral("hello"), QStringLiteral("belt_full"), QVariantMap());
@@ -671,6 +718,107 @@ private slots:
         QCOMPARE(LayoutRows::at(node("MissionList"), 0), first);
     }
 
+    void every_element_is_found_in_the_screens_own_layout()
+    {
+        // Names repeat inside the layouts the screen holds (the research pane's ScienceTitle, the
+        // rows' Build): each lookup answers with the screen's own element, never a nested one.
+        const char* const names[] = {"BaseStrip", "BaseList", "BodySpacer", "RockTitle", "RockKind", "RockMetal",
+            "RockCrystal", "RockIsotope", "BaseNameView", "BaseNameEdit", "BaseName", "BaseNameOk", "BaseNameCancel",
+            "BaseNameNote", "Unseated", "Why", "Retry", "ToMap", "ToOptions", "ToStandings", "ToAlliance", "NewsDot",
+            "AllianceDot", "ModuleList", "ResearchList", "EnergyValue", "EnergyBar", "EnergyNote", "Queue",
+            "QueueTitle", "QueueBar", "QueueTime", "ScienceTitle", "ScienceBar", "ScienceTime", "BattleReport",
+            "TabOverview", "TabBuildings", "TabFleet", "TabSummary", "TabTech", "SideScroll", "ModuleScroll",
+            "FleetScroll", "SummaryPane", "TechPane", "Yard", "ShipList", "ShipCard", "Build", "Shipyard", "BatchRow",
+            "Minus", "Plus", "MaxBatch", "ShipAmount", "BuildShips", "BuildBox", "Verb", "BuildPrice0", "BuildPrice1",
+            "BuildPrice2", "BuildTime", "ShipNeeds", "ShipQueue", "ShipQueueBar", "Dock", "DockState", "DockList",
+            "MissionEmpty", "MissionList"};
+        const QQmlContext* own = qmlContext(node("BaseStrip"));
+        QVERIFY(own);
+        for (const char* name : names) {
+            QQuickItem* found = LayoutNodes::find(_screen, QString::fromLatin1(name));
+            QVERIFY2(found, name);
+            QVERIFY2(qmlContext(found) == own, name);
+            for (QQuickItem* up = found->parentItem(); up && up != _screen; up = up->parentItem())
+                QVERIFY2(!qobject_cast<TechPane*>(up) && !qobject_cast<ShipCard*>(up), name);
+        }
+        QQuickItem* pane_science = LayoutNodes::find(node("TechPane"), "ScienceTitle");
+        QVERIFY(pane_science && pane_science != node("ScienceTitle"));
+        QVERIFY(qobject_cast<SummaryPane*>(node("SummaryPane")));
+        QVERIFY(qobject_cast<BattleReport*>(node("BattleReport")));
+        QVERIFY(!node("BattleReport")->isVisible());
+    }
+
+    void ship_rows_form_one_exclusive_group()
+    {
+        show_pane("TabFleet");
+        press(ship_row("fighter")->button());
+        // Pressed again, the chosen row stays the one pressed; another releases it.
+        press(ship_row("fighter")->button());
+        QCOMPARE(_screen->ship_class(), QString("fighter"));
+        QVERIFY(ship_row("fighter")->button()->property("checked").toBool());
+        press(ship_row("hauler")->button());
+        int checked = 0;
+        for (int i = 0; i < LayoutRows::count(node("ShipList")); ++i)
+            checked += LayoutRows::at(node("ShipList"), i)->findChild<QQuickItem*>("Button")->property("checked").toBool();
+        QCOMPARE(checked, 1);
+        QVERIFY(ship_row("hauler")->button()->property("checked").toBool());
+        QCOMPARE(_screen->ship_class(), QString("hauler"));
+    }
+
+    void the_mail_pane_hidden_behind_another_tab_catches_up_when_shown()
+    {
+        // News that comes while another pane is shown is in the mail pane when it opens.
+        QQuickItem* mail = node("SummaryPane");
+        QVERIFY(!mail->isVisible());
+        _world->add_news(json::object{{"id", 40}, {"at", FakeWorld::START + 10.0}, {"kind", "research"},
+                                      {"base", 0}, {"what", "recon"}, {"level", 2}});
+        _world->push_state(*_server);
+        QVERIFY(pump([this] { return _game->event_by_id(40) != nullptr; }));
+        show_pane("TabSummary");
+        QQuickItem* list = LayoutNodes::find(mail, "Scroll");
+        QVERIFY(list);
+        list = list->findChild<QQuickItem*>("List");
+        QVERIFY(list);
+        QStringList previews;
+        for (QQuickItem* row : list->childItems()) {
+            if (QQuickItem* where = LayoutNodes::find_optional(row, "H/V/WhereRow/Where"); where && row->isVisible())
+                previews << where->property("text").toString();
+        }
+        QCOMPARE(previews.size(), 4);
+        QCOMPARE(previews.at(1), SummaryPane::sentence(*_game->event_by_id(40), &_game->data()));
+    }
+
+    void the_battle_card_stays_open_across_the_replay_and_closes_on_leaving()
+    {
+        int battle = -1;
+        for (const auto& event : _game->events()) {
+            if (event->battle)
+                battle = event->id;
+        }
+        QVERIFY(battle >= 0);
+        auto* card = qobject_cast<BattleReport*>(node("BattleReport"));
+        auto* mail = qobject_cast<SummaryPane*>(node("SummaryPane"));
+        QVERIFY(card && mail);
+        QSignalSpy replay(_screen, &BaseScreen::replay_requested);
+        QSignalSpy report(_screen, &BaseScreen::report_requested);
+        emit mail->battle_requested(battle);
+        QVERIFY(card->is_open());
+        emit mail->report_requested(30);
+        QCOMPARE(report.size(), 1);
+        // The card hands over to the replay: the hiding that follows keeps it, and the player
+        // comes back to it.
+        emit card->replay_requested(battle);
+        QCOMPARE(replay.size(), 1);
+        QCOMPARE(replay.first().first().toInt(), battle);
+        _screen->setVisible(false);
+        _screen->setVisible(true);
+        QVERIFY(card->is_open());
+        // Leaving for anywhere else closes it.
+        _screen->setVisible(false);
+        _screen->setVisible(true);
+        QVERIFY(!card->is_open());
+    }
+
     void a_language_switch_redraws_every_text()
     {
         show_pane("TabFleet");
@@ -692,7 +840,12 @@ private slots:
 
     void screenshots_of_every_pane()
     {
-        // A damaged class and a fleet ambushed give the dock and fleet lists their full rows.
+        // Offers that follow the account's state, as a real server sends them, so that every
+        // row shows the level it holds and what stands in its way.
+        _world->set_live_offers(true);
+        _world->set_price_version(_world->price_version() + 1);
+        _world->push_state(*_server);
+        QVERIFY(pump([this] { return count_of("state.offers") >= 2 && _game->net()->waiting() == 0; }));
         for (const char* lang : {"en", "ru", "uk"}) {
             TextTables::set_locale(QString::fromLatin1(lang));
             for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
