@@ -13,7 +13,9 @@ cmake --build "$BUILD" -j "$JOBS" --target "${SUITES[@]}"
 cd "$BUILD"
 # Qt's own libraries are not built with the checker, so races inside them go unseen; the belt's
 # hand-overs use standard locks that the checker sees.
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/scripts/tsan.supp"
+# Allocations that Qt makes and frees itself (the events a worker posts to the main thread) are
+# not counted as our memory accesses; its locks still order what they guard.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$ROOT/scripts/tsan.supp"
 export QT_QPA_PLATFORM=offscreen
 pattern="^($(IFS='|'; echo "${SUITES[*]}"))\$"
 ctest --output-on-failure -j "$JOBS" -R "$pattern" "$@"

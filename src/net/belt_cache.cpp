@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <boost/json.hpp>
 #include <cmath>
+#include <mutex>
 
 namespace json = boost::json;
 
@@ -197,7 +198,19 @@ void BeltCache::_retire(std::shared_ptr<BeltRecords> build)
     // alive wherever they are let go; a small build is let go at once.
     if (!build || build->planets->size() + build->mines->size() <= RETIRE_INLINE_ROWS)
         return;
-    QThreadPool::globalInstance()->start([build = std::move(build)]() mutable { build.reset(); });
+    // Under a standard lock, taken by the worker only once it is queued, so that the main
+    // thread's last writes to the records plainly come before their release.
+    struct Retired {
+        std::mutex lock;
+        std::shared_ptr<BeltRecords> build;
+    };
+    auto retired = std::make_shared<Retired>();
+    const std::lock_guard<std::mutex> queued(retired->lock);
+    retired->build = std::move(build);
+    QThreadPool::globalInstance()->start([retired] {
+        const std::lock_guard<std::mutex> working(retired->lock);
+        retired->build.reset();
+    });
 }
 
 void BeltCache::take_file(BeltFile::Copy copy)

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // A frame between the socket and its delivery. A small one is read at once on the calling
@@ -36,4 +37,5 @@ public:
 private:
     std::shared_ptr<ParsedFrame> _parsed;
     std::atomic<bool> _ready { false };
+    std::mutex _handover;
 };
