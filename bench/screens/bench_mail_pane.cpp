@@ -1,5 +1,5 @@
-// The mail pane opening a folder of 50 and of 500 news entries (the cost should grow with the
-// rows, no faster), and reopening it after a state that adds one entry, which should make only
+// The mail pane opening a folder of 50 and of 500 news entries, with and without laying the rows
+// out (the cost should grow with the rows, no faster), and reopening it after a state that adds one entry, which should make only
 // that row. Run under Xvfb.
 
 #include "core/text_tables.h"
@@ -60,6 +60,15 @@ struct Stage {
     QQuickItem* list() const { return pane->findChild<QQuickItem*>(QStringLiteral("List")); }
     void open_fleet() const { QMetaObject::invokeMethod(list()->childItems().at(2), "clicked"); }
     void back() const { QMetaObject::invokeMethod(pane->findChild<QQuickItem*>(QStringLiteral("Back")), "clicked"); }
+    // Lays the listed rows out now, as the next frame would before drawing them.
+    void lay_out() const
+    {
+        for (QQuickItem* row : list()->childItems()) {
+            if (auto* content = row->findChild<QQuickItem*>(QStringLiteral("H")))
+                content->ensurePolished();
+        }
+        list()->ensurePolished();
+    }
 };
 
 void open_folder(benchmark::State& state)
@@ -78,6 +87,29 @@ void open_folder(benchmark::State& state)
         state.PauseTiming();
         if (stage.list()->childItems().size() != entries)
             state.SkipWithError("the folder does not list its entries");
+        stage.back();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(entries);
+}
+
+// Opening a folder and laying its rows out, as the frame after the press does.
+void open_folder_laid_out(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    Stage stage(FakeWorld::sized_view(1, news_for_fleet(entries), 0));
+    if (!stage.pane) {
+        state.SkipWithError("the pane did not load");
+        return;
+    }
+    stage.open_fleet();
+    stage.lay_out();
+    stage.back();
+    for (auto _ : state) {
+        stage.open_fleet();
+        stage.lay_out();
+        state.PauseTiming();
         stage.back();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -140,6 +172,7 @@ void reopen_after_one_more(benchmark::State& state)
 }
 
 BENCHMARK(open_folder)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(open_folder_laid_out)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(first_opening)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(reopen_after_one_more)->Unit(benchmark::kMillisecond);
 

@@ -22,7 +22,7 @@ BattleReportItem {
     Rectangle {
         objectName: "Veil"
         anchors.fill: parent
-        color: "#b0000000"
+        color: "#f0050709"
     }
     Rectangle {
         anchors.centerIn: parent

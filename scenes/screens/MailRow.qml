@@ -6,10 +6,13 @@ import Quivern.Screens
 
 // A row of the mail pane and of the flight log: a colour mark, the sentence with its time and
 // place, a count, the pick and star marks and a sign that the row leads somewhere. A row that
-// leads nowhere ("leads" false) shows no press.
+// leads nowhere ("leads" false) shows no press. The labels' widths are bound to their texts'
+// widths: a row handed out again then lays out to what it shows now.
 Button {
     id: row
     property bool leads: true
+    // The least width of the time, so that a list can line up what follows it.
+    property real when_width: 0
     Layout.fillWidth: true
     // In a plain column the row takes the column's width; a layout sets it itself.
     width: parent ? parent.width : implicitWidth
@@ -68,6 +71,9 @@ Button {
 
                 Label {
                     objectName: "When"
+                    // A lined-up column keeps a gap after its widest time.
+                    Layout.minimumWidth: row.when_width > 0 ? row.when_width + 16 : 0
+                    Layout.preferredWidth: implicitWidth
                     text: "01.01.2026 12:00"
                     textFormat: Text.PlainText
                     color: Theme.color("text_muted")
@@ -75,10 +81,14 @@ Button {
                 }
                 Label {
                     objectName: "Where"
+                    // As wide as its text while there is room, eliding when there is not; whole
+                    // pixels up, since the layout rounds and a width a fraction short elides.
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: Math.ceil(implicitWidth)
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     text: ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    Layout.maximumWidth: 860
                     color: Theme.color("text_secondary")
                     font: { Theme.revision; return Theme.font("Secondary") }
                 }
@@ -118,6 +128,7 @@ Button {
         }
         Label {
             objectName: "Count"
+            Layout.preferredWidth: implicitWidth
             text: ""
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter

@@ -133,7 +133,7 @@ ReportScreenItem {
         Rectangle {
             objectName: "Veil"
             anchors.fill: parent
-            color: "#b0000000"
+            color: "#f0050709"
         }
         Rectangle {
             anchors.centerIn: parent

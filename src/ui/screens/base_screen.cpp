@@ -127,6 +127,7 @@ void BaseScreen::componentComplete()
         _nodes.insert(name, LayoutNodes::find(this, QString::fromLatin1(name)));
     for (const char* name : HOSTED)
         _nodes.insert(name, LayoutNodes::find_optional(this, QString::fromLatin1(name)));
+    set_replay_shown(_replay_shown);
     _game = Game::instance();
     if (!_game) {
         qWarning("screens: the base screen has no game to show");
@@ -323,6 +324,16 @@ void BaseScreen::_on_research(const QString& id)
 {
     if (_game)
         _game->research(id);
+}
+
+void BaseScreen::set_replay_shown(bool on)
+{
+    // Told before the layout is complete, the hosted parts hear it once they are found.
+    _replay_shown = on;
+    for (const char* name : HOSTED) {
+        if (QQuickItem* hosted = _node(name); has_method(hosted, "set_replay_shown(bool)"))
+            QMetaObject::invokeMethod(hosted, "set_replay_shown", Q_ARG(bool, on));
+    }
 }
 
 void BaseScreen::open_summary()

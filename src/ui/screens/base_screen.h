@@ -54,6 +54,9 @@ public:
 
 public slots:
     void open_summary();
+    // Whether the mail pane and the battle card offer replays: only in a build with the battle
+    // screen, which the shell knows.
+    void set_replay_shown(bool on);
 
 signals:
     void map_requested();
@@ -120,6 +123,7 @@ private:
     QHash<const QQuickItem*, QString> _texts;                  // the text last written to each node
 
     bool _handing_over = false;
+    bool _replay_shown = false;
     int _named_base = 0;
     QString _name_fault;
     bool _editing_name = false;

@@ -32,7 +32,7 @@ public:
     Q_INVOKABLE bool is_open() const { return isVisible() && _event_id >= 0; }
     int event_id() const { return _event_id; }
     // Whether Replay shows: only in a build with the battle screen.
-    void set_replay_shown(bool on);
+    Q_INVOKABLE void set_replay_shown(bool on);
     int rows_made() const { return _rows.made(); }
 
 signals:

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <boost/json.hpp>
+#include <cmath>
 
 namespace {
 QString planet_name(const Planet& planet)
@@ -331,10 +332,18 @@ void ReportScreen::_refresh_ages()
     if (auto* link = qobject_cast<PlaceLink*>(_link.data()))
         link->show_address(planet->address());
     set_text(_age, QStringLiteral("· ") + UiKit::since(reports.first()->age(now)));
-    for (QQuickItem* row : RowPool::rows(_look_list)) {
+    const QList<QQuickItem*> rows = RowPool::rows(_look_list);
+    double widest = 0.0;
+    for (QQuickItem* row : rows) {
         const double at = row->property("at").toDouble();
-        set_text(LayoutNodes::find(row, QStringLiteral("H/V/When")), UiKit::since(std::max(0.0, now - at)));
+        QQuickItem* when = LayoutNodes::find(row, QStringLiteral("H/V/When"));
+        set_text(when, UiKit::since(std::max(0.0, now - at)));
+        if (when)
+            widest = std::max(widest, std::ceil(when->implicitWidth()));
     }
+    // The gists line up in one column after the ages.
+    for (QQuickItem* row : rows)
+        row->setProperty("when_width", widest);
 }
 
 QString ReportScreen::_gist(const PlanetReport& report)

@@ -3,6 +3,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 RowPool::RowPool(QString layout)
     : _layout(std::move(layout))
@@ -13,6 +14,7 @@ RowPool::~RowPool()
 {
     for (const QPointer<QQuickItem>& spare : _spares)
         delete spare.data();
+    delete _holder.data();
 }
 
 void RowPool::drop_samples(QQuickItem* list)
@@ -67,9 +69,19 @@ QQuickItem* RowPool::take(QQuickItem* list)
 
 void RowPool::give_back(QQuickItem* list)
 {
+    if (!list)
+        return;
+    // Spares wait in the same window, shown but transparent, out of reach and out of sight. A
+    // row taken out of its window, or hidden, while its layouts wait to be laid out again can
+    // miss that pass for good: once back it would keep the widths of the texts it showed before.
+    if (!_holder && list->window()) {
+        _holder = new QQuickItem(list->window()->contentItem());
+        _holder->setOpacity(0.0);
+        _holder->setEnabled(false);
+        _holder->setPosition(QPointF(-100000.0, -100000.0));
+    }
     for (QQuickItem* row : rows(list)) {
-        row->setVisible(false);
-        row->setParentItem(nullptr);
+        row->setParentItem(_holder);
         _spares.append(row);
     }
 }

@@ -8,9 +8,9 @@
 class QQmlComponent;
 
 // The rows of one row layout that a screen makes at run time into its lists. Rows that a list
-// gives back are kept as spares (out of the scene) and handed out again before a new one is
-// made, so a list rebuilt whole costs only the rows it did not have before. Not a QObject: each
-// screen owns one per row layout; spares die with the screen.
+// gives back are kept as spares (hidden, in the same window) and handed out again before a new
+// one is made, so a list rebuilt whole costs only the rows it did not have before. Not a
+// QObject: each screen owns one per row layout; spares die with the screen.
 class RowPool {
 public:
     explicit RowPool(QString layout);
@@ -37,5 +37,6 @@ private:
     QString _layout;
     QPointer<QQmlComponent> _component;
     QList<QPointer<QQuickItem>> _spares;
+    QPointer<QQuickItem> _holder;
     int _made = 0;
 };

@@ -204,20 +204,40 @@ void SummaryPane::componentComplete()
     }
     connect(&TextTables::instance(), &TextTables::locale_changed, this, &SummaryPane::_rebuild);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &SummaryPane::_on_closing);
-    if (window())
-        connect(window(), SIGNAL(closing(QQuickCloseEvent*)), this, SLOT(_on_closing()), Qt::UniqueConnection);
+    _watch_window(window());
     _started = true;
     _rebuild();
-    _on_shown_changed(isVisible());
+    _on_shown_changed(_on_screen());
+}
+
+void SummaryPane::_watch_window(QQuickWindow* shown_in)
+{
+    if (!shown_in)
+        return;
+    connect(shown_in, SIGNAL(closing(QQuickCloseEvent*)), this, SLOT(_on_closing()), Qt::UniqueConnection);
+    connect(shown_in, &QWindow::visibleChanged, this, &SummaryPane::_on_window_shown, Qt::UniqueConnection);
+}
+
+bool SummaryPane::_on_screen() const
+{
+    // A pane laid out in a window not yet shown has not been seen: the screen around it may
+    // still hide it before the first frame.
+    return isVisible() && window() != nullptr && window()->isVisible();
+}
+
+void SummaryPane::_on_window_shown()
+{
+    if (_started)
+        _on_shown_changed(_on_screen());
 }
 
 void SummaryPane::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemSceneChange && value.window)
-        connect(value.window, SIGNAL(closing(QQuickCloseEvent*)), this, SLOT(_on_closing()), Qt::UniqueConnection);
+    if (change == ItemSceneChange)
+        _watch_window(value.window);
     if (change == ItemVisibleHasChanged && _started)
-        _on_shown_changed(isVisible());
+        _on_shown_changed(_on_screen());
 }
 
 void SummaryPane::_on_closing()

@@ -20,6 +20,7 @@
 class Game;
 class GameData;
 class MailMark;
+class QQuickWindow;
 
 // The base screen's mail pane: the news and the scouting reports sorted into four folders. The
 // index shows one row per folder with its newest entry, a colour mark and the unread count; a
@@ -49,7 +50,7 @@ public:
 
     int folder() const { return _folder; }
     // Whether a battle row offers its replay: only in a build with the battle screen.
-    void set_replay_shown(bool on);
+    Q_INVOKABLE void set_replay_shown(bool on);
     // Rows made so far; a rebuild hands out the rows it had before making new ones.
     int rows_made() const { return _rows.made(); }
 
@@ -79,6 +80,7 @@ private slots:
     void _clear();
     void _on_state_advanced();
     void _on_closing();
+    void _on_window_shown();
     void _on_row_pressed();
     void _on_replay_pressed();
 
@@ -110,6 +112,8 @@ private:
     bool _body_at(QPoint cell) const;
     bool _unseen_look_of(int planet_id) const;
     void _on_shown_changed(bool shown);
+    void _watch_window(QQuickWindow* shown_in);
+    bool _on_screen() const;
     QCoro::Task<> _star(QPointer<MailMark> mark, QPointer<QQuickItem> row, int fill, int event_id, int planet_id, bool on);
 
     QPointer<Game> _game;

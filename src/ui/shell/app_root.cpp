@@ -425,6 +425,8 @@ void AppRoot::_wire()
     _connect(REPORT, "closed()", "_step_back()");
     _connect(BATTLE, "closed()", "_step_back()");
     _connect(BASE, "replay_requested(int)", "show_replay(int)");
+    // The base screen's replay buttons show only when there is a replay screen to go to.
+    invoke(screen(BASE), "set_replay_shown", {screen(BATTLE) != nullptr});
     _connect(REPORT, "map_requested(int)", "show_map_at_rock(int)");
     _connect(REPORT, "scout_requested(int)", "_scout(int)");
     _gate_report_scout();

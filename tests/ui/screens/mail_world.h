@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <boost/json.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -74,6 +75,21 @@ public:
         world.reset();
         belt.reset();
     }
+    // A raid as a player meets it, for the pictures: classes of the definitions on both sides,
+    // losses on each, metal and crystal taken. Its event id once the game holds it, else 0.
+    int add_showcase_raid()
+    {
+        namespace json = boost::json;
+        const int id = 60;
+        json::object ours{{"tag", "raiders"}, {"start", json::object{{"fighter", 6}, {"corvette", 2}, {"hauler", 2}}},
+            {"survivors", json::object{{"fighter", 4}, {"corvette", 2}, {"hauler", 2}}}};
+        json::object theirs{{"tag", "garrison"}, {"start", json::object{{"fighter", 4}, {"corvette", 1}}}, {"survivors", json::object()}};
+        world->add_news(json::object{{"id", id}, {"at", FakeWorld::START - 90.0}, {"kind", "raid"}, {"planet", 7}, {"won", 1},
+            {"loot", json::array{320.0, 140.0, 0.0}},
+            {"battle", json::object{{"seed", 5}, {"rounds", 6}, {"winner", 0}, {"sides", json::array{ours, theirs}}}}});
+        world->push_state(*server);
+        return pump([this] { return game->event_by_id(id) != nullptr; }) ? id : 0;
+    }
     bool pump(const std::function<bool()>& done) { return LinkPump::until(*game->net(), done); }
     void frames(int count) { LinkPump::frames(*game->net(), count); }
     // Waits until every request sent has been answered and applied.
@@ -89,6 +105,7 @@ public:
     {
         QVERIFY2(item && item->isVisible(), "the item to press is not shown");
         settle_layout(item->window());
+        lay_out_above(item);
         reveal(item);
         const QPoint at = item->mapToScene(QPointF(item->width() / 2.0, item->height() / 2.0)).toPoint();
         QTest::mouseClick(item->window(), Qt::LeftButton, {}, at);
@@ -101,6 +118,16 @@ public:
         QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
         window->update();
         drawn.wait(500);
+    }
+    // Lays out every container above the item, outermost first, so that its place is known even
+    // when a loaded machine has not drawn the frame that would have placed it.
+    static void lay_out_above(QQuickItem* item)
+    {
+        QList<QQuickItem*> chain;
+        for (QQuickItem* up = item; up; up = up->parentItem())
+            chain.prepend(up);
+        for (QQuickItem* node : chain)
+            node->ensurePolished();
     }
     // Scrolls the container that holds the item so that the item is in view.
     static void reveal(QQuickItem* item)

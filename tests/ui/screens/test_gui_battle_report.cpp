@@ -136,10 +136,12 @@ private slots:
 
     void the_card_in_russian_and_english()
     {
+        const int raid = _w.add_showcase_raid();
+        QVERIFY(raid > 0);
         _card->set_replay_shown(true);
         for (const QString& language : {QStringLiteral("ru"), QStringLiteral("en")}) {
             TextTables::set_locale(language);
-            _card->show_event(19);
+            _card->show_event(raid);
             MailWorld::settle_layout(_w.window);
             QTest::qWait(50);
             QVERIFY(_w.window->grabWindow().save(MailWorld::screenshots() + "/battle_card_" + language + ".png"));

@@ -212,6 +212,14 @@ private slots:
             _w.frames(5);
             QTest::qWait(50);
             QVERIFY(_w.window->grabWindow().save(MailWorld::screenshots() + "/report_log_" + language + ".png"));
+            // Rows handed out again show their whole gists, lined up in one column.
+            QList<double> starts;
+            for (QQuickItem* row : log_rows()) {
+                const QQuickItem* gist = row->findChild<QQuickItem*>("Where");
+                QVERIFY2(qAbs(gist->width() - gist->implicitWidth()) < 1.0, qPrintable(MailWorld::text_of(gist)));
+                starts << gist->x();
+            }
+            QCOMPARE(starts, QList<double>(starts.size(), starts.first()));
         }
     }
 };

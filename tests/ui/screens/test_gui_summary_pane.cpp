@@ -15,6 +15,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <boost/json.hpp>
 
+#include <cmath>
+
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_ScreensPlugin)
@@ -290,6 +292,12 @@ private slots:
             open(SummaryPane::FLEET);
             QTest::qWait(50);
             QVERIFY(_w.window->grabWindow().save(MailWorld::screenshots() + "/mail_fleet_" + language + ".png"));
+            // Rows handed out again in the new language are laid out to their new texts: the
+            // place follows each row's time at once, as on a row made afresh.
+            for (QQuickItem* row : rows()) {
+                const QQuickItem* when = row->findChild<QQuickItem*>("When");
+                QVERIFY2(qAbs(when->width() - std::ceil(when->implicitWidth())) < 1.0, qPrintable(MailWorld::text_of(when)));
+            }
             MailWorld::click(_w.find("Back"));
         }
     }
