@@ -1,9 +1,11 @@
 // What a belt load costs the main thread: the longest single step the main thread takes while a
 // 200,000-row belt is walked from the fake server's belt, and while its "belt.dat" is read on a
-// reconnect. The copy is built, and the file read and written, on workers; the main thread only
-// takes pages and adopts the result. The pages reach the walk as the link hands them over,
-// already parsed, one per turn of the event loop; the link's own parse of a page is timed
-// apart. A quarter of a 60 Hz frame is 4.17 ms.
+// reconnect, and while a later walk brings every row again over a held copy whose every mine has
+// a live amount. The copy is built, and the file read and written, on workers; the main thread
+// only takes pages, carries the live amounts a slice per turn and adopts the result. The pages come through the link itself on a scripted
+// socket, packed as the server packs them, with the link polled once per turn of the event loop
+// as the frame driver polls it, so the link's own reading of a page counts in the steps; the
+// link's parse of a page alone is timed apart. A quarter of a 60 Hz frame is 4.17 ms.
 
 #include "core/data_paths.h"
 #include "net/belt_cache.h"
@@ -11,6 +13,8 @@
 #include "net/server_profile.h"
 #include "net/world_copy.h"
 #include "support/fake_belt.h"
+#include "support/fake_server.h"
+#include "support/scripted_dialer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,7 +23,10 @@
 #include <QTimer>
 #include <QCoro/QCoroTimer>
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 #include <memory>
@@ -31,22 +38,47 @@ namespace json = boost::json;
 namespace {
 constexpr int PLANETS = 20000;
 constexpr int MINES = 180000;
-constexpr int PAGE_ROWS = 15700;
+// Rows per section; a page of planets and mines together stays, once inflated, under the
+// link's 2 MiB cap.
+constexpr int PAGE_ROWS = 6000;
 
-// Times every event the main thread handles.
+// Times every event the main thread handles: in wall time, in the thread's own CPU time, and
+// without the time the thread stood runnable waiting for a core. On a machine whose cores are
+// all busy the wall time of a step holds the scheduler's slices given to other programs; the
+// wall time less that wait still holds every lock, page fault or sleep the step itself took.
 class TimedApplication : public QCoreApplication {
 public:
-    using QCoreApplication::QCoreApplication;
+    TimedApplication(int& argc, char** argv)
+        : QCoreApplication(argc, argv)
+        , _schedstat(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))
+    {
+    }
+    ~TimedApplication() override
+    {
+        if (_schedstat >= 0)
+            ::close(_schedstat);
+    }
     double longest_ms = 0.0;
-    double longest_cpu_ms = 0.0; // the same step in the main thread's own CPU time
+    double longest_cpu_ms = 0.0; // the longest step in the main thread's own CPU time
+    double longest_unqueued_ms = 0.0; // the longest step's wall time less its wait for a core
+    // Starts again from a first step timed outside the event loop.
+    void reset(double first_ms, double first_cpu_ms, double first_queued_ms)
+    {
+        longest_ms = first_ms;
+        longest_cpu_ms = first_cpu_ms;
+        longest_unqueued_ms = first_ms - first_queued_ms;
+    }
     bool notify(QObject* receiver, QEvent* event) override
     {
+        const double queued_before = queued_ms();
+        const double cpu_before = thread_cpu_ms();
         QElapsedTimer step;
         step.start();
-        const double cpu_before = thread_cpu_ms();
         const bool taken = QCoreApplication::notify(receiver, event);
+        const double wall = double(step.nsecsElapsed()) / 1e6;
         longest_cpu_ms = std::max(longest_cpu_ms, thread_cpu_ms() - cpu_before);
-        longest_ms = std::max(longest_ms, double(step.nsecsElapsed()) / 1e6);
+        longest_ms = std::max(longest_ms, wall);
+        longest_unqueued_ms = std::max(longest_unqueued_ms, wall - (queued_ms() - queued_before));
         return taken;
     }
     static double thread_cpu_ms()
@@ -55,6 +87,23 @@ public:
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
     }
+
+    // The main thread's time spent runnable on a run queue, from the kernel's scheduler
+    // statistics (on the CPU, waiting, slices); 0 where the kernel keeps none.
+    double queued_ms() const
+    {
+        char text[96];
+        const ssize_t size = _schedstat >= 0 ? ::pread(_schedstat, text, sizeof text - 1, 0) : -1;
+        if (size <= 0)
+            return 0.0;
+        text[size] = 0;
+        unsigned long long on_cpu = 0;
+        unsigned long long waiting = 0;
+        return std::sscanf(text, "%llu %llu", &on_cpu, &waiting) == 2 ? double(waiting) / 1e6 : 0.0;
+    }
+
+private:
+    int _schedstat = -1;
 };
 
 TimedApplication* application = nullptr;
@@ -97,50 +146,82 @@ std::vector<std::string> walk_pages(FakeBelt& belt)
     return pages;
 }
 
-// A page as the link keeps it: parsed into one arena that the answer holds.
-struct Parsed {
-    explicit Parsed(const std::string& text)
-        : value(json::parse(text, &arena))
-    {
+// The answers to the walk's requests in the order it asks, each packed as one frame: the i-th
+// answers request i + 1, and the last page is repeated for a few requests more.
+std::vector<QByteArray> packed_answers(const std::vector<std::string>& pages)
+{
+    std::vector<QByteArray> frames;
+    for (std::size_t i = 0; i < pages.size() + 3; ++i) {
+        const std::string& page = pages[std::min(i, pages.size() - 1)];
+        const QByteArray text = QByteArray("{\"id\":") + QByteArray::number(qulonglong(i + 1)) + ",\"result\":"
+            + QByteArray(page.data(), qsizetype(page.size())) + "}";
+        frames.push_back(FakeServer::deflate(text));
     }
-    json::monotonic_resource arena; // before value, so it outlives it
-    json::value value;
+    return frames;
+}
+
+// A link on an open scripted socket that answers each request with the next packed frame; a
+// zero-interval timer polls it once per turn of the event loop.
+class ServedLink {
+public:
+    explicit ServedLink(const std::vector<QByteArray>& frames)
+        : _frames(frames)
+    {
+        _dialer.next.state = LinkTransport::State::OPEN;
+        _link = std::make_unique<NetClient>(QStringLiteral("wss://127.0.0.1:8443/ws"), _dialer.factory());
+        _link->open();
+        _link->poll(0.0);
+        _link->poll(0.0);
+        QObject::connect(&_driver, &QTimer::timeout, [this] { _frame(); });
+        _driver.start(0);
+    }
+    WorldWalk::Ask ask()
+    {
+        return [this](QString method, json::object params) { return _link->request(method, std::move(params)); };
+    }
+    bool overrun() const { return _overrun; }
+
+private:
+    void _frame()
+    {
+        ScriptedPeer& peer = _dialer.last();
+        for (; _answered < std::size_t(peer.sent.size()); ++_answered) {
+            if (_answered < _frames.size())
+                peer.push_binary(_frames[_answered]);
+            else
+                _overrun = true;
+        }
+        _link->poll(1.0 / 60.0);
+    }
+
+    const std::vector<QByteArray>& _frames;
+    ScriptedDialer _dialer;
+    std::unique_ptr<NetClient> _link;
+    QTimer _driver;
+    std::size_t _answered = 0;
+    bool _overrun = false;
 };
-
-NetAnswer parsed(const std::string& text)
-{
-    auto frame = std::make_shared<Parsed>(text);
-    return NetAnswer::of(0, std::move(frame->value), frame);
-}
-
-// The pages as the link hands them over, parsed before the walk starts.
-std::vector<NetAnswer> answers_of(const std::vector<std::string>& pages)
-{
-    std::vector<NetAnswer> answers;
-    for (const std::string& page : pages)
-        answers.push_back(parsed(page));
-    return answers;
-}
-
-// Answers with the given pages in order, each on a later turn of the event loop; the last one
-// again when more are asked for.
-WorldWalk::Ask served(std::vector<NetAnswer>* pages, std::size_t* next)
-{
-    return [pages, next](QString, json::object) -> QCoro::Task<NetAnswer> {
-        NetAnswer answer = *next + 1 < pages->size() ? std::move((*pages)[*next]) : (*pages)[pages->size() - 1];
-        ++*next;
-        QTimer turn;
-        turn.setSingleShot(true);
-        turn.start(0);
-        co_await turn;
-        co_return answer;
-    };
-}
 
 struct Steps {
     double longest_ms = 0.0;
     double longest_cpu_ms = 0.0;
+    double longest_unqueued_ms = 0.0;
     double total_ms = 0.0;
+
+    void keep_worst(const Steps& run)
+    {
+        longest_ms = std::max(longest_ms, run.longest_ms);
+        longest_cpu_ms = std::max(longest_cpu_ms, run.longest_cpu_ms);
+        longest_unqueued_ms = std::max(longest_unqueued_ms, run.longest_unqueued_ms);
+        total_ms = std::max(total_ms, run.total_ms);
+    }
+    void report(benchmark::State& state, const char* whole) const
+    {
+        state.counters["longest_step_ms"] = longest_ms;
+        state.counters["longest_step_cpu_ms"] = longest_cpu_ms;
+        state.counters["longest_step_unqueued_ms"] = longest_unqueued_ms;
+        state.counters[whole] = total_ms;
+    }
 };
 
 // Runs a sync to its end, timing the call and each turn of the event loop it takes.
@@ -149,15 +230,18 @@ Steps run_sync(WorldCopy& copy, WorldWalk::Ask ask)
     Steps steps;
     QElapsedTimer whole;
     whole.start();
+    const double queued_before = application->queued_ms();
+    const double cpu_before = TimedApplication::thread_cpu_ms();
     QElapsedTimer step;
     step.start();
     auto task = copy.sync(std::move(ask));
-    application->longest_ms = double(step.nsecsElapsed()) / 1e6;
-    application->longest_cpu_ms = 0.0;
+    const double first_ms = double(step.nsecsElapsed()) / 1e6;
+    application->reset(first_ms, TimedApplication::thread_cpu_ms() - cpu_before, application->queued_ms() - queued_before);
     while (!task.isReady() || copy.saving())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     steps.longest_ms = application->longest_ms;
     steps.longest_cpu_ms = application->longest_cpu_ms;
+    steps.longest_unqueued_ms = application->longest_unqueued_ms;
     steps.total_ms = double(whole.nsecsElapsed()) / 1e6;
     return steps;
 }
@@ -166,6 +250,7 @@ struct Fixture {
     QTemporaryDir home;
     FakeBelt belt { PLANETS, MINES, PAGE_ROWS };
     std::vector<std::string> pages;
+    std::vector<QByteArray> frames;
     EmpireState empire;
 
     Fixture()
@@ -175,6 +260,7 @@ struct Fixture {
         ServerProfile::path(QString());
         widen(belt);
         pages = walk_pages(belt);
+        frames = packed_answers(pages);
     }
     std::unique_ptr<WorldCopy> copy()
     {
@@ -196,52 +282,78 @@ void BM_walk_main_thread_steps(benchmark::State& state)
         state.PauseTiming();
         QFile::remove(BeltCache::path());
         auto copy = made.copy();
-        std::vector<NetAnswer> answers = answers_of(made.pages);
-        std::size_t next = 0;
+        ServedLink served(made.frames);
         state.ResumeTiming();
-        const Steps steps = run_sync(*copy, served(&answers, &next));
-        if (copy->belt_mines().size() != MINES)
+        const Steps steps = run_sync(*copy, served.ask());
+        if (served.overrun() || copy->belt_mines().size() != MINES) {
             state.SkipWithError("the walk did not fill the copy");
-        worst.longest_ms = std::max(worst.longest_ms, steps.longest_ms);
-        worst.longest_cpu_ms = std::max(worst.longest_cpu_ms, steps.longest_cpu_ms);
-        worst.total_ms = std::max(worst.total_ms, steps.total_ms);
+            break;
+        }
+        worst.keep_worst(steps);
     }
-    state.counters["longest_step_ms"] = worst.longest_ms;
-    state.counters["longest_step_cpu_ms"] = worst.longest_cpu_ms;
-    state.counters["whole_walk_ms"] = worst.total_ms;
+    worst.report(state, "whole_walk_ms");
     state.counters["pages"] = double(made.pages.size());
+    std::size_t largest = 0;
+    for (const std::string& page : made.pages)
+        largest = std::max(largest, page.size());
+    state.counters["largest_page_bytes"] = double(largest);
 }
 BENCHMARK(BM_walk_main_thread_steps)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A later walk that brings every row again over a held copy whose every mine has a live
+// amount: the worst case of the adoption, which carries the amounts and lets the held build go.
+void BM_rewalk_main_thread_steps(benchmark::State& state)
+{
+    Fixture& made = fixture();
+    Steps worst;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = made.copy();
+        {
+            ServedLink served(made.frames);
+            run_sync(*copy, served.ask());
+        }
+        copy->belt().each_mine([](Mine& mine) { mine.take_stock(100.0, FakeBelt::NOW, 0.5); });
+        ServedLink served(made.frames);
+        state.ResumeTiming();
+        const Steps steps = run_sync(*copy, served.ask());
+        bool carried = copy->belt_mines().size() == MINES;
+        copy->belt().each_mine([&carried](const Mine& mine) { carried = carried && mine.drain == 0.5; });
+        if (served.overrun() || !carried) {
+            state.SkipWithError("the walk did not carry the live amounts");
+            break;
+        }
+        worst.keep_worst(steps);
+    }
+    worst.report(state, "whole_walk_ms");
+}
+BENCHMARK(BM_rewalk_main_thread_steps)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_reconnect_load_main_thread_steps(benchmark::State& state)
 {
     Fixture& made = fixture();
     {
         auto first = made.copy();
-        std::vector<NetAnswer> answers = answers_of(made.pages);
-        std::size_t next = 0;
-        run_sync(*first, served(&answers, &next));
+        ServedLink served(made.frames);
+        run_sync(*first, served.ask());
     }
     // The server holds what the file holds: its pages bring no rows.
-    const std::vector<std::string> empty { json::serialize(json::object {
+    const std::vector<QByteArray> empty = packed_answers({ json::serialize(json::object {
         { "planets", json::object { { "v", made.belt.planets_version } } },
         { "mines", json::object { { "v", made.belt.mines_version } } },
-    }) };
+    }) });
     Steps worst;
     for (auto _ : state) {
         auto copy = made.copy();
-        std::vector<NetAnswer> answers = answers_of(empty);
-        std::size_t next = 0;
-        const Steps steps = run_sync(*copy, served(&answers, &next));
-        if (copy->belt_mines().size() != MINES)
+        ServedLink served(empty);
+        const Steps steps = run_sync(*copy, served.ask());
+        if (copy->belt_mines().size() != MINES) {
             state.SkipWithError("the file did not fill the copy");
-        worst.longest_ms = std::max(worst.longest_ms, steps.longest_ms);
-        worst.longest_cpu_ms = std::max(worst.longest_cpu_ms, steps.longest_cpu_ms);
-        worst.total_ms = std::max(worst.total_ms, steps.total_ms);
+            break;
+        }
+        worst.keep_worst(steps);
     }
-    state.counters["longest_step_ms"] = worst.longest_ms;
-    state.counters["longest_step_cpu_ms"] = worst.longest_cpu_ms;
-    state.counters["whole_load_ms"] = worst.total_ms;
+    worst.report(state, "whole_load_ms");
 }
 BENCHMARK(BM_reconnect_load_main_thread_steps)->Iterations(5)->Unit(benchmark::kMillisecond);
 

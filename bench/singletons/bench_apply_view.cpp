@@ -72,10 +72,13 @@ struct OpenGame {
         game->net()->poll(0.01);
         game->net()->poll(0.01);
     }
+    // A large push is read on a worker; the frames until it is applied count with it.
     void push(const QByteArray& frame)
     {
+        const int before = game->pushes();
         dialer.last().push_text(frame);
-        game->net()->poll(0.0);
+        while (game->pushes() == before)
+            game->net()->poll(0.0);
     }
 };
 

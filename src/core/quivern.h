@@ -4,11 +4,10 @@
 #include <QMap>
 #include <QString>
 
+#include "core/id_counts.h"
+
 // A resource amount: three reals indexed by Quivern::Res.
 using ResList = std::array<double, 3>;
-
-// Levels (module or research id to level) and ship stacks (ship class id to count).
-using IdCounts = QMap<QString, int>;
 
 // The global enums, constants and three small helpers that every part of the client uses.
 // The numeric values are stored in definitions and, for PlanetType, sent by the server.

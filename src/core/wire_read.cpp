@@ -324,6 +324,7 @@ IdCounts WireRead::counts(const json::value* value, Keep keep)
     const json::object* entries = object_of(value);
     if (!entries)
         return result;
+    result.reserve(qsizetype(entries->size()));
     for (const json::key_value_pair& entry : *entries) {
         const int count = int_of(&entry.value());
         if ((keep == Keep::NON_ZERO && count == 0) || (keep == Keep::POSITIVE && count <= 0))

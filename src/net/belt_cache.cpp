@@ -5,9 +5,11 @@
 #include "net/server_profile.h"
 
 #include <QSet>
+#include <QThreadPool>
 #include <algorithm>
 #include <boost/json.hpp>
 #include <cmath>
+#include <mutex>
 
 namespace json = boost::json;
 
@@ -57,6 +59,10 @@ std::shared_ptr<BeltRecords> BeltCache::build_records(const BeltRecords::Rows* p
     else if (held)
         built->keep_mines(*held);
     built->finish(grid);
+    if (mines && held && held->mines->size() > 0) {
+        built->carried_from = held->mines;
+        built->carry_to = held->mines->positions_in(*built->mines);
+    }
     return built;
 }
 
@@ -83,21 +89,44 @@ void BeltCache::_build(bool carry)
 
 void BeltCache::adopt(std::shared_ptr<BeltRecords> built, bool carry)
 {
-    const std::shared_ptr<BeltRecords> held = std::exchange(_records, std::move(built));
+    // A carry done in slices counts only when it was into this build, from the held one, to
+    // its end.
+    const bool sliced = _pending && _pending->into == built && _pending->from == _records->mines
+        && _pending->next >= _records->mines->size();
+    const std::vector<int> noted = sliced ? std::move(_pending->noted) : std::vector<int>();
+    _pending.reset();
+    std::shared_ptr<BeltRecords> held = std::exchange(_records, std::move(built));
     if (_records->planets != held->planets)
         _renamed.clear();
     if (_records->mines != held->mines) {
         if (carry) {
-            // Only mines with a reading have anything to carry; a fresh mine holds none.
+            // Only mines with a reading have anything to carry; a fresh mine holds none. The
+            // worker matched the two builds by id when it made this one from the held one.
             const RecordTable<Mine>& old = *held->mines;
             const RecordTable<Mine>& fresh = *_records->mines;
-            for (int position = 0; position < old.size(); ++position) {
-                const Mine& was = old.at(position);
-                if ((was.left == 0.0 && was.left_at == 0.0 && was.drain == 0.0) || _gone_at(position))
-                    continue;
-                const int now_at = fresh.position_of(was.id);
-                if (now_at >= 0)
-                    fresh.at(now_at).take_stock(was.left, was.left_at, was.drain);
+            const bool matched = _records->carried_from == held->mines;
+            if (sliced) {
+                // The rest was carried before; what changed since is carried again from scratch.
+                for (int id : noted) {
+                    const int position = old.position_of(id);
+                    const int now_at = position >= 0 ? _records->carry_to[std::size_t(position)] : -1;
+                    if (now_at < 0)
+                        continue;
+                    Mine& into = fresh.at(now_at);
+                    into.left = into.left_at = into.drain = 0.0;
+                    _carry_one(position, _records->carry_to, fresh, held);
+                }
+            } else if (matched) {
+                for (int position = 0; position < old.size(); ++position)
+                    _carry_one(position, _records->carry_to, fresh, held);
+            } else {
+                old.each([&](int position, const Mine& was) {
+                    if ((was.left == 0.0 && was.left_at == 0.0 && was.drain == 0.0) || _gone_at(position))
+                        return;
+                    const int now_at = fresh.position_of(was.id);
+                    if (now_at >= 0)
+                        fresh.at(now_at).take_stock(was.left, was.left_at, was.drain);
+                });
             }
         }
         _gone.clear();
@@ -114,6 +143,74 @@ void BeltCache::adopt(std::shared_ptr<BeltRecords> built, bool carry)
             }
         });
     }
+    _records->carried_from.reset();
+    _records->carry_to = std::vector<int>();
+    _retire(std::move(held));
+}
+
+void BeltCache::_carry_one(int position, const std::vector<int>& matched, const RecordTable<Mine>& fresh,
+    const std::shared_ptr<BeltRecords>& held) const
+{
+    const Mine& was = held->mines->at(position);
+    if ((was.left == 0.0 && was.left_at == 0.0 && was.drain == 0.0) || _gone_at(position))
+        return;
+    const int now_at = matched[std::size_t(position)];
+    if (now_at >= 0)
+        fresh.at(now_at).take_stock(was.left, was.left_at, was.drain);
+}
+
+bool BeltCache::begin_carry(const std::shared_ptr<BeltRecords>& built)
+{
+    _pending.reset();
+    if (!built || built->carried_from != _records->mines || _records->mines->size() <= CARRY_SLICE_ROWS)
+        return false;
+    _pending = PendingCarry { built, _records->mines, 0, {} };
+    return true;
+}
+
+bool BeltCache::carry_some(int rows)
+{
+    if (!_pending)
+        return true;
+    if (_pending->from != _records->mines) {
+        // The held build changed under the carry: adoption carries the whole of it.
+        _pending.reset();
+        return true;
+    }
+    const RecordTable<Mine>& fresh = *_pending->into->mines;
+    const int end = std::min(_records->mines->size(), _pending->next + std::max(rows, 1));
+    for (int position = _pending->next; position < end; ++position)
+        _carry_one(position, _pending->into->carry_to, fresh, _records);
+    _pending->next = end;
+    return end >= _records->mines->size();
+}
+
+void BeltCache::note_reading(int mine_id)
+{
+    if (_pending && _pending->next > 0)
+        _pending->noted.push_back(mine_id);
+}
+
+void BeltCache::_retire(std::shared_ptr<BeltRecords> build)
+{
+    // Giving back a whole belt's blocks and names takes the main thread longer than a frame can
+    // spare; a worker lets go of it instead. Handles still held elsewhere keep their blocks
+    // alive wherever they are let go; a small build is let go at once.
+    if (!build || build->planets->size() + build->mines->size() <= RETIRE_INLINE_ROWS)
+        return;
+    // Under a standard lock, taken by the worker only once it is queued, so that the main
+    // thread's last writes to the records plainly come before their release.
+    struct Retired {
+        std::mutex lock;
+        std::shared_ptr<BeltRecords> build;
+    };
+    auto retired = std::make_shared<Retired>();
+    const std::lock_guard<std::mutex> queued(retired->lock);
+    retired->build = std::move(build);
+    QThreadPool::globalInstance()->start([retired] {
+        const std::lock_guard<std::mutex> working(retired->lock);
+        retired->build.reset();
+    });
 }
 
 void BeltCache::take_file(BeltFile::Copy copy)
@@ -308,6 +405,7 @@ void BeltCache::take_stock(const json::object& row, double fallback)
         return;
     held->take_stock(WireRead::real_at(row, "remaining"), WireRead::real_at(row, "at", fallback),
         WireRead::real_at(row, "drain"));
+    note_reading(held->id);
 }
 
 bool BeltCache::rename(int planet_id, const QString& name)
@@ -329,5 +427,6 @@ bool BeltCache::forget_mine(int id)
         _gone.resize(std::size_t(_records->mines->size()), false);
     _gone[std::size_t(position)] = true;
     ++_gone_count;
+    note_reading(id);
     return true;
 }

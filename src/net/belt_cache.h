@@ -12,6 +12,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class EmpireState;
@@ -124,6 +125,19 @@ public:
     bool rename(int planet_id, const QString& name);
     bool forget_mine(int id);
 
+    // Carrying the live amounts into a large build before it is adopted, a slice at a time
+    // between frames, so that adoption itself only carries what changed meanwhile. A build made
+    // from the held one (`build_records`) can be carried this way; false when it is small or
+    // not from the held build, and then the whole carry is done at adoption.
+    bool begin_carry(const std::shared_ptr<BeltRecords>& built);
+    // Carries the next slice; true once every held mine was carried or the carry was dropped.
+    bool carry_some(int rows);
+    void drop_carry() { _pending.reset(); }
+    // A reading written to a held mine through its handle, so that a carry under way takes it
+    // again at adoption. Readings written by the cache itself are noted already.
+    void note_reading(int mine_id);
+    static constexpr int CARRY_SLICE_ROWS = 16384;
+
     // One number for a cell, for sets and indexes of cells.
     static quint64 cell_key(int cx, int cy) { return (quint64(quint32(cx)) << 32) | quint32(cy); }
     // d brought to the nearest step around a belt of s columns, in integers.
@@ -135,11 +149,25 @@ private:
     bool _gone_at(int position) const { return !_gone.empty() && _gone[std::size_t(position)]; }
     int _mine_count() const { return _records->mines->size() - _gone_count; }
     static BeltRecords::Rows _rows_of(const boost::json::array& rows);
+    // One held mine's reading into its place in the build being carried into.
+    void _carry_one(int position, const std::vector<int>& matched, const RecordTable<Mine>& fresh,
+        const std::shared_ptr<BeltRecords>& held) const;
+    // Lets go of a build that was replaced.
+    static void _retire(std::shared_ptr<BeltRecords> build);
+    static constexpr int RETIRE_INLINE_ROWS = 4096;
 
     std::shared_ptr<BeltRecords> _records = std::make_shared<BeltRecords>();
     std::vector<bool> _gone; // by mine row position: removed by a push
     int _gone_count = 0;
     QHash<int, QString> _renamed; // planet names given since the planets were built
+
+    struct PendingCarry {
+        std::shared_ptr<BeltRecords> into;
+        std::shared_ptr<const RecordTable<Mine>> from; // the held mines it carries from
+        int next = 0; // the next held position to carry
+        std::vector<int> noted; // mines whose reading changed since the carry began, by id
+    };
+    std::optional<PendingCarry> _pending;
 
     int _watched_centre = 0;
     int _watched_width = FIRST_WINDOW_CELLS;

@@ -37,6 +37,10 @@ public:
     std::shared_ptr<RecordTable<Planet>> planets = std::make_shared<RecordTable<Planet>>();
     std::shared_ptr<std::vector<QString>> names = std::make_shared<std::vector<QString>>();
     std::shared_ptr<RecordTable<Mine>> mines = std::make_shared<RecordTable<Mine>>();
+    // Where each mine of the build it replaces lies in this one (-1: gone), matched on the
+    // worker by id, so that the live amounts are carried over at adoption without a search.
+    std::shared_ptr<const RecordTable<Mine>> carried_from;
+    std::vector<int> carry_to;
     ColumnIndex planet_columns;
     ColumnIndex mine_columns;
     Grid columns_grid;

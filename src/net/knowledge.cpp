@@ -22,6 +22,7 @@ bool Knowledge::take_scans(const boost::json::value* rows, BeltCache& belt)
         mine->capacity = WireRead::real_at(row, "capacity");
         mine->scanned_at = at;
         mine->take_frozen(WireRead::real_at(row, "remaining"), mine->scanned_at);
+        belt.note_reading(mine->id);
     });
     return newly_known;
 }

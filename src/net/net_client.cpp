@@ -2,7 +2,6 @@
 
 #include "core/build_config.h"
 #include "core/wire_read.h"
-#include "net/frame_unpack.h"
 #include "net/program_arguments.h"
 #include "net/server_switch.h"
 #include "net/web_socket_transport.h"
@@ -10,24 +9,11 @@
 #include <QHostAddress>
 #include <QUrl>
 #include <QtGlobal>
-#include <boost/json/monotonic_resource.hpp>
-#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <utility>
 
 namespace {
 const QString OFFLINE_CODE = QStringLiteral("offline");
-
-// One frame's memory: the arena and the value parsed into it, dropped together once no answer,
-// event holder or view points into them any more.
-struct ParsedFrame {
-    ParsedFrame(boost::json::string_view text, boost::json::error_code& error)
-        : value(boost::json::parse(text, error, boost::json::storage_ptr(&arena)))
-    {
-    }
-    boost::json::monotonic_resource arena; // before value, so it outlives it
-    boost::json::value value;
-};
 } // namespace
 
 // Suspends a request until its answer is handed over; the link keeps the handle and the slot.
@@ -68,6 +54,7 @@ NetClient::~NetClient()
     _want_open = false;
     _state = Link::OFFLINE;
     const QSignalBlocker quiet(this);
+    _inbox.clear();
     _fail_waiting(QStringLiteral("the connection was closed"));
     _peer.reset();
 }
@@ -84,6 +71,7 @@ void NetClient::close(const QString& reason)
     _want_open = false;
     const bool was_online = _state == Link::ONLINE;
     _state = Link::OFFLINE;
+    _inbox.clear();
     _fail_waiting(QStringLiteral("the connection was closed"));
     if (_peer && !_closing) {
         _peer->close(1000, reason);
@@ -144,9 +132,10 @@ void NetClient::poll(double delta)
         _take_frames();
         break;
     case LinkTransport::State::CLOSED:
-        // Frames that arrived before the close still reach their callers.
+        // Frames that arrived before the close still reach their callers, those still being
+        // read on a worker too: the drop waits for them.
         _take_frames();
-        if (_peer.get() == peer && !_closing)
+        if (_peer.get() == peer && !_closing && _inbox.empty())
             _drop(peer->close_reason());
         break;
     case LinkTransport::State::CONNECTING:
@@ -195,6 +184,7 @@ void NetClient::_dial()
 void NetClient::_drop(const QString& reason)
 {
     _peer.reset();
+    _inbox.clear();
     const bool was_online = _state == Link::ONLINE;
     _state = Link::OFFLINE;
     _fail_waiting(QStringLiteral("the connection dropped"));
@@ -234,31 +224,32 @@ void NetClient::_resume(int id, NetAnswer answer)
 void NetClient::_take_frames()
 {
     LinkTransport* peer = _peer.get();
+    if (!peer || _state != Link::ONLINE || _closing)
+        return;
+    // Everything waiting is taken at once, so large frames are read on workers side by side.
     LinkFrame frame;
-    while (_peer.get() == peer && peer && _state == Link::ONLINE && !_closing && peer->take_frame(frame)) {
-        if (!_take_frame(frame))
+    while (peer->take_frame(frame))
+        _inbox.push_back(InboundFrame::start(std::move(frame), _unpacked, std::size_t(INBOUND_BUFFER)));
+    // A listener may close, drop or even poll the link from inside a delivery; the head is
+    // taken off the queue before it is delivered, and a link that closed has emptied it.
+    while (!_inbox.empty() && _inbox.front()->ready() && _peer.get() == peer && _state == Link::ONLINE && !_closing) {
+        std::shared_ptr<ParsedFrame> document = _inbox.front()->take();
+        _inbox.pop_front();
+        if (!_deliver(std::move(document)))
             return;
     }
 }
 
-bool NetClient::_take_frame(const LinkFrame& frame)
+bool NetClient::_deliver(std::shared_ptr<ParsedFrame> document)
 {
-    boost::json::string_view text(frame.data.constData(), std::size_t(frame.data.size()));
-    if (frame.binary) {
-        const std::size_t size = FrameUnpack::inflate(frame.data.constData(), std::size_t(frame.data.size()), _unpacked, std::size_t(INBOUND_BUFFER));
-        if (size == 0) {
-            qCritical("net: a packed frame could not be unpacked; dropping the connection");
-            _drop(QStringLiteral("a frame arrived that could not be unpacked"));
-            return false;
-        }
-        text = boost::json::string_view(_unpacked.data(), size);
+    if (document->outcome == ParsedFrame::Outcome::NOT_UNPACKED) {
+        qCritical("net: a packed frame could not be unpacked; dropping the connection");
+        _drop(QStringLiteral("a frame arrived that could not be unpacked"));
+        return false;
     }
-
     // The frame's memory is one arena that answers and event holders keep alive; nothing in it
     // is freed piece by piece, and events are read straight from it.
-    boost::json::error_code error;
-    const auto document = std::make_shared<ParsedFrame>(text, error);
-    if (error || !document->value.is_object()) {
+    if (document->outcome != ParsedFrame::Outcome::OBJECT) {
         qWarning("net: a frame that is not an object was dropped");
         return true;
     }

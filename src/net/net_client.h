@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/inbound_frame.h"
 #include "net/link_transport.h"
 #include "net/net_answer.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 #include <boost/json/object.hpp>
 #include <coroutine>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,7 +17,8 @@
 
 // The link to the game server: one WebSocket, dialled with a back-off and polled once a
 // frame by the frame driver (poll). Requests are awaited; an answer resumes its caller
-// synchronously inside poll, in the order the frames arrived. Nothing is thrown.
+// synchronously inside poll, in the order the frames arrived. Large frames are inflated and
+// parsed on a worker while the frames behind them wait their turn. Nothing is thrown.
 class NetClient : public QObject {
     Q_OBJECT
 public:
@@ -85,7 +88,7 @@ private:
     void _fail_waiting(const QString& message);
     void _resume(int id, NetAnswer answer);
     // False when the frame could not be unpacked and the link has dropped.
-    bool _take_frame(const LinkFrame& frame);
+    bool _deliver(std::shared_ptr<ParsedFrame> document);
     void _take_frames();
 
     QString _url;
@@ -100,7 +103,10 @@ private:
     double _connecting_for = 0.0;
     bool _closing = false;
     double _closing_for = 0.0;
-    // Inflated frames land here; kept between frames so a packed frame allocates nothing.
+    // Inflated frames read on the main thread land here; kept between frames so a packed frame
+    // allocates nothing.
     std::string _unpacked;
+    // Frames taken off the socket and not yet delivered, oldest first.
+    std::deque<std::shared_ptr<InboundFrame>> _inbox;
     std::shared_ptr<const boost::json::object> _event_params;
 };

@@ -32,6 +32,32 @@ public:
         return found != _ids.end() && found->first == id ? found->second : -1;
     }
 
+    // Every record in row order with its position, block by block.
+    template <class F>
+    void each(F&& take) const
+    {
+        int position = 0;
+        for (const auto& block : _blocks) {
+            const int rows = std::min(BLOCK_ROWS, _size - position);
+            for (int row = 0; row < rows; ++row, ++position)
+                take(position, block[row]);
+        }
+    }
+    // For every row of this table the row of the same id in `other`, or -1: one pass over both
+    // id indexes, so matching two whole belts costs no search per record. Both tables finished.
+    std::vector<int> positions_in(const RecordTable& other) const
+    {
+        std::vector<int> to(std::size_t(_size), -1);
+        auto there = other._ids.begin();
+        for (const auto& [id, position] : _ids) {
+            while (there != other._ids.end() && there->first < id)
+                ++there;
+            if (there != other._ids.end() && there->first == id)
+                to[std::size_t(position)] = there->second;
+        }
+        return to;
+    }
+
     // Filling: a record whose id is already held replaces the earlier one in its place.
     void reserve(std::size_t rows)
     {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <boost/json.hpp>
 #include <cmath>
@@ -45,11 +46,29 @@ struct WorldCopy::Handoff {
     std::optional<T> result;
 };
 
+// What every wait of a step shares: on a copy already abandoned it ends at once, dropped.
+class WorldCopy::Wait {
+public:
+    explicit Wait(WorldCopy* copy)
+        : _copy(copy)
+    {
+    }
+    bool await_ready()
+    {
+        _dropped = _copy->_abandoned;
+        return _dropped;
+    }
+
+protected:
+    WorldCopy* _copy;
+    bool _dropped = false;
+};
+
 template <class T>
-class WorldCopy::Await {
+class WorldCopy::Await : public Wait {
 public:
     Await(WorldCopy* copy, QThreadPool* pool, std::function<T()> work)
-        : _copy(copy)
+        : Wait(copy)
         , _handoff(std::make_shared<Handoff<T>>())
     {
         std::lock_guard<std::mutex> queued(_handoff->lock);
@@ -61,25 +80,16 @@ public:
             work = nullptr;
         });
     }
-
-    bool await_ready()
-    {
-        _dropped = _copy->_abandoned;
-        return _dropped;
-    }
     void await_suspend(std::coroutine_handle<> handle)
     {
         WorldCopy* copy = _copy;
-        const int wait = ++copy->_last_wait;
-        copy->_waiting.insert(wait, { handle, &_dropped });
+        const int wait = copy->_begin_wait(handle, &_dropped);
         // The watcher lives on the main thread, so the wait ends there; once the copy is gone
         // it never fires.
         auto* watcher = new QFutureWatcher<void>(copy);
         QObject::connect(watcher, &QFutureWatcherBase::finished, copy, [copy, watcher, wait] {
             watcher->deleteLater();
-            const auto waiting = copy->_waiting.take(wait);
-            if (waiting.first)
-                waiting.first.resume();
+            copy->_end_wait(wait);
         });
         watcher->setFuture(_future);
     }
@@ -92,16 +102,46 @@ public:
     }
 
 private:
-    WorldCopy* _copy;
     std::shared_ptr<Handoff<T>> _handoff;
     QFuture<void> _future;
-    bool _dropped = false;
 };
 
 template <class T>
 WorldCopy::Await<T> WorldCopy::_off_thread(QThreadPool* pool, std::function<T()> work)
 {
     return Await<T>(this, pool, std::move(work));
+}
+
+class WorldCopy::NextTurn : public Wait {
+public:
+    using Wait::Wait;
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        WorldCopy* copy = _copy;
+        const int wait = copy->_begin_wait(handle, &_dropped);
+        // Bound to the copy, so that a copy gone meanwhile is never touched.
+        QTimer::singleShot(0, copy, [copy, wait] { copy->_end_wait(wait); });
+    }
+    bool await_resume() const { return !_dropped; }
+};
+
+WorldCopy::NextTurn WorldCopy::_next_turn()
+{
+    return NextTurn(this);
+}
+
+int WorldCopy::_begin_wait(std::coroutine_handle<> handle, bool* dropped)
+{
+    const int wait = ++_last_wait;
+    _waiting.insert(wait, { handle, dropped });
+    return wait;
+}
+
+void WorldCopy::_end_wait(int wait)
+{
+    const auto waiting = _waiting.take(wait);
+    if (waiting.first)
+        waiting.first.resume();
 }
 
 WorldCopy::WorldCopy(Clock server_now, EmpireOf empire, QObject* parent)
@@ -226,6 +266,19 @@ QCoro::Task<bool> WorldCopy::_take_walk(WorldWalk& walk)
         }
         if (!built || _account != account)
             co_return false;
+        // A large belt's live amounts are carried a slice per turn of the event loop before the
+        // swap; pushes taken meanwhile land in the held copy and are carried again at adoption.
+        if (_belt.begin_carry(*built)) {
+            while (!_belt.carry_some(BeltCache::CARRY_SLICE_ROWS)) {
+                const bool went_on = co_await _next_turn();
+                if (!went_on)
+                    co_return false;
+                if (_account != account) {
+                    _belt.drop_carry();
+                    co_return false;
+                }
+            }
+        }
         if (planet_rows > 0)
             _belt.planets_version = walk.planets_version;
         if (mine_rows > 0)
@@ -284,8 +337,10 @@ QCoro::Task<> WorldCopy::ask_mining(Ask ask)
     const double moment = _take_stocks(body ? *body : no_body, noted, &named);
     // A mine nobody works any more stops where it stood.
     _belt.each_mine([&](Mine& mine) {
-        if (mine.drain > 0.0 && !named.contains(mine.id))
+        if (mine.drain > 0.0 && !named.contains(mine.id)) {
             mine.take_stock(mine.remaining_at(moment), moment, 0.0);
+            _belt.note_reading(mine.id);
+        }
     });
     _belt_at = moment;
     emit field_changed();

@@ -113,12 +113,19 @@ signals:
 
 private:
     // Waits on the main thread for a worker's result; nothing when the work was dropped.
+    class Wait;
     template <class T>
     struct Handoff;
     template <class T>
     class Await;
     template <class T>
     Await<T> _off_thread(QThreadPool* pool, std::function<T()> work);
+    // Waits for the next turn of the event loop; false when the copy was abandoned meanwhile.
+    class NextTurn;
+    NextTurn _next_turn();
+    // A step suspended until _end_wait resumes it, or abandon drops it.
+    int _begin_wait(std::coroutine_handle<> handle, bool* dropped);
+    void _end_wait(int wait);
 
     void _built();
     QCoro::Task<bool> _take_walk(WorldWalk& walk);

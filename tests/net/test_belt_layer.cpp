@@ -214,6 +214,95 @@ private slots:
         QCOMPARE(belt.planets().first()->id, 1);
     }
 
+    // A rebuild from new rows carries each live amount to the mine of the same id, wherever its
+    // row now lies; a mine that vanished in between, or is no longer sent, carries nothing.
+    void rebuilt_rows_carry_live_amounts_by_id_data()
+    {
+        QTest::addColumn<int>("filler");
+        QTest::newRow("small belt") << 0;
+        QTest::newRow("belt of whole blocks") << 3 * RecordTable<Mine>::BLOCK_ROWS;
+    }
+    void rebuilt_rows_carry_live_amounts_by_id()
+    {
+        QFETCH(int, filler);
+        json::array mines;
+        for (int id = 10; id < 16; ++id)
+            mines.push_back(mine_at(id, 5.0 * id, id % 10));
+        for (int i = 0; i < filler; ++i)
+            mines.push_back(mine_at(100 + i, 3.0, 0));
+        BeltCache belt = belt_with({ planet_at(1, 5) }, mines);
+        const std::shared_ptr<Mine> kept_handle = belt.mine(12);
+        for (int id = 10; id < 16; ++id)
+            belt.mine(id)->take_stock(100.0 + id, 50.0, 0.5 * id);
+        QVERIFY(belt.forget_mine(14));
+
+        // The server now sends them in another order, without 11, with a new 16.
+        json::array fresh;
+        for (int id : { 15, 16, 13, 12, 10, 14 })
+            fresh.push_back(mine_at(id, 5.0 * id, id % 10));
+        for (int i = filler - 1; i >= 0; --i)
+            fresh.push_back(mine_at(100 + i, 3.0, 0));
+        belt.mine_rows = fresh;
+        belt.build();
+
+        QCOMPARE(belt.mines().size(), 6 + filler);
+        for (int id : { 10, 12, 13, 15 }) {
+            QCOMPARE(belt.mine(id)->left, 100.0 + id);
+            QCOMPARE(belt.mine(id)->drain, 0.5 * id);
+        }
+        for (int id : { 14, 16 })
+            QCOMPARE(belt.mine(id)->left_at, 0.0);
+        QVERIFY(!belt.mine(11));
+        // A handle taken before keeps the old record, which the rebuild leaves as it was.
+        QCOMPARE(kept_handle->left, 112.0);
+        QVERIFY(kept_handle != belt.mine(12));
+    }
+
+    // A large build is carried into a slice at a time while the held copy stays live: readings,
+    // scans and vanished mines that land in the held copy meanwhile are still what the adopted
+    // copy shows, exactly as if everything had been carried at once.
+    void readings_taken_while_a_carry_is_sliced_reach_the_new_copy()
+    {
+        const int count = 2 * BeltCache::CARRY_SLICE_ROWS + 100;
+        json::array mines;
+        for (int i = 0; i < count; ++i)
+            mines.push_back(mine_at(1000 + i, 3.0, 0));
+        BeltCache belt = belt_with({ planet_at(1, 5) }, mines);
+        const int early = 1000 + 5; // carried by the first slice
+        const int late = 1000 + count - 5; // carried by the last
+        const int vanishing = 1000 + 7;
+        const int scanned = 1000 + 9;
+        for (int id : { early, late, vanishing, scanned })
+            belt.mine(id)->take_stock(10.0, 20.0, 1.0);
+
+        BeltRecords::Rows rows;
+        rows.lists.push_back(&mines);
+        const std::shared_ptr<BeltRecords> built = BeltCache::build_records(nullptr, &rows, belt.records(), BeltRecords::Grid::of(belt.board));
+        QVERIFY(belt.begin_carry(built));
+        QVERIFY(!belt.carry_some(BeltCache::CARRY_SLICE_ROWS));
+        // Meanwhile a push and a scan land in the held copy.
+        belt.take_stock(json::object { { "id", early }, { "remaining", 70.0 }, { "at", 30.0 }, { "drain", 2.0 } }, 0.0);
+        belt.take_stock(json::object { { "id", late }, { "remaining", 80.0 }, { "at", 31.0 } }, 0.0);
+        QVERIFY(belt.forget_mine(vanishing));
+        belt.mine(scanned)->take_frozen(5.0, 40.0);
+        belt.note_reading(scanned);
+        while (!belt.carry_some(BeltCache::CARRY_SLICE_ROWS)) {
+        }
+        belt.adopt(built);
+
+        QCOMPARE(belt.mines().size(), count);
+        QCOMPARE(belt.mine(early)->left, 70.0);
+        QCOMPARE(belt.mine(early)->drain, 2.0);
+        QCOMPARE(belt.mine(late)->left, 80.0);
+        QCOMPARE(belt.mine(late)->left_at, 31.0);
+        QCOMPARE(belt.mine(late)->drain, 0.0);
+        // The rows still hold the vanished mine: it comes back with no reading of its own.
+        QCOMPARE(belt.mine(vanishing)->left_at, 0.0);
+        QCOMPARE(belt.mine(scanned)->left, 5.0);
+        QCOMPARE(belt.mine(scanned)->drain, 0.0);
+        QCOMPARE(belt.mine(1000)->left_at, 0.0);
+    }
+
     void mine_readings_never_go_back_in_time_data()
     {
         QTest::addColumn<double>("held_drain");

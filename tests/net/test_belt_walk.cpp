@@ -185,6 +185,53 @@ private slots:
         QCOMPARE(again->rock(planets)->name, QStringLiteral("P-300"));
     }
 
+    // A walk over a large held belt: live amounts pushed at every turn while the new copy is
+    // built and carried into are what the adopted copy shows; a copy destroyed at any turn of
+    // that ends the walk without adopting anything.
+    void pushes_while_a_large_belt_is_rebuilt_data()
+    {
+        QTest::addColumn<int>("destroy_at_turn");
+        QTest::newRow("pushes to the end") << -1;
+        for (int turn : { 1, 3, 6 })
+            QTest::newRow(qPrintable(QStringLiteral("destroyed at turn %1").arg(turn))) << turn;
+    }
+    void pushes_while_a_large_belt_is_rebuilt()
+    {
+        QFETCH(int, destroy_at_turn);
+        FakeBelt belt(50, 3 * BeltCache::CARRY_SLICE_ROWS + 900, 10000);
+        auto copy = _copy();
+        _walk(*copy, belt);
+        const int worked = FakeBelt::FIRST_MINE_ID + 3;
+        const int last = FakeBelt::FIRST_MINE_ID + 3 * BeltCache::CARRY_SLICE_ROWS + 800;
+        ++belt.mines_version;
+        auto task = copy->sync(belt.ask());
+        const std::shared_ptr<const BeltRecords> held = copy->belt().records();
+        int turn = 0;
+        for (; !task.isReady(); ++turn) {
+            if (turn == destroy_at_turn) {
+                copy.reset();
+                QVERIFY(task.isReady());
+                break;
+            }
+            const double at = 1000.0 + turn;
+            copy->apply_push(json::object { { "now", at },
+                { "mines", json::array { json::object { { "id", worked }, { "remaining", at }, { "drain", 1.0 } },
+                               json::object { { "id", last }, { "remaining", at } } } } });
+            QCoreApplication::processEvents();
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        if (!copy)
+            return;
+        QVERIFY(copy->belt().records() != held);
+        QCOMPARE(copy->mines_version(), 8);
+        const double pushed_last = 1000.0 + turn - 1;
+        QCOMPARE(copy->belt().mine(worked)->left, pushed_last);
+        QCOMPARE(copy->belt().mine(worked)->drain, 1.0);
+        QCOMPARE(copy->belt().mine(last)->left_at, pushed_last);
+        QCOMPARE(copy->belt().mine(FakeBelt::FIRST_MINE_ID)->left_at, 0.0);
+    }
+
     void build_that_ends_after_its_copy_or_account_is_gone_is_dropped_data()
     {
         QTest::addColumn<bool>("destroyed");

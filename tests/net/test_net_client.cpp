@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 namespace {
 using State = LinkTransport::State;
@@ -494,6 +495,58 @@ private slots:
         ask(*_link, QStringLiteral("state.get"), _trace);
         _link.reset();
         QCOMPARE(_trace.lines.last(), QStringLiteral("answer 1 offline the connection was closed"));
+    }
+
+    // A large frame is read on a worker; the small frames behind it wait for it, so nothing
+    // overtakes it, and a close or a bad frame behind it still comes after it.
+    void frames_behind_a_large_one_keep_their_order_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("seen");
+        const QString big = QStringLiteral("event big {\"pad\":\"xxxxxxxx");
+        QTest::newRow("small frames behind") << QStringLiteral("frames")
+                                             << QStringList { big, "event a {}", "answer 1 ok ", "answer 2 ok ", "event b {}" };
+        QTest::newRow("the server closes behind") << QStringLiteral("close")
+                                                  << QStringList { big, "event a {}", "answer 1 ok ", "answer 2 offline the connection dropped", "closed drop bye" };
+        QTest::newRow("a bad packed frame behind") << QStringLiteral("bad")
+                                                   << QStringList { big, "event a {}", "answer 1 offline the connection dropped",
+                                                                    "answer 2 offline the connection dropped", "closed drop a frame arrived that could not be unpacked" };
+    }
+    void frames_behind_a_large_one_keep_their_order()
+    {
+        QFETCH(QString, after);
+        QFETCH(QStringList, seen);
+        const QString big = seen.first();
+        _online();
+        ask(*_link, QStringLiteral("state.get"), _trace);
+        ask(*_link, QStringLiteral("world.sync"), _trace);
+        ScriptedPeer& peer = _dialer->last();
+        const QByteArray head = q("{'method':'big','params':{'pad':'");
+        peer.push_text(head + QByteArray(int(InboundFrame::WORKER_FROM_TEXT), 'x') + q("'}}"));
+        peer.push_text(q("{'method':'a'}"));
+        if (after == QLatin1String("bad")) {
+            QTest::ignoreMessage(QtCriticalMsg, "net: a packed frame could not be unpacked; dropping the connection");
+            peer.push_binary(q("{'id':1,'result':1}"));
+        }
+        peer.push_text(q("{'id':1,'result':1}"));
+        if (after == QLatin1String("close")) {
+            peer.state = State::CLOSED;
+            peer.close_reason = QStringLiteral("bye");
+        } else {
+            peer.push_text(q("{'id':2,'result':2}"));
+            peer.push_text(q("{'method':'b'}"));
+        }
+        // Each frame the worker may or may not have finished; what is delivered is always the
+        // start of the arrival order.
+        for (int frame = 0; frame < 4 && _trace.lines.size() < seen.size() + 1; ++frame) {
+            _link->poll(0.01);
+            QVERIFY(_trace.lines.size() == 1 || _trace.lines[1].startsWith(big));
+            QThreadPool::globalInstance()->waitForDone();
+        }
+        QStringList lines = _trace.lines.mid(1);
+        if (!lines.isEmpty())
+            lines[0].truncate(big.size());
+        QCOMPARE(lines, seen);
     }
 
 private:

@@ -853,8 +853,16 @@ private slots:
                 QTRY_COMPARE(_screen->width(), double(size.width()));
                 for (const char* tab : {"TabOverview", "TabBuildings", "TabFleet", "TabSummary", "TabTech"}) {
                     show_pane(tab);
+                    // Some panes settle over a few frames (the research pane scrolls one frame
+                    // after it unfolds), so a label is judged once its pane has come to rest.
                     QStringList over;
-                    overflowing(_screen, over);
+                    for (int frame = 0; frame < 20; ++frame) {
+                        over.clear();
+                        overflowing(_screen, over);
+                        if (over.isEmpty())
+                            break;
+                        settle();
+                    }
                     QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("%1 %2×%3 %4: %5").arg(lang).arg(size.width()).arg(size.height()).arg(tab, over.join("; "))));
                     if (qstrcmp(lang, "uk") == 0)
                         continue; // Ukrainian is checked for overflow below, not photographed.

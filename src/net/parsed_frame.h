@@ -1,0 +1,26 @@
+#pragma once
+
+#include "net/link_transport.h"
+
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/value.hpp>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// One inbound frame read into memory of its own: the arena and the value parsed into it, dropped
+// together once no answer, event holder or view points into them any more. Reading touches
+// nothing but the frame and the scratch buffer it is given, so any thread may do it.
+class ParsedFrame {
+public:
+    enum class Outcome { OBJECT, NOT_AN_OBJECT, NOT_UNPACKED };
+
+    // A packed frame is inflated into scratch first, to at most cap bytes.
+    static std::shared_ptr<ParsedFrame> read(const LinkFrame& frame, std::string& scratch, std::size_t cap);
+
+    Outcome outcome = Outcome::NOT_AN_OBJECT;
+    boost::json::monotonic_resource arena; // before value, so it outlives it
+    // In the arena from the start: a value parsed into the arena is moved in without a copy,
+    // and nothing in it is freed piece by piece.
+    boost::json::value value = boost::json::value(boost::json::storage_ptr(&arena));
+};
