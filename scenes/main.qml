@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Quivern
+import Quivern.Map
 import Quivern.Screens
 
 // The main scene: the window and its root, which holds the full screens by name. Screens that
@@ -23,6 +24,11 @@ Window {
         BaseScreen {
             objectName: "Base"
             anchors.fill: parent
+        }
+        MapScreen {
+            objectName: "Map"
+            anchors.fill: parent
+            visible: false
         }
         StandingsScreen {
             objectName: "Standings"

@@ -4,15 +4,14 @@
 #include "singletons/game.h"
 #include "singletons/sfx.h"
 #include "ui/shell/app_root.h"
+#include "ui/shell/frame_driver.h"
 #include "ui/shell/theme.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSurfaceFormat>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
@@ -26,12 +25,6 @@ Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
 #ifdef QUIVERN_HAS_BATTLE
 Q_IMPORT_QML_PLUGIN(Quivern_BattlePlugin)
 #endif
-
-namespace {
-// The frame driver's pace when no frame is drawn: the link is polled and stocks move on even
-// while the window has nothing to redraw.
-constexpr int TICK_MS = 16;
-}
 
 int main(int argc, char* argv[])
 {
@@ -55,13 +48,10 @@ int main(int argc, char* argv[])
     Game game;
     if (!game.start())
         return 1;
-    QElapsedTimer frame_clock;
-    frame_clock.start();
-    QTimer frames;
-    QObject::connect(&frames, &QTimer::timeout, &game, [&] {
-        game.tick(double(frame_clock.restart()) / 1000.0);
-    });
-    frames.start(TICK_MS);
+    // One driver runs every frame's work in order: the link poll first, then the map and the
+    // screens that register as they are shown.
+    FrameDriver frames;
+    frames.add(FrameDriver::LINK, &game, [&game](double delta) { game.tick(delta); });
 
     AppRoot::GameAccess access;
     access.game = &game;
@@ -85,6 +75,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     sfx.watch(engine.rootObjects().first());
+    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first()))
+        frames.attach(window);
     // The start-up benchmark times the run from process start to the base screen's first frame.
     if (qEnvironmentVariableIsSet("QUIVERN_QUIT_AFTER_FIRST_FRAME")) {
         if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first()))

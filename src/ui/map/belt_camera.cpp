@@ -183,6 +183,12 @@ void BeltCamera::move_focus(QPointF offset)
     _focus = {_wrap(_focus.x() + offset.x()), clamp_y(_focus.y() + offset.y())};
 }
 
+void BeltCamera::set_focus(QPointF point)
+{
+    if (finite(point))
+        _focus = point;
+}
+
 double BeltCamera::clamp_y(double y) const
 {
     const double lift = _zoom * focus_lift();

@@ -87,6 +87,9 @@ public:
     void set_drift(QPointF screen_velocity);
     void stop_drift();
     void move_focus(QPointF offset);
+    // Puts the focus exactly there (no wrap, no clamp), leaving drift and flight alone: the map's
+    // first settle on the home planet. Ignored unless finite.
+    void set_focus(QPointF point);
     double clamp_y(double y) const;
 
     // The belt area in view around the focus, not wrapped.

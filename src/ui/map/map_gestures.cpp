@@ -48,6 +48,12 @@ void MapGestures::press(int finger, QPointF position, bool double_tap)
     }
 }
 
+void MapGestures::mark_double()
+{
+    if (_touches.size() == 1 && !_dragged)
+        _double = true;
+}
+
 void MapGestures::release(int finger, QPointF position)
 {
     // A finger that was never seen going down (or was forgotten by stop) ends no gesture.

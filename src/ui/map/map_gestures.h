@@ -30,6 +30,9 @@ public:
     void magnify(double factor);
     void press(int finger, QPointF position, bool double_tap);
     void release(int finger, QPointF position);
+    // The platform told late that the press of the one finger down was a double tap (a mouse's
+    // second press arrives before its double-click event).
+    void mark_double();
     void drag(int finger, QPointF position, QPointF relative, QPointF velocity);
     // The stick, first in every frame step; true when it moved the focus.
     bool stick(QPointF vector, double delta);

@@ -1,3 +1,4 @@
+#include "support/render_log.h"
 #include "ui/looks/belt_body.h"
 #include "ui/looks/belt_light.h"
 #include "ui/looks/belt_sky.h"
@@ -28,20 +29,6 @@ Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
 namespace bj = boost::json;
 
 namespace {
-
-// Every line Qt logs while the scene renders: shader compile and link faults surface only here.
-QStringList& logged()
-{
-    static QStringList kept;
-    return kept;
-}
-
-void keep_line(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        logged().append(text);
-    fprintf(stderr, "%s\n", qPrintable(text));
-}
 
 float luminance(QRgb c)
 {
@@ -203,7 +190,7 @@ class TestGuiPlanetRender : public QObject {
 private slots:
     void initTestCase()
     {
-        qInstallMessageHandler(keep_line);
+        RenderLog::install();
         connect(&_view, &QQuickWindow::frameSwapped, this, [this] { ++_frames; });
         _view.setResizeMode(QQuickView::SizeRootObjectToView);
         _view.resize(640, 480);
@@ -240,10 +227,10 @@ private slots:
 
     void the_sky_covers_the_empty_view()
     {
-        logged().clear();
+        RenderLog::lines().clear();
         _empty = _render();
         QVERIFY(_empty.save(shot_path(QStringLiteral("sky_only.png"))));
-        QVERIFY2(logged().isEmpty(), qPrintable(logged().join(QLatin1Char('\n'))));
+        QVERIFY2(RenderLog::lines().isEmpty(), qPrintable(RenderLog::lines().join(QLatin1Char('\n'))));
         QCOMPARE(holes(_empty), 0);
         // Not a flat fill: the sky carries stars and clouds.
         float darkest = 255.0f, brightest = 0.0f;
@@ -259,7 +246,7 @@ private slots:
     void a_water_world_with_halo_clouds_and_a_rock_is_lit_and_compiles_cleanly()
     {
         QVERIFY(!_empty.isNull());
-        logged().clear();
+        RenderLog::lines().clear();
         _planet(6, 1, 11, {}, 1.0f);
         _rock(2, QVector3D(1.75f, -0.9f, 0.6f), 0.28f, 40.0, 25.0, 30.0, 77);
         // The sea and the rock mirror the shipped panorama, not the stand-in sky.
@@ -270,7 +257,7 @@ private slots:
         QCOMPARE(BeltBody::shared()->rock_material()->property("environment_on").toFloat(), 1.0f);
         const QImage shot = _render();
         QVERIFY(shot.save(shot_path(QStringLiteral("water_world.png"))));
-        QVERIFY2(logged().isEmpty(), qPrintable(logged().join(QLatin1Char('\n'))));
+        QVERIFY2(RenderLog::lines().isEmpty(), qPrintable(RenderLog::lines().join(QLatin1Char('\n'))));
 
         const int cx = shot.width() / 2;
         const int cy = shot.height() / 2;
@@ -315,7 +302,7 @@ private slots:
 
     void a_desert_world_beside_a_far_sphere()
     {
-        logged().clear();
+        RenderLog::lines().clear();
         _planet(3, 2, 5, {}, 1.0f);
         // A far planet as the map draws it before its shape is built: the plain sphere tinted
         // by the far-map colour of its ground preset.
@@ -333,7 +320,7 @@ private slots:
         _put(far);
         const QImage shot = _render();
         QVERIFY(shot.save(shot_path(QStringLiteral("desert_world.png"))));
-        QVERIFY2(logged().isEmpty(), qPrintable(logged().join(QLatin1Char('\n'))));
+        QVERIFY2(RenderLog::lines().isEmpty(), qPrintable(RenderLog::lines().join(QLatin1Char('\n'))));
         QCOMPARE(holes(shot), 0);
         const QPoint mid(shot.width() / 2, shot.height() / 2);
         QVERIFY(patch(shot, mid.x(), mid.y()) > patch(_empty, mid.x(), mid.y()) + 20.0f);
@@ -346,11 +333,11 @@ private slots:
         const struct { int id; const char* file; } looks[] = {
             {2, "asteroid_metal.png"}, {3, "asteroid_crystal.png"}, {4, "asteroid_isotope.png"}};
         for (const auto& look : looks) {
-            logged().clear();
+            RenderLog::lines().clear();
             _rock(look.id, QVector3D(0.0f, 0.0f, 2.0f), 0.5f, 90.0, 20.0, 45.0, look.id * 13);
             const QImage shot = _render();
             QVERIFY(shot.save(shot_path(QString::fromLatin1(look.file))));
-            QVERIFY2(logged().isEmpty(), qPrintable(logged().join(QLatin1Char('\n'))));
+            QVERIFY2(RenderLog::lines().isEmpty(), qPrintable(RenderLog::lines().join(QLatin1Char('\n'))));
             QCOMPARE(holes(shot), 0);
             // The rock stands over the middle of the view, its sunlit side well above the sky.
             const QPoint mid(shot.width() / 2, shot.height() / 2);

@@ -22,9 +22,15 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
-#ifdef QUIVERN_HAS_SCREENS
+#if defined(QUIVERN_HAS_SCREENS) || defined(QUIVERN_HAS_MAP)
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
+#endif
+#ifdef QUIVERN_HAS_SCREENS
 Q_IMPORT_QML_PLUGIN(Quivern_ScreensPlugin)
+#endif
+// The main scene holds the map screen; its module joins the suite as the program's does.
+#ifdef QUIVERN_HAS_MAP
+Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
 #endif
 
 class FakeGame : public QObject {
@@ -129,7 +135,13 @@ private slots:
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
         QVERIFY(_screen(AppRoot::BASE)->isVisible());
         QCOMPARE(_root->trail_depth(), 0);
-        for (int s : {AppRoot::MAP, AppRoot::BATTLE})
+#ifdef QUIVERN_HAS_MAP
+        // The map waits hidden, taking no input.
+        QVERIFY(_screen(AppRoot::MAP) && !_screen(AppRoot::MAP)->isVisible() && !_screen(AppRoot::MAP)->isEnabled());
+#else
+        QVERIFY(!_screen(AppRoot::MAP));
+#endif
+        for (int s : {AppRoot::BATTLE})
             QVERIFY(!_screen(s)); // later screens are absent; the root runs without them
 #ifdef QUIVERN_HAS_SCREENS
         QVERIFY(_screen(AppRoot::STANDINGS) && !_screen(AppRoot::STANDINGS)->isVisible());
@@ -139,11 +151,11 @@ private slots:
 #else
         QVERIFY(!_screen(AppRoot::OPTIONS));
 #endif
-        QTest::ignoreMessage(QtInfoMsg, "shell: no Map screen in this build");
-        _root->show_map();
+        QTest::ignoreMessage(QtInfoMsg, "shell: no Battle screen in this build");
+        _root->show_replay(7);
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
         QCOMPARE(_root->trail_depth(), 0);
-        QVERIFY(!_root->can_scout()); // no map screen: no base can be asked to spy
+        QVERIFY(!_root->can_scout()); // no game here: no base can be asked to spy
 
         auto* fps = _root->findChild<QQuickItem*>("Fps");
         QVERIFY(fps && fps->isVisible());

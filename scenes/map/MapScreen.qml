@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick3D
+import Quivern.Map
+
+// The belt map: the 3D belt under the overlay. The screen sizes the view to the window's own
+// pixels and drives its camera, lamp, sky and bodies.
+MapScreenItem {
+    id: screen
+
+    Item {
+        objectName: "Scene3D"
+        anchors.fill: parent
+
+        View3D {
+            objectName: "Belt"
+            x: 0
+            y: 0
+            camera: camera
+            environment: SceneEnvironment {
+                objectName: "Environment"
+                backgroundMode: SceneEnvironment.Color
+                clearColor: "#05070b"
+                antialiasingMode: SceneEnvironment.MSAA
+                antialiasingQuality: SceneEnvironment.High
+            }
+
+            PerspectiveCamera {
+                id: camera
+                objectName: "Camera"
+            }
+            DirectionalLight {
+                objectName: "Sun"
+            }
+            Node {
+                objectName: "Planets"
+            }
+        }
+    }
+
+    // The overlay's place; its own screen fills it in.
+    Item {
+        objectName: "HUD"
+        anchors.fill: parent
+    }
+}

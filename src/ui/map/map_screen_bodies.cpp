@@ -1,0 +1,357 @@
+// The map screen's instanced planets, halos and asteroids: their groups, keys, colours and spin,
+// the placement passes at the copy of x nearest the focus, and the hand-over of built shapes.
+
+#include "ui/map/map_screen.h"
+
+#include "net/layer.h"
+#include "planetgen/planet_presets.h"
+#include "singletons/game.h"
+#include "ui/looks/belt_body.h"
+#include "ui/looks/belt_light.h"
+#include "ui/looks/belt_shapes.h"
+#include "ui/looks/body_geometry.h"
+#include "ui/looks/packed_mesh.h"
+#include "ui/looks/planet_look.h"
+#include "ui/looks/shader_materials.h"
+
+#include <QMetaProperty>
+#include <QQuick3DObject>
+#include <QUrl>
+
+#include <cmath>
+
+// Unplaced bodies are NaN and the first pass runs against infinity: both must compare as IEEE
+// says, which -ffast-math (or -ffinite-math-only) would let the compiler assume away.
+#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
+#error "the map's placement passes need IEEE NaN and infinity: build without -ffast-math"
+#endif
+
+namespace {
+constexpr double TWO_PI = 6.283185307179586;
+const QVector4D WHITE(1.0f, 1.0f, 1.0f, 1.0f);
+
+int preset_id(const PresetDoc& preset)
+{
+    const auto* id = preset ? preset->if_contains("id") : nullptr;
+    return id && id->is_int64() ? int(id->get_int64()) : BeltFields::NO_FIELD;
+}
+
+// A group drawing the built shape of that key, or none while it is not built.
+QQuick3DObject* shape_field(const BeltFields& fields, const BeltShapes& shapes, int key, QQuick3DObject* material)
+{
+    const BeltShapes::Mesh shape = shapes.mesh_for(key);
+    if (!shape)
+        return nullptr;
+    QQuick3DObject* node = fields.new_field(nullptr, material);
+    if (!node)
+        return nullptr;
+    auto* geometry = new BodyGeometry;
+    geometry->setParent(node);
+    geometry->set_mesh(*shape);
+    node->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(geometry)));
+    return node;
+}
+}
+
+BodyMesh MapScreen::planet_sphere()
+{
+    // A UV sphere, clockwise seen from outside like every generator mesh (the upload turns it
+    // into Qt's counter-clockwise front faces).
+    BodyMesh sphere;
+    const auto point = [](int ring, int side) {
+        const double lat = M_PI * double(ring) / PLANET_RINGS - M_PI / 2.0;
+        const double lon = TWO_PI * double(side) / PLANET_SIDES;
+        return Vec3{float(std::cos(lat) * std::cos(lon)), float(std::sin(lat)), float(std::cos(lat) * std::sin(lon))};
+    };
+    for (int ring = 0; ring < PLANET_RINGS; ++ring) {
+        for (int side = 0; side < PLANET_SIDES; ++side) {
+            const Vec3 a = point(ring, side), b = point(ring, side + 1), c = point(ring + 1, side + 1), d = point(ring + 1, side);
+            for (const Vec3& v : {a, b, c, a, c, d})
+                sphere.positions.push_back(v);
+        }
+    }
+    sphere.normals = sphere.positions;
+    return sphere;
+}
+
+QQuick3DObject* MapScreen::planet_mesh()
+{
+    auto* geometry = new BodyGeometry;
+    geometry->set_mesh(PackedMesh::of(planet_sphere()));
+    return geometry;
+}
+
+QQuick3DObject* MapScreen::_ground_field(int key)
+{
+    if (key == BeltShapes::GENERIC) {
+        auto* mesh = static_cast<BodyGeometry*>(planet_mesh());
+        QQuick3DObject* node = _grounds->new_field(mesh, BeltBody::shared()->material());
+        if (node)
+            mesh->setParent(node);
+        return node;
+    }
+    return shape_field(*_grounds, *_planet_shapes, key, BeltBody::shared()->vertex_material());
+}
+
+QQuick3DObject* MapScreen::_halo_field(int key)
+{
+    const PresetDoc glow = PlanetPresets::atmosphere(key);
+    if (!glow || glow->empty())
+        return nullptr;
+    const float scale = float(PlanetPresets::halo_scale(*glow));
+    QQuick3DObject* shared = PlanetLook::atmosphere_of(*glow, scale, PlanetLook::light()->direction());
+    // The glow's own material serves halos drawn once; instances take their place and size from
+    // their transforms, so the map's groups draw a copy of it on the instanced vertex stage.
+    QQuick3DObject* material = instanced_copy(shared);
+    if (material)
+        _halo_materials.append(material);
+    return _halos->new_field(PlanetLook::halo_quad(), material);
+}
+
+QQuick3DObject* MapScreen::instanced_copy(QQuick3DObject* material)
+{
+    if (!material)
+        return nullptr;
+    QQuick3DObject* copy = ShaderMaterials::material(HALO_MATERIAL);
+    if (!copy)
+        return nullptr;
+    const QMetaObject* meta = material->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.isWritable() && qstrcmp(property.name(), "objectName") != 0)
+            copy->setProperty(property.name(), property.read(material));
+    }
+    copy->setProperty("vertexShader", QUrl(QString::fromLatin1(HALO_INSTANCED_SHADER)));
+    return copy;
+}
+
+QQuick3DObject* MapScreen::_rock_field(int key)
+{
+    return shape_field(*_rocks, *_rock_shapes, key, BeltBody::shared()->rock_material());
+}
+
+void MapScreen::_build_planets()
+{
+    _built = true;
+    _sky_follows();
+    const int count = _layer ? int(_layer->planets.size()) : 0;
+    _planet_x.fill(qQNaN(), count);
+    _planet_index.clear();
+    for (int i = 0; i < count; ++i) {
+        if (_layer->planets[i])
+            _planet_index.insert(_layer->planets[i]->id, i);
+    }
+    _planet_shapes->want_all();
+    const int unscanned = preset_id(PlanetPresets::asteroid_for_res(PlanetPresets::NO_RES));
+    _rock_shapes->stand_in = unscanned == BeltFields::NO_FIELD ? BeltShapes::GENERIC : unscanned;
+    _rock_shapes->variants = MINE_VARIANTS;
+    _rock_shapes->want_all();
+    // The cloud decks of the near-planet detail find their noise loaded.
+    PlanetLook::warm_weather();
+    _reslot_halos();
+    _reslot_planets();
+}
+
+void MapScreen::_reslot_planets()
+{
+    const int count = _layer ? int(_layer->planets.size()) : 0;
+    QVector<int> keys(count, BeltShapes::GENERIC);
+    for (int i = 0; i < count; ++i) {
+        const Planet* planet = _layer->planets[i].get();
+        const int key = planet ? _planet_shapes->key_of(planet->ground, 0) : BeltShapes::GENERIC;
+        keys[i] = planet && planet->ground > 0 && _planet_shapes->ready_for(key) ? key : BeltShapes::GENERIC;
+    }
+    _grounds->slot_by(keys, [this] {
+        if (!_built)
+            return;
+        const int n = std::min(_grounds->size(), _layer ? int(_layer->planets.size()) : 0);
+        for (int i = 0; i < n; ++i) {
+            const Planet* planet = _layer->planets[i].get();
+            if (!planet || _grounds->key_at(i) != BeltShapes::GENERIC) {
+                _grounds->set_color(i, WHITE);
+                continue;
+            }
+            const Rgba far = PlanetPresets::map_color(planet->ground);
+            _grounds->set_color(i, far.a > 0.0f ? QVector4D(far.r, far.g, far.b, 1.0f)
+                                                : _type_colors[std::clamp(int(planet->type), 0, 2)]);
+        }
+    });
+    for (int i = 0; i < _planet_x.size(); ++i) {
+        if (!std::isnan(_planet_x[i]))
+            _stage_planet(i, _planet_x[i]);
+    }
+}
+
+void MapScreen::_reslot_halos()
+{
+    const int count = _layer ? int(_layer->planets.size()) : 0;
+    QVector<int> keys(count, BeltFields::NO_FIELD);
+    QHash<int, bool> known;
+    for (int i = 0; i < count; ++i) {
+        const Planet* planet = _layer->planets[i].get();
+        if (!planet || planet->halo == BeltFields::NO_FIELD)
+            continue;
+        auto it = known.find(planet->halo);
+        if (it == known.end())
+            it = known.insert(planet->halo, !PlanetPresets::atmosphere(planet->halo)->empty());
+        if (*it)
+            keys[i] = planet->halo;
+    }
+    _halos->slot_by(keys);
+    for (int key : _halos->keys()) {
+        const PresetDoc glow = PlanetPresets::atmosphere(key);
+        _halo_scale[key] = float(PlanetPresets::halo_scale(glow ? *glow : boost::json::object()));
+    }
+    _halo_fade();
+}
+
+void MapScreen::_build_rocks()
+{
+    _reslot_rocks();
+    _planet_x.fill(qQNaN());
+    _planet_pass = INF;
+    place_planets();
+}
+
+QVector4D MapScreen::_spin_of(const Mine& mine) const
+{
+    // The shader turns a rock by its speed times the run's seconds plus this phase; the phase is
+    // set so that the turn agrees with the server clock, as every player sees the rock.
+    QVector4D spin = PlanetLook::spin_data(mine.spin_seconds, mine.spin_lean, mine.spin_yaw, mine.id);
+    if (mine.spin_seconds > 0.0 && _game) {
+        const double speed = TWO_PI / mine.spin_seconds;
+        const double turn = PlanetLook::turn_at(_game->now(), mine.spin_seconds, PlanetLook::phase_of(mine.id));
+        double phase = std::fmod(turn - speed * _run_seconds, TWO_PI);
+        if (phase < 0.0)
+            phase += TWO_PI;
+        spin.setW(float(phase));
+    }
+    return spin;
+}
+
+void MapScreen::_reslot_rocks()
+{
+    const int count = _layer ? int(_layer->mines.size()) : 0;
+    _rock_x.fill(qQNaN(), count);
+    const int fallback = _rock_shapes->ready_for(_rock_shapes->stand_in_key()) ? _rock_shapes->stand_in_key() : BeltFields::NO_FIELD;
+    QVector<int> keys(count, BeltFields::NO_FIELD);
+    QHash<int, int> look_of_res;
+    _scanned.clear();
+    _rock_index.clear();
+    bool wish_met = false;
+    if (_selected_mine && _layer) {
+        const std::shared_ptr<Mine> same = _layer->mine(_selected_mine->id);
+        // Not in this layer: the selection ends without a word, the wish stays.
+        _selected_mine = same;
+        if (same)
+            _wanted_mine = -1;
+    } else if (_wanted_mine >= 0 && _layer) {
+        if (const std::shared_ptr<Mine> wanted = _layer->mine(_wanted_mine)) {
+            _selected_mine = wanted;
+            _wanted_mine = -1;
+            wish_met = true;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const Mine* mine = _layer->mines[i].get();
+        if (!mine)
+            continue;
+        _rock_index.insert(mine->id, i);
+        const int res = mine->shown_res();
+        auto it = look_of_res.find(res);
+        if (it == look_of_res.end())
+            it = look_of_res.insert(res, preset_id(PlanetPresets::asteroid_for_res(res)));
+        const int look = *it;
+        const int key = look == BeltFields::NO_FIELD ? BeltFields::NO_FIELD : _rock_shapes->key_of(look, mine->shape);
+        keys[i] = key != BeltFields::NO_FIELD && _rock_shapes->ready_for(key) ? key : fallback;
+        if (mine->known())
+            _scanned.append(i);
+    }
+    _rocks->slot_by(keys, [this] {
+        const int n = std::min(_rocks->size(), _layer ? int(_layer->mines.size()) : 0);
+        for (int i = 0; i < n; ++i) {
+            if (_rocks->key_at(i) == BeltFields::NO_FIELD || !_layer->mines[i])
+                continue;
+            _rocks->set_color(i, WHITE);
+            _rocks->set_custom(i, _spin_of(*_layer->mines[i]));
+        }
+    });
+    _rock_pass = INF;
+    place_rocks();
+    if (wish_met)
+        emit mine_selected(_selected_mine);
+}
+
+void MapScreen::place_planets()
+{
+    const double focus = _camera.focus().x();
+    if (!_built || focus == _planet_pass)
+        return;
+    _planet_pass = focus;
+    const int n = std::min(_grounds->size(), _layer ? int(_layer->planets.size()) : 0);
+    for (int i = 0; i < n && i < _planet_x.size(); ++i) {
+        const Planet* planet = _layer->planets[i].get();
+        if (!planet)
+            continue;
+        const double wanted = _camera.near_x(planet->x);
+        // A NaN placed x differs from every x: the body is staged on this pass.
+        if (wanted != _planet_x[i]) {
+            _planet_x[i] = wanted;
+            _stage_planet(i, wanted);
+        }
+    }
+    place_rocks();
+}
+
+void MapScreen::place_rocks()
+{
+    const double focus = _camera.focus().x();
+    if (focus == _rock_pass)
+        return;
+    _rock_pass = focus;
+    const int n = std::min({_rocks->size(), _layer ? int(_layer->mines.size()) : 0, int(_rock_x.size())});
+    for (int i = 0; i < n; ++i) {
+        const Mine* mine = _layer->mines[i].get();
+        if (!mine || _rocks->key_at(i) == BeltFields::NO_FIELD)
+            continue;
+        const double wanted = _camera.near_x(mine->x);
+        if (wanted != _rock_x[i]) {
+            _rock_x[i] = wanted;
+            _stage_rock(i, wanted);
+        }
+    }
+}
+
+void MapScreen::_stage_planet(int index, double x)
+{
+    const Planet* planet = _layer->planets[index].get();
+    if (!planet)
+        return;
+    const float radius = float(_layer->planet_radius(planet->size));
+    const QVector3D at(float(x), 0.0f, float(planet->y));
+    _grounds->set_transform(index, at, radius);
+    const int halo = _halos->key_at(index);
+    if (halo != BeltFields::NO_FIELD)
+        _halos->set_transform(index, at, radius * _halo_scale.value(halo, 1.0f));
+}
+
+void MapScreen::_stage_rock(int index, double x)
+{
+    const Mine* mine = _layer->mines[index].get();
+    if (!mine)
+        return;
+    _rocks->set_transform(index, QVector3D(float(x), 0.0f, float(mine->y)), float(_layer->mine_radius(mine->level)));
+}
+
+void MapScreen::_hand_over()
+{
+    if (_planet_shapes && _planet_shapes->pump())
+        _reslot_planets();
+    if (_rock_shapes && _rock_shapes->pump())
+        _reslot_rocks();
+    if (_grounds) {
+        _grounds->hand_over();
+        _halos->hand_over();
+        _rocks->hand_over();
+    }
+}

@@ -1,0 +1,93 @@
+// The map screen inside the main scene: the shell shows it and leaves it, with its frame work
+// and its motion switched on and off, and place requests fly it to a cell.
+
+#include "map_fixture.h"
+
+#include "ui/shell/app_root.h"
+#include "ui/shell/frame_driver.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(QuivernPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
+#ifdef QUIVERN_HAS_SCREENS
+Q_IMPORT_QML_PLUGIN(Quivern_ScreensPlugin)
+#endif
+
+class TestGuiMapShell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void the_shell_shows_the_map_and_leaves_it_still()
+    {
+        MapFixture f;
+        QVERIFY(f.start());
+        FrameDriver driver;
+        AppRoot::GameAccess access;
+        access.game = f.game.get();
+        AppRoot::set_game_access(access);
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.load(QUrl(QStringLiteral("qrc:/Quivern/main.qml")));
+        QVERIFY(!engine.rootObjects().isEmpty());
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        auto* root = window->findChild<AppRoot*>(QStringLiteral("AppRoot"));
+        auto* map = qobject_cast<MapScreen*>(root->screen(AppRoot::MAP));
+        QVERIFY(map && map->entered());
+        QVERIFY(!map->isVisible() && !map->processing());
+        QVERIFY(!driver.has(FrameDriver::MAP, map));
+
+        // A place link's request: the map is shown, selects what is there and flies to it.
+        const auto target = f.game->rock(45);
+        root->show_map_at(target->cx, target->cy);
+        QCOMPARE(root->current_screen(), int(AppRoot::MAP));
+        QVERIFY(map->isVisible() && map->isEnabled() && map->processing());
+        QVERIFY(driver.has(FrameDriver::MAP, map));
+        QCOMPARE(map->selected(), target);
+        QVERIFY(map->camera().is_flying());
+        QCOMPARE(map->camera().flight_zoom(), BeltCamera::ZOOM_MIN);
+        const QPointF before = map->camera().focus();
+        driver.run(0.1);
+        QVERIFY(map->camera().focus() != before); // the frame driver flies it
+
+        // The map asks for the base screen: shown, and the map stops where it is.
+        emit map->base_requested();
+        QCOMPARE(root->current_screen(), int(AppRoot::BASE));
+        QVERIFY(!map->isVisible() && !map->processing());
+        QVERIFY(!map->camera().is_flying());
+        QVERIFY(!driver.has(FrameDriver::MAP, map));
+        const QPointF still = map->camera().focus();
+        driver.run(0.1);
+        QCOMPARE(map->camera().focus(), still);
+
+#ifdef QUIVERN_HAS_SCREENS
+        // A place link of the base screen's rows flies the map to its cell; the map's report
+        // button opens the report screen, whose back leads to the map and the map's back home.
+        QObject* base = root->screen(AppRoot::BASE);
+        const auto other = f.game->rock(46);
+        QVERIFY(QMetaObject::invokeMethod(base, "place_requested", Q_ARG(int, other->cx), Q_ARG(int, other->cy)));
+        QCOMPARE(root->current_screen(), int(AppRoot::MAP));
+        QCOMPARE(map->selected(), other);
+        QVERIFY(map->camera().is_flying());
+        emit map->report_requested(other->id);
+        QCOMPARE(root->current_screen(), int(AppRoot::REPORT));
+        QVERIFY(!map->processing() && !map->camera().is_flying());
+        QVERIFY(QMetaObject::invokeMethod(root->screen(AppRoot::REPORT), "closed"));
+        QCOMPARE(root->current_screen(), int(AppRoot::MAP));
+        QVERIFY(map->processing());
+        emit map->closed();
+        QCOMPARE(root->current_screen(), int(AppRoot::BASE));
+        QVERIFY(!map->processing());
+#endif
+        AppRoot::set_game_access({});
+        // The window goes down hidden, so that no frame is drawn while its scene is taken apart.
+        window->hide();
+        QCoreApplication::processEvents();
+    }
+};
+
+QTEST_MAIN(TestGuiMapShell)
+#include "test_gui_map_shell.moc"
