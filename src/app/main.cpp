@@ -83,6 +83,10 @@ int main(int argc, char* argv[])
             QObject::connect(window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     }
     const int code = app.exec();
+    // The scene goes down hidden, as a closed window does: the 3D views' render work has
+    // ended before their nodes are freed.
+    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first()))
+        window->hide();
     AppRoot::set_game_access({});
     return code;
 }
