@@ -30,9 +30,9 @@ float luma(QRgb c)
     return 0.3f * qRed(c) + 0.5f * qGreen(c) + 0.2f * qBlue(c);
 }
 
-QString screen_path(const QString& name)
+QString shot_path(const QString& name)
 {
-    const QString dir = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screens");
+    const QString dir = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + name;
 }
@@ -80,7 +80,7 @@ private slots:
     void the_sky_fills_the_empty_view_behind_the_body()
     {
         const QImage shot = _frame();
-        QVERIFY(shot.save(screen_path(QStringLiteral("belt_sky.png"))));
+        QVERIFY(shot.save(shot_path(QStringLiteral("belt_sky.png"))));
         QVERIFY2(log_lines().isEmpty(), qPrintable(log_lines().join(QLatin1Char('\n'))));
         int uncovered = 0;
         int stars = 0;
@@ -140,7 +140,7 @@ private slots:
         _sky.setProperty("glow_enabled", true);
         _sky.setProperty("debanding", true);
         const QImage shot = _frame();
-        QVERIFY(shot.save(screen_path(QStringLiteral("belt_sky_frame.png"))));
+        QVERIFY(shot.save(shot_path(QStringLiteral("belt_sky_frame.png"))));
         QVERIFY2(log_lines().isEmpty(), qPrintable(log_lines().join(QLatin1Char('\n'))));
         double sum = 0;
         for (int y = 0; y < shot.height(); y += 4)
