@@ -94,6 +94,30 @@ Coverage coverage_of(const QImage& shot, QColor backdrop)
     return c;
 }
 
+// The same picture over two backdrops: a pixel of the ship that changes with the backdrop lets
+// it show through. Only the additive flame and the softened outline may.
+struct SeeThrough {
+    int ship = 0;    // pixels that are not the first backdrop
+    int through = 0; // of those, pixels that follow the backdrop
+};
+
+SeeThrough see_through_of(const QImage& over_a, QColor a, const QImage& over_b, QColor b)
+{
+    SeeThrough s;
+    const int apart = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    for (int y = 0; y < over_a.height(); ++y) {
+        for (int x = 0; x < over_a.width(); ++x) {
+            const QRgb p = over_a.pixel(x, y), q = over_b.pixel(x, y);
+            if (std::abs(qRed(p) - a.red()) + std::abs(qGreen(p) - a.green()) + std::abs(qBlue(p) - a.blue()) < 12)
+                continue;
+            ++s.ship;
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > apart / 2)
+                ++s.through;
+        }
+    }
+    return s;
+}
+
 } // namespace
 
 class TestGuiShipView : public QObject {
@@ -252,6 +276,38 @@ private slots:
         QVERIFY(_view->show_class(other));
         QVERIFY(std::abs(_view->yaw() - 219.7) < 1e-9);
         QCOMPARE(_view->pitch(), -26.0);
+    }
+
+    void the_hull_is_solid_seen_from_above_and_from_below()
+    {
+        _open();
+        QVERIFY(_view->show_class(project_class("scout")));
+        // Held still, so that the pictures over the two backdrops show the same pose.
+        QObject* idle = _view->findChild<QObject*>(QStringLiteral("Breath"))->property("idle").value<QObject*>();
+        idle->setProperty("running", false);
+        const QColor dark = _window->color(), bright(230, 120, 40);
+        auto look = [&](const QString& name) {
+            _window->setColor(dark);
+            const QImage over_dark = _settled_shot();
+            _save(over_dark, name);
+            _window->setColor(bright);
+            const QImage over_bright = _settled_shot();
+            _window->setColor(dark);
+            return see_through_of(over_dark, dark, over_bright, bright);
+        };
+        const SeeThrough above = look(QStringLiteral("ship_view_scout_solid_above.png"));
+        QTest::mousePress(_window.get(), Qt::LeftButton, {}, QPoint(200, 200));
+        QTest::mouseMove(_window.get(), QPoint(200, 100));
+        QTRY_COMPARE(_view->pitch(), -ShipView::PITCH_LIMIT);
+        QTest::mouseRelease(_window.get(), Qt::LeftButton, {}, QPoint(200, 100));
+        const SeeThrough below = look(QStringLiteral("ship_view_scout_solid_below.png"));
+        const QString counts = QStringLiteral("above %1/%2 below %3/%4")
+                                   .arg(above.through).arg(above.ship).arg(below.through).arg(below.ship);
+        // Belly and wings cover about as much from below as the top does from above, and
+        // neither side lets the backdrop through its plating.
+        QVERIFY2(below.ship > above.ship * 3 / 4, qPrintable(counts));
+        QVERIFY2(above.through < above.ship / 10, qPrintable(counts));
+        QVERIFY2(below.through < below.ship / 10, qPrintable(counts));
     }
 
     void hiding_the_view_lets_the_finger_go()
