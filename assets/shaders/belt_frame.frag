@@ -1,5 +1,5 @@
-// Glow blended back, exposure, the chosen tone mapper against the white point, sRGB encoding
-// and, with debanding, a triangular dither of one step of an 8-bit channel.
+// The glow levels summed and blended back, exposure, the chosen tone mapper against the white
+// point, sRGB encoding and, with debanding, a triangular dither of one step of an 8-bit channel.
 
 vec3 hable(vec3 x)
 {
@@ -60,7 +60,11 @@ void MAIN()
 {
     vec3 c = texture(INPUT, INPUT_UV).rgb;
     if (glow_on) {
-        vec3 g = texture(glow_map, INPUT_UV).rgb * glow_intensity;
+        // Each level keeps the glow's energy; the strength shifts it to the wider ones.
+        float s = max(glow_strength, 0.05);
+        vec3 levels = vec3(1.0, s, s * s) / (1.0 + s + s * s);
+        vec3 g = (texture(glow_map, INPUT_UV).rgb * levels.x + texture(glow_mid, INPUT_UV).rgb * levels.y
+                  + texture(glow_wide, INPUT_UV).rgb * levels.z) * glow_intensity;
         if (glow_blend == 0)
             c += g;
         else if (glow_blend == 1)

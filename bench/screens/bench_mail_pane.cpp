@@ -60,12 +60,19 @@ struct Stage {
     QQuickItem* list() const { return pane->findChild<QQuickItem*>(QStringLiteral("List")); }
     void open_fleet() const { QMetaObject::invokeMethod(list()->childItems().at(2), "clicked"); }
     void back() const { QMetaObject::invokeMethod(pane->findChild<QQuickItem*>(QStringLiteral("Back")), "clicked"); }
-    // Lays the listed rows out now, as the next frame would before drawing them.
+    // Lays the listed rows out now, as the next frame would before drawing them: every layout
+    // of a row, the inner ones (the sentence column, the place line) before the row's own, as
+    // the frame's polish takes them. Polishing only the outer one leaves the inner ones still
+    // asking; the window then lays them out after Back has parked the row at no width, inside
+    // the outer layout's own pass, and reports a polish loop for each such row.
     void lay_out() const
     {
         for (QQuickItem* row : list()->childItems()) {
-            if (auto* content = row->findChild<QQuickItem*>(QStringLiteral("H")))
-                content->ensurePolished();
+            const QList<QQuickItem*> inside = row->findChildren<QQuickItem*>();
+            for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
+                if ((*it)->inherits("QQuickLayout"))
+                    (*it)->ensurePolished();
+            }
         }
         list()->ensurePolished();
     }
@@ -167,6 +174,8 @@ void reopen_after_one_more(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["rows_made_per_reopen"] = made_total / double(state.iterations());
+    // The folder's rows, counted while it is open (after Back the list holds the index's).
+    stage.open_fleet();
     state.counters["rows"] = double(stage.list()->childItems().size());
 }
 }

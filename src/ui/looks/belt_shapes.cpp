@@ -81,6 +81,7 @@ void BeltShapes::want(int id)
     for (int v = 0; v < n; ++v) {
         const int key = key_of(id, v);
         const qint64 seed = variant_seed(*preset, v);
+        _pending.insert(key);
         _tasks.push_back(QtConcurrent::run(QThreadPool::globalInstance(), [this, profile, seed, key] {
             Mesh mesh = build(*profile, seed);
             const std::lock_guard<std::mutex> hold(_inbox_lock);
@@ -103,8 +104,10 @@ bool BeltShapes::pump()
         const std::lock_guard<std::mutex> hold(_inbox_lock);
         landed.swap(_inbox);
     }
-    for (auto& [key, mesh] : landed)
+    for (auto& [key, mesh] : landed) {
+        _pending.erase(key);
         _meshes[key] = std::move(mesh);
+    }
     return !landed.empty();
 }
 

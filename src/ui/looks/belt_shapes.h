@@ -61,6 +61,8 @@ public:
     Mesh mesh_for(int key) const;
     // Tasks started and not yet waited for by finish().
     int started() const { return int(_tasks.size()); }
+    // Keys asked for whose result (a mesh or none) has not landed through pump() yet.
+    int pending() const { return int(_pending.size()); }
 
     // The seed variant `variant` of a preset is built with.
     static qint64 variant_seed(const boost::json::object& preset, int variant);
@@ -76,6 +78,7 @@ private:
     QString _family;
     std::map<int, Mesh> _meshes;
     std::set<int> _requested;
+    std::set<int> _pending;
     std::mutex _inbox_lock;
     std::map<int, Mesh> _inbox;
     std::vector<QFuture<void>> _tasks;

@@ -324,6 +324,13 @@ void BeltSky::_dress(Dressed& dressed)
         unlist(environment, dressed.frame);
         return;
     }
+    // The renderer takes an effect's passes when the effect is first listed and misses a later
+    // change of the list, so a frame whose glow is switched is replaced by a new one.
+    if (dressed.frame && dressed.frame->property("glow_on").toBool() != _glow_enabled) {
+        unlist(environment, dressed.frame);
+        dressed.frame->deleteLater();
+        dressed.frame = nullptr;
+    }
     if (!dressed.frame)
         dressed.frame = _make(FRAME_PASSES, dressed.view);
     QObject* frame = dressed.frame;

@@ -12,14 +12,58 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
 
-QColor color_of(const QVector3D& rgb, float scale = 1.0f)
+// Qt Quick 3D takes a light's colours as sRGB and turns them linear with a cubic fit of the sRGB
+// curve before lighting: the diffuse colour is then multiplied by the brightness, the ambient
+// colour is summed over the lights as it is. The look's colours are linear, so each channel is
+// handed over as the value that fit maps back onto it.
+float qt_linear_of(float encoded)
 {
-    return QColor::fromRgbF(std::clamp(rgb.x() * scale, 0.0f, 1.0f), std::clamp(rgb.y() * scale, 0.0f, 1.0f),
-                            std::clamp(rgb.z() * scale, 0.0f, 1.0f));
+    return encoded * (encoded * (encoded * 0.305306011f + 0.682171111f) + 0.012522878f);
+}
+
+float encoded_of(float linear)
+{
+    float low = 0.0f, high = 1.0f;
+    if (!(linear > 0.0f))
+        return 0.0f;
+    if (linear >= qt_linear_of(high))
+        return high;
+    for (int i = 0; i < 32; ++i) {
+        const float mid = 0.5f * (low + high);
+        if (qt_linear_of(mid) < linear)
+            low = mid;
+        else
+            high = mid;
+    }
+    return 0.5f * (low + high);
+}
+
+// A linear colour with every channel in 0..1, as Qt's lights take it.
+QColor light_color_of(const QVector3D& linear)
+{
+    return QColor::fromRgbF(encoded_of(linear.x()), encoded_of(linear.y()), encoded_of(linear.z()));
+}
+
+float brightest_of(const QVector3D& c)
+{
+    return std::max({c.x(), c.y(), c.z()});
+}
+
+QVector3D clamped(const QVector3D& c, float low, float high)
+{
+    return QVector3D(std::clamp(c.x(), low, high), std::clamp(c.y(), low, high), std::clamp(c.z(), low, high));
+}
+
+// The backdrop is no light: the clear colour takes the value as it is.
+QColor color_of(const QVector3D& rgb)
+{
+    const QVector3D c = clamped(rgb, 0.0f, 1.0f);
+    return QColor::fromRgbF(c.x(), c.y(), c.z());
 }
 
 // A look file as last read: the instance that stands for it and the file's stamp then.
@@ -78,22 +122,35 @@ void ShipStudio::apply(const QList<QObject*>& lamps, QObject* world, bool with_s
     const Setup setups[LAMP_COUNT] = {{key_pitch, key_yaw, key_energy, key_color},
                                       {fill_pitch, fill_yaw, fill_energy, fill_color},
                                       {rim_pitch, rim_yaw, rim_energy, rim_color}};
-    QObject* ambient_holder = nullptr;
+    QList<QObject*> lit;
     for (int i = 0; i < std::min<int>(int(lamps.size()), LAMP_COUNT); ++i) {
         QObject* lamp = lamps[i];
         if (!lamp)
             continue;
+        // A colour brighter than 1 hands its excess to the brightness, which Qt applies after
+        // the colour is made linear.
+        const QVector3D color = clamped(setups[i].color, 0.0f, std::numeric_limits<float>::max());
+        const float excess = std::max(1.0f, brightest_of(color));
         lamp->setProperty("visible", true);
         lamp->setProperty("eulerRotation", QVector3D(float(setups[i].pitch), float(setups[i].yaw), 0.0f));
-        lamp->setProperty("brightness", setups[i].energy);
-        lamp->setProperty("color", color_of(setups[i].color));
+        lamp->setProperty("brightness", setups[i].energy * excess);
+        lamp->setProperty("color", light_color_of(color / excess));
         lamp->setProperty("castsShadow", i == 0 && with_shadows && key_shadow);
         lamp->setProperty("ambientColor", QColor(Qt::black));
-        if (!ambient_holder)
-            ambient_holder = lamp;
+        lit.append(lamp);
     }
-    if (world && ambient_holder)
-        ambient_holder->setProperty("ambientColor", color_of(ambient_color, float(ambient_energy)));
+    if (!world)
+        return;
+    // The brightness does not reach the ambient colour, and a light's colour stops at 1: the
+    // first lamp carries the room's light, and what goes beyond 1 spills onto the next lamps.
+    QVector3D ambient = clamped(ambient_color * float(ambient_energy), 0.0f, std::numeric_limits<float>::max());
+    for (QObject* lamp : lit) {
+        if (brightest_of(ambient) <= 0.0f)
+            break;
+        const QVector3D share = clamped(ambient, 0.0f, 1.0f);
+        lamp->setProperty("ambientColor", light_color_of(share));
+        ambient -= share;
+    }
 }
 
 void ShipStudio::apply_ground(QObject* world) const

@@ -79,7 +79,9 @@ public:
     // Sets up to three directional lamps (key, fill, rim in order; null entries are skipped)
     // and, when `world` is given, the room's ambient light. Only the key lamp may cast a shadow,
     // when both `with_shadows` and `key_shadow` say so. Qt's scene environment has no ambient
-    // light of its own, so the first lamp carries it as its ambient colour.
+    // light of its own, so the first lamp carries it as its ambient colour (what exceeds 1
+    // spills onto the next lamps). Qt reads light colours as sRGB, so each colour is handed
+    // over encoded such that the light Qt computes is the look's linear colour times its energy.
     void apply(const QList<QObject*>& lamps, QObject* world, bool with_shadows) const;
     // The room's background becomes the ground colour (the ship benches).
     void apply_ground(QObject* world) const;

@@ -108,7 +108,9 @@ private slots:
         shapes.finish();
         QCOMPARE(shapes.started(), 0);
         QVERIFY(!shapes.ready_for(shapes.key_of(ROCK, 0))); // nothing lands before the pump
+        QCOMPARE(shapes.pending(), 8);
         QVERIFY(shapes.pump());
+        QCOMPARE(shapes.pending(), 0);
         QVERIFY(!shapes.pump());
         for (const int id : {ROCK, SEEDLESS}) {
             const PresetDoc preset = PlanetPresets::asteroid(id);
@@ -141,6 +143,7 @@ private slots:
         // An id the catalogue lacks is empty at once and for good, without a pump.
         shapes.want(77);
         QCOMPARE(shapes.started(), 2);
+        QCOMPARE(shapes.pending(), 2);
         QVERIFY(!shapes.ready_for(shapes.key_of(77, 0)));
         QVERIFY(!shapes.mesh_for(shapes.key_of(77, 1)));
         shapes.finish();
@@ -170,6 +173,7 @@ private slots:
         shapes.want(DROWNED);
         shapes.finish();
         QVERIFY(shapes.pump());
+        QCOMPARE(shapes.pending(), 0); // landed, though with nothing to draw
         QVERIFY(!shapes.ready_for(DROWNED));
         QVERIFY(!shapes.mesh_for(DROWNED));
     }

@@ -269,6 +269,11 @@ private slots:
 
         sky.setProperty("tone_enabled", true);
         sky.setProperty("glow_enabled", true);
+        // Switching the glow lists a new frame (the renderer would keep the old passes).
+        QObject* first = frame;
+        frame = sky.frame_of(view.get());
+        QVERIFY(frame && frame != first);
+        QVERIFY(QQmlListReference(environment, "effects").at(0) == frame);
         QCOMPARE(frame->property("tonemap").toInt(), 2);
         QCOMPARE(frame->property("exposure").toDouble(), 2.5);
         QCOMPARE(frame->property("glow_on").toBool(), true);

@@ -30,9 +30,9 @@ float luma(QRgb c)
     return 0.3f * qRed(c) + 0.5f * qGreen(c) + 0.2f * qBlue(c);
 }
 
-QString screen_path(const QString& name)
+QString shot_path(const QString& name)
 {
-    const QString dir = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screens");
+    const QString dir = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + name;
 }
@@ -80,7 +80,7 @@ private slots:
     void the_sky_fills_the_empty_view_behind_the_body()
     {
         const QImage shot = _frame();
-        QVERIFY(shot.save(screen_path(QStringLiteral("belt_sky.png"))));
+        QVERIFY(shot.save(shot_path(QStringLiteral("belt_sky.png"))));
         QVERIFY2(log_lines().isEmpty(), qPrintable(log_lines().join(QLatin1Char('\n'))));
         int uncovered = 0;
         int stars = 0;
@@ -133,6 +133,56 @@ private slots:
         QCOMPARE(uncovered, 0);
     }
 
+    // The glow switched on over a drawn frame, round the brightest star, as what it adds to
+    // the picture: at a few radii it adds as much along the axes as along the diagonals (a
+    // separable blur gone wrong draws a square or a cross), and it fades outwards.
+    void a_bright_star_glows_round()
+    {
+        _sky.setProperty("tone_enabled", true);
+        _sky.setProperty("exposure", 1.2);
+        const QImage plain = _frame();
+        _sky.setProperty("glow_enabled", true);
+        const QImage glowing = _frame();
+        _sky.setProperty("glow_enabled", false);
+        _sky.setProperty("tone_enabled", false);
+        _sky.setProperty("exposure", 1.0);
+        const auto added = [&](int x, int y) {
+            float sum = 0.0f;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QPoint p(std::clamp(x + dx, 0, plain.width() - 1), std::clamp(y + dy, 0, plain.height() - 1));
+                    sum += luma(glowing.pixel(p)) - luma(plain.pixel(p));
+                }
+            }
+            return sum / 9.0f;
+        };
+        // The star whose glow adds the most, away from the edges.
+        const int margin = 40;
+        QPoint star;
+        float most = 0.0f;
+        for (int y = margin; y < plain.height() - margin; y += 2) {
+            for (int x = margin; x < plain.width() - margin; x += 2) {
+                if (const float a = added(x, y); a > most) {
+                    most = a;
+                    star = QPoint(x, y);
+                }
+            }
+        }
+        QVERIFY2(most > 10.0f, qPrintable(QString::number(most)));
+        float inner = most;
+        for (const int r : {6, 10, 14, 20}) {
+            const int d = int(std::lround(r / std::sqrt(2.0)));
+            const float axes = (added(star.x() + r, star.y()) + added(star.x() - r, star.y()) + added(star.x(), star.y() + r)
+                                   + added(star.x(), star.y() - r)) / 4.0f;
+            const float diagonals = (added(star.x() + d, star.y() + d) + added(star.x() - d, star.y() + d)
+                                        + added(star.x() + d, star.y() - d) + added(star.x() - d, star.y() - d)) / 4.0f;
+            const QString seen = QStringLiteral("at %1,%2 radius %3: axes %4, diagonals %5").arg(star.x()).arg(star.y()).arg(r).arg(axes).arg(diagonals);
+            QVERIFY2(std::abs(axes - diagonals) < 0.15f * std::max(axes, diagonals) + 1.0f, qPrintable(seen));
+            QVERIFY2(axes < inner, qPrintable(seen));
+            inner = axes;
+        }
+    }
+
     void the_frame_passes_draw_without_shader_faults()
     {
         _sky.setProperty("tone_enabled", true);
@@ -140,7 +190,7 @@ private slots:
         _sky.setProperty("glow_enabled", true);
         _sky.setProperty("debanding", true);
         const QImage shot = _frame();
-        QVERIFY(shot.save(screen_path(QStringLiteral("belt_sky_frame.png"))));
+        QVERIFY(shot.save(shot_path(QStringLiteral("belt_sky_frame.png"))));
         QVERIFY2(log_lines().isEmpty(), qPrintable(log_lines().join(QLatin1Char('\n'))));
         double sum = 0;
         for (int y = 0; y < shot.height(); y += 4)

@@ -98,6 +98,23 @@ Sides sides_of(const QImage& shot, int radius, const QVector3D& sun_direction)
     return out;
 }
 
+// The largest change of a small patch along the view's edges from one shot to another.
+float edges_differ(const QImage& a, const QImage& b)
+{
+    float most = 0.0f;
+    const int right = a.width() - 5, bottom = a.height() - 5;
+    const auto at = [&](int x, int y) { most = std::max(most, std::abs(patch(a, x, y) - patch(b, x, y))); };
+    for (int x = 4; x <= right; x += 4) {
+        at(x, 4);
+        at(x, bottom);
+    }
+    for (int y = 4; y <= bottom; y += 4) {
+        at(4, y);
+        at(right, y);
+    }
+    return most;
+}
+
 QString shot_path(const QString& name)
 {
     const QString dir = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
@@ -248,7 +265,7 @@ private slots:
         QVERIFY(!_empty.isNull());
         RenderLog::lines().clear();
         _planet(6, 1, 11, {}, 1.0f);
-        _rock(2, QVector3D(1.75f, -0.9f, 0.6f), 0.28f, 40.0, 25.0, 30.0, 77);
+        _rock(2, QVector3D(1.3f, -0.85f, 0.6f), 0.28f, 40.0, 25.0, 30.0, 77);
         // The sea and the rock mirror the shipped panorama, not the stand-in sky.
         auto* ocean = _stage->findChild<QQuick3DObject*>(QStringLiteral("Ocean"));
         QVERIFY(ocean);
@@ -261,11 +278,11 @@ private slots:
 
         const int cx = shot.width() / 2;
         const int cy = shot.height() / 2;
-        // The sky stands behind the whole scene: no hole anywhere, and the corners show it as
-        // it is without bodies.
+        // The sky stands behind the whole scene: no hole anywhere, and all round the edges of
+        // the view, corners included, it shows as it is without bodies: every body stands
+        // wholly inside the frame.
         QCOMPARE(holes(shot), 0);
-        for (const QPoint corner : {QPoint(4, 4), QPoint(shot.width() - 5, shot.height() - 5)})
-            QVERIFY(std::abs(patch(shot, corner.x(), corner.y()) - patch(_empty, corner.x(), corner.y())) < 3.0f);
+        QVERIFY2(edges_differ(shot, _empty) < 3.0f, qPrintable(QStringLiteral("edges %1").arg(edges_differ(shot, _empty))));
         // The planet's disc spans about a third of the view's height.
         const int r = int(shot.height() * 0.30f);
         const float centre = patch(shot, cx, cy);
@@ -312,7 +329,7 @@ private slots:
         far->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(sphere)));
         BodyInstances* tint = BodyInstances::attach(far);
         BodyInstances::Instance one;
-        one.transform.translate(-1.9f, -1.1f, 0.0f);
+        one.transform.translate(-1.75f, -1.05f, 0.0f);
         one.transform.scale(0.3f);
         const Rgba map = PlanetPresets::map_color(2);
         one.color = QVector4D(map.r, map.g, map.b, 1.0f);
@@ -322,6 +339,7 @@ private slots:
         QVERIFY(shot.save(shot_path(QStringLiteral("desert_world.png"))));
         QVERIFY2(RenderLog::lines().isEmpty(), qPrintable(RenderLog::lines().join(QLatin1Char('\n'))));
         QCOMPARE(holes(shot), 0);
+        QVERIFY2(edges_differ(shot, _empty) < 3.0f, qPrintable(QStringLiteral("edges %1").arg(edges_differ(shot, _empty))));
         const QPoint mid(shot.width() / 2, shot.height() / 2);
         QVERIFY(patch(shot, mid.x(), mid.y()) > patch(_empty, mid.x(), mid.y()) + 20.0f);
         const Sides seen = sides_of(shot, int(shot.height() * 0.30f), _sun);
@@ -339,6 +357,7 @@ private slots:
             QVERIFY(shot.save(shot_path(QString::fromLatin1(look.file))));
             QVERIFY2(RenderLog::lines().isEmpty(), qPrintable(RenderLog::lines().join(QLatin1Char('\n'))));
             QCOMPARE(holes(shot), 0);
+            QVERIFY2(edges_differ(shot, _empty) < 3.0f, look.file);
             // The rock stands over the middle of the view, its sunlit side well above the sky.
             const QPoint mid(shot.width() / 2, shot.height() / 2);
             float lit = 0.0f;

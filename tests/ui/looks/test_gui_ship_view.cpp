@@ -13,11 +13,16 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
 
 namespace {
+
+// The ship card's own background (the theme's "background"), which the portrait is seen over.
+const QColor CARD(11, 15, 18);
 
 // Every warning line of the run, so that a shader that fails to build (Qt only logs it) fails the suite.
 QStringList& warnings()
@@ -61,6 +66,11 @@ std::shared_ptr<ShipDef> crated_class(const QList<QVector3D>& places, bool with_
     return def;
 }
 
+double light_of(QRgb p)
+{
+    return 0.2126 * qRed(p) + 0.7152 * qGreen(p) + 0.0722 * qBlue(p);
+}
+
 struct Coverage {
     int ship = 0;   // pixels that are not the backdrop
     double left = 0.0;  // mean brightness of the ship's pixels in the left half
@@ -79,7 +89,7 @@ Coverage coverage_of(const QImage& shot, QColor backdrop)
             if (off < 12)
                 continue;
             ++c.ship;
-            const double light = 0.2126 * qRed(p) + 0.7152 * qGreen(p) + 0.0722 * qBlue(p);
+            const double light = light_of(p);
             if (x < shot.width() / 2) {
                 c.left += light;
                 ++left_count;
@@ -94,6 +104,42 @@ Coverage coverage_of(const QImage& shot, QColor backdrop)
     return c;
 }
 
+// The same picture over two backdrops: a pixel of the ship that changes with the backdrop lets
+// it show through. Only the additive flame and the softened outline may.
+struct SeeThrough {
+    int ship = 0;          // pixels that are not the backdrop in one picture or the other
+    int through = 0;       // of those, pixels that follow the backdrop
+    double solid_light = 0.0; // the median brightness of the pixels that do not
+};
+
+SeeThrough see_through_of(const QImage& over_a, QColor a, const QImage& over_b, QColor b)
+{
+    SeeThrough s;
+    const int apart = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    auto off = [](QRgb p, QColor c) {
+        return std::abs(qRed(p) - c.red()) + std::abs(qGreen(p) - c.green()) + std::abs(qBlue(p) - c.blue());
+    };
+    std::vector<double> solid;
+    for (int y = 0; y < over_a.height(); ++y) {
+        for (int x = 0; x < over_a.width(); ++x) {
+            const QRgb p = over_a.pixel(x, y), q = over_b.pixel(x, y);
+            // A plate as dark as one backdrop still stands out against the other.
+            if (off(p, a) < 12 && off(q, b) < 12)
+                continue;
+            ++s.ship;
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > apart / 2)
+                ++s.through;
+            else
+                solid.push_back(light_of(p));
+        }
+    }
+    if (!solid.empty()) {
+        std::nth_element(solid.begin(), solid.begin() + qsizetype(solid.size() / 2), solid.end());
+        s.solid_light = solid[solid.size() / 2];
+    }
+    return s;
+}
+
 } // namespace
 
 class TestGuiShipView : public QObject {
@@ -104,7 +150,7 @@ class TestGuiShipView : public QObject {
     void _open(QSize size = {400, 300})
     {
         _window = std::make_unique<QQuickView>();
-        _window->setColor(QColor(24, 28, 36));
+        _window->setColor(CARD);
         _window->engine()->addImportPath(QStringLiteral("qrc:/"));
         _window->setResizeMode(QQuickView::SizeRootObjectToView);
         _window->resize(size);
@@ -252,6 +298,42 @@ private slots:
         QVERIFY(_view->show_class(other));
         QVERIFY(std::abs(_view->yaw() - 219.7) < 1e-9);
         QCOMPARE(_view->pitch(), -26.0);
+    }
+
+    void the_hull_is_solid_seen_from_above_and_from_below()
+    {
+        _open();
+        QVERIFY(_view->show_class(project_class("scout")));
+        // Held still, so that the pictures over the two backdrops show the same pose.
+        QObject* idle = _view->findChild<QObject*>(QStringLiteral("Breath"))->property("idle").value<QObject*>();
+        idle->setProperty("running", false);
+        const QColor dark = _window->color(), bright(230, 120, 40);
+        auto look = [&](const QString& name) {
+            _window->setColor(dark);
+            const QImage over_dark = _settled_shot();
+            _save(over_dark, name);
+            _window->setColor(bright);
+            const QImage over_bright = _settled_shot();
+            _window->setColor(dark);
+            return see_through_of(over_dark, dark, over_bright, bright);
+        };
+        const SeeThrough above = look(QStringLiteral("ship_view_scout_solid_above.png"));
+        QTest::mousePress(_window.get(), Qt::LeftButton, {}, QPoint(200, 200));
+        QTest::mouseMove(_window.get(), QPoint(200, 100));
+        QTRY_COMPARE(_view->pitch(), -ShipView::PITCH_LIMIT);
+        QTest::mouseRelease(_window.get(), Qt::LeftButton, {}, QPoint(200, 100));
+        const SeeThrough below = look(QStringLiteral("ship_view_scout_solid_below.png"));
+        const QString counts = QStringLiteral("above %1/%2 below %3/%4, solid light %5 over %6")
+                                   .arg(above.through).arg(above.ship).arg(below.through).arg(below.ship)
+                                   .arg(below.solid_light).arg(light_of(dark.rgb()));
+        // Belly and wings cover about as much from below as the top does from above, and
+        // neither side lets the backdrop through its plating.
+        QVERIFY2(below.ship > above.ship * 3 / 4, qPrintable(counts));
+        QVERIFY2(above.through < above.ship / 10, qPrintable(counts));
+        QVERIFY2(below.through < below.ship / 10, qPrintable(counts));
+        // No lamp reaches the belly from below: the room's light alone shows it, a shade
+        // brighter than the card behind it.
+        QVERIFY2(below.solid_light > light_of(dark.rgb()) + 8.0, qPrintable(counts));
     }
 
     void hiding_the_view_lets_the_finger_go()

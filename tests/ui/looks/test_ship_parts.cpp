@@ -316,9 +316,34 @@ private slots:
         QVERIFY(key.property("visible").toBool());
         QVERIFY(key.property("castsShadow").toBool());
         QVERIFY(!fill.property("castsShadow").toBool());
+        // Qt turns a light's colours linear with this fit of the sRGB curve; what it computes
+        // must be the file's linear values.
+        auto linear = [](double c) { return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878); };
         const QColor ambient = key.property("ambientColor").value<QColor>();
-        QVERIFY(std::abs(ambient.blueF() - 0.68f * 0.18f) < 1e-3f);
+        QVERIFY2(std::abs(linear(ambient.blueF()) - 0.68 * 0.18) < 1e-4, qPrintable(QString::number(ambient.blueF())));
+        QVERIFY(std::abs(linear(ambient.redF()) - 0.55 * 0.18) < 1e-4);
+        const QColor fill_color = fill.property("color").value<QColor>();
+        QVERIFY(std::abs(linear(fill_color.redF()) - 0.8) < 1e-4);
+        QVERIFY(std::abs(linear(fill_color.blueF()) - 1.0) < 1e-4);
         QCOMPARE(fill.property("ambientColor").value<QColor>(), QColor(Qt::black));
+
+        // Beyond 1, a lamp's colour hands its excess to the brightness, and the room's light
+        // spills onto the next lamp.
+        ShipStudio bright;
+        bright.key_color = QVector3D(2.0f, 1.0f, 0.5f);
+        bright.ambient_color = QVector3D(1.0f, 0.5f, 0.25f);
+        bright.ambient_energy = 1.6;
+        bright.apply({&key, &fill, &rim}, &room, false);
+        QVERIFY(std::abs(key.property("brightness").toDouble() - 2.0 * 1.35) < 1e-6);
+        const QColor key_color = key.property("color").value<QColor>();
+        QVERIFY(std::abs(linear(key_color.redF()) - 1.0) < 1e-4);
+        QVERIFY(std::abs(linear(key_color.blueF()) - 0.25) < 1e-4);
+        const QColor first = key.property("ambientColor").value<QColor>();
+        const QColor second = fill.property("ambientColor").value<QColor>();
+        QVERIFY(std::abs(linear(first.redF()) + linear(second.redF()) - 1.6) < 1e-4);
+        QVERIFY(std::abs(linear(first.greenF()) - 0.8) < 1e-4);
+        QCOMPARE(second.greenF(), 0.0f);
+        QCOMPARE(rim.property("ambientColor").value<QColor>(), QColor(Qt::black));
 
         studio.apply({&key, nullptr}, nullptr, false);
         QVERIFY(!key.property("castsShadow").toBool());

@@ -9,6 +9,8 @@
 #include "ui/map/belt_rings.h"
 #include "ui/map/selection_ring.h"
 
+#include "planetgen/planet_presets.h"
+
 #include <QDir>
 #include <QImage>
 #include <QSignalSpy>
@@ -88,13 +90,15 @@ private slots:
         QVERIFY(_f.start());
         QVERIFY(_f.show());
         MapScreen* map = _f.map;
-        // The shape caches build on workers; the frames hand their meshes over.
+        // The shape caches build on workers; the frames hand their meshes over. The shots wait
+        // for every look asked for, so that no planet shows its stand-in sphere for want of time.
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
             map->frame_step(1.0 / 60.0);
-            return map->planet_shapes()->ready_for(map->planet_shapes()->key_of(1, 0))
-                && map->rock_shapes()->ready_for(map->rock_shapes()->stand_in_key());
-        }()), 60000);
+            return map->planet_shapes()->started() > 0 && map->planet_shapes()->pending() == 0
+                && map->rock_shapes()->started() > 0 && map->rock_shapes()->pending() == 0;
+        }()), 120000);
         map->frame_step(1.0 / 60.0);
+        QVERIFY(map->rock_shapes()->ready_for(map->rock_shapes()->stand_in_key()));
         int halos = 0;
         for (const auto& [key, node] : map->halos()->buffers())
             halos += map->halos()->count_of(key);
@@ -117,6 +121,14 @@ private slots:
             zoom_to(s.zoom);
             const QImage shot = shoot(QString::fromLatin1(s.name));
             QVERIFY(!shot.isNull());
+            // Only a planet whose ground has no look is drawn as the plain sphere.
+            const auto layer = map->slotted_layer();
+            for (int i = 0; i < int(layer->planets.size()); ++i) {
+                const Planet* planet = layer->planets[i].get();
+                const bool has_look = planet && !PlanetPresets::planet(planet->ground)->empty();
+                QVERIFY2(has_look == (map->grounds()->key_at(i) != BeltShapes::GENERIC),
+                    qPrintable(QStringLiteral("%1: planet %2").arg(s.name).arg(planet ? planet->id : -1)));
+            }
             // The home planet stands out from the sky at its place on the screen.
             const QPoint at = _f.window_point({home->x, home->y});
             QVERIFY2(peak(shot, at, 3) > 60.0f, s.name);

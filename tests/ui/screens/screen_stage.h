@@ -71,6 +71,11 @@ public:
     }
     void stop()
     {
+        // The window goes down hidden, so that no frame is drawn while its scene is taken apart.
+        if (window) {
+            window->hide();
+            QCoreApplication::processEvents();
+        }
         engine.reset();
         window = nullptr;
         game.reset();
@@ -105,9 +110,14 @@ public:
 
     bool load(const QString& fixture)
     {
+        return load_scene(QUrl::fromLocalFile(QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/tests/ui/screens/fixtures/") + fixture));
+    }
+    // A whole scene, the program's main one ("qrc:/Quivern/main.qml") included.
+    bool load_scene(const QUrl& scene)
+    {
         engine = std::make_unique<QQmlApplicationEngine>();
         engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->load(QUrl::fromLocalFile(QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/tests/ui/screens/fixtures/") + fixture));
+        engine->load(scene);
         if (engine->rootObjects().size() != 1)
             return false;
         window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());

@@ -202,18 +202,45 @@ private slots:
         QCOMPARE(_text("FoundName"), QString());
     }
 
+    void invitations_are_answered_with_one_press_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("accept") << "Accept" << "alliance.accept" << "[DU] Dust";
+        QTest::newRow("decline") << "Decline" << "alliance.decline" << "";
+    }
     void invitations_are_answered_with_one_press()
     {
-        const json::object invited{{"alliance", nullptr},
-            {"invites", json::array{json::object{{"alliance", 8}, {"name", "Dust"}, {"tag", "DU"}, {"members", 3}}}}};
-        _open(&invited);
-        QVERIFY(!_part("Lonely")->isVisible());
-        const QList<QQuickItem*> rows = _rows("Invites");
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(ScreenStage::text_of(rows[0], "What"), UiKit::text("ALLIANCE_INVITE_LINE", {"DU", "Dust", "3"}));
-        QVERIFY(_press(ScreenStage::node(rows[0], "Accept")));
+        QFETCH(QString, button);
+        QFETCH(QString, method);
+        QFETCH(QString, title);
+        // The world's player leaves, keeping the invitation from Dust.
+        _stage.game->alliance_leave();
         QVERIFY(_answered());
-        QCOMPARE(_stage.last("alliance.accept")->params.at("alliance").to_number<int>(), 8);
+        _open();
+        QVERIFY(!_part("Lonely")->isVisible());
+        QCOMPARE(_rows("Invites").size(), 1);
+        QCOMPARE(ScreenStage::text_of(_rows("Invites")[0], "What"), UiKit::text("ALLIANCE_INVITE_LINE", {"DU", "Dust", "3"}));
+
+        // Refused: the line above the lists says why, and the invitation stays.
+        _stage.world->refuse_next(method, "no_invite");
+        QVERIFY(_press(ScreenStage::node(_rows("Invites")[0], button.toLatin1().constData())));
+        QVERIFY(_answered());
+        QVERIFY(_part("Fault")->isVisible());
+        QCOMPARE(_text("Fault"), UiKit::text("REFUSE_NO_INVITE"));
+        QCOMPARE(_rows("Invites").size(), 1);
+
+        // Taken: the alliance's id goes with it, and the answered view has no invitation left.
+        QVERIFY(_press(ScreenStage::node(_rows("Invites")[0], button.toLatin1().constData())));
+        QVERIFY(_answered());
+        QCOMPARE(_stage.sent(method), 2);
+        QCOMPARE(_stage.last(method)->params.at("alliance").to_number<int>(), 8);
+        QVERIFY(_rows("Invites").isEmpty());
+        QVERIFY(!_part("Invites")->isVisible());
+        QCOMPARE(_text("Title"), title.isEmpty() ? UiKit::text("Альянс") : title);
+        QCOMPARE(_part("Roster")->isVisible(), !title.isEmpty());
+        QCOMPARE(_part("Lonely")->isVisible(), title.isEmpty());
     }
 
     void leave_arms_for_four_seconds_and_sends_once_on_a_second_press()

@@ -5,16 +5,21 @@
 #include "core/build_config.h"
 #include "net/server_profile.h"
 #include "ui/screens/options_screen.h"
+#include "ui/shell/app_root.h"
 #include "ui/shell/ui_kit.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <boost/json.hpp>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
 
 namespace json = boost::json;
 
@@ -52,6 +57,7 @@ private slots:
     {
         _screen = nullptr;
         _stage.stop();
+        AppRoot::set_game_access({});
         TextTables::set_locale("en");
     }
 
@@ -134,6 +140,96 @@ private slots:
         QVERIFY(_text("Status").startsWith(UiKit::text("LINK_ONLINE")));
         QTRY_COMPARE(_text("WhoOk"), UiKit::text("Сохранить")); // the layout's own texts too
         QCOMPARE(_text("WhoNote"), UiKit::text("OPTIONS_NAME_HINT"));
+    }
+
+    void a_language_switch_redraws_every_screen_of_the_client_shown_or_hidden()
+    {
+        AppRoot::GameAccess access;
+        access.game = _stage.game.get();
+        AppRoot::set_game_access(access);
+        QVERIFY(_stage.load_scene(QUrl(QStringLiteral("qrc:/Quivern/main.qml"))));
+        auto* root = _stage.find<AppRoot>("AppRoot");
+        QVERIFY(root);
+        _screen = qobject_cast<OptionsScreen*>(root->screen(AppRoot::OPTIONS));
+        QVERIFY(_screen && root->screen(AppRoot::MAP));
+        // Every screen has drawn once in English: the standings' first page, the alliance the
+        // player leads, the report of a planet nobody has scanned.
+        root->show_standings();
+        QVERIFY(_stage.pump([&] { return _stage.sent("world.standings") == 1 && _stage.game->net()->waiting() == 0; }));
+        root->show_alliance();
+        QVERIFY(_answered());
+        root->show_report(9999);
+        root->show_options();
+        const int hellos = _stage.sent("session.hello");
+        QVERIFY(ScreenStage::click(_part("Uk")));
+        QVERIFY(_answered());
+        QCOMPARE(TextTables::locale(), QString("uk"));
+        QCOMPARE(_stage.sent("session.hello"), hellos + 1);
+
+        // What each screen shows, told from the Ukrainian table itself: one text of its layout
+        // and one its code wrote (a row of a list when `list` is named).
+        QHash<QString, QString> table;
+        QVERIFY(TextTables::read_table(TextTables::table_path("uk"), table));
+        struct Shown {
+            int screen;
+            const char* list;
+            const char* node;
+            QString key;
+            QStringList args;
+        };
+        const QList<Shown> shown{
+            {AppRoot::BASE, nullptr, "TabOverview", "Обзор", {}},
+            {AppRoot::BASE, nullptr, "ToStandings", "Рейтинг", {}},
+            {AppRoot::BASE, nullptr, "EnergyNote", "покрытие полное", {}},
+            {AppRoot::OPTIONS, nullptr, "WhoOk", "Сохранить", {}},
+            {AppRoot::OPTIONS, nullptr, "WhoNote", "OPTIONS_NAME_HINT", {}},
+            {AppRoot::STANDINGS, nullptr, "Title", "Рейтинг", {}},
+            {AppRoot::STANDINGS, nullptr, "Yours", "STANDINGS_YOURS", {"7", "60", UiKit::points(9300)}},
+            {AppRoot::STANDINGS, "Rows", "Bases", "STANDING_BASES", {"2"}},
+            {AppRoot::ALLIANCE, nullptr, "InvitesTitle", "Приглашения", {}},
+            {AppRoot::ALLIANCE, nullptr, "Lonely", "ALLIANCE_NO_INVITES", {}},
+            {AppRoot::ALLIANCE, nullptr, "Leave", "Покинуть", {}},
+            {AppRoot::ALLIANCE, "Members", "Rank", "Глава", {}},
+            {AppRoot::REPORT, nullptr, "Name", "Не разведано", {}},
+            {AppRoot::REPORT, nullptr, "OnMap", "REPORT_ON_MAP", {}},
+        };
+        auto read = [&](const Shown& s) {
+            QQuickItem* under = root->screen(s.screen);
+            if (s.list) {
+                const QList<QQuickItem*> rows = ScreenStage::node(under, s.list)->childItems();
+                under = rows.isEmpty() ? nullptr : rows.first();
+            }
+            return under ? ScreenStage::text_of(under, s.node) : QStringLiteral("<no row in %1>").arg(s.list);
+        };
+        auto check = [&](int screen) {
+            for (const Shown& s : shown) {
+                if (screen >= 0 && s.screen != screen)
+                    continue;
+                QVERIFY(table.contains(s.key));
+                QCOMPARE(read(s), TextTables::fill(table.value(s.key), s.args));
+            }
+        };
+        // Redrawn at once, the screens hidden at the switch included; and still so when the
+        // root shows each of them again (the standings and the alliance fetch anew).
+        check(-1);
+        const std::pair<int, std::function<bool()>> shows[] = {
+            {AppRoot::BASE, [&] { return root->show_base(), true; }},
+            {AppRoot::STANDINGS, [&] {
+                 root->show_standings();
+                 return _stage.pump([&] { return _stage.sent("world.standings") == 2 && _stage.game->net()->waiting() == 0; });
+             }},
+            {AppRoot::ALLIANCE, [&] { return root->show_alliance(), _answered(); }},
+            {AppRoot::REPORT, [&] { return root->show_report(9999), true; }},
+            {AppRoot::MAP, [&] { return root->show_map(), root->screen(AppRoot::MAP)->isVisible(); }},
+            {AppRoot::OPTIONS, [&] { return root->show_options(), true; }},
+        };
+        for (const auto& [screen, show] : shows) {
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(show());
+            QCOMPARE(root->current_screen(), screen);
+            check(screen);
+        }
     }
 
     void a_rename_is_refused_in_place_then_taken()
