@@ -156,6 +156,25 @@ json::object offer_row(const QString& id, int level, double metal, const char* r
     return row;
 }
 
+// A module offer with the effects a real server sends for its kind: a storage its caps per
+// resource (the home base's caps at its storage level), a lab and a factory their second figure
+// (the speed factor) beside the first (queue length, batch size).
+json::object module_offer_row(const QString& id, int level, double metal, const char* reason = "")
+{
+    json::object row = offer_row(id, level, metal, reason);
+    if (id == QLatin1String("storage")) {
+        auto caps = [](int at) { return json::array{5000.0 * (at + 1), 4000.0 * (at + 1), 2500.0 * (at + 1)}; };
+        row["caps_now"] = caps(level);
+        row["caps_next"] = caps(level + 1);
+        row["effect_now"] = 5000.0 * (level + 1);
+        row["effect_next"] = 5000.0 * (level + 2);
+    } else if (id == QLatin1String("lab") || id == QLatin1String("factory")) {
+        row["effect_now2"] = 1.0 + 0.1 * level;
+        row["effect_next2"] = 1.0 + 0.1 * (level + 1);
+    }
+    return row;
+}
+
 json::object ship_class_row(const QString& id, int index)
 {
     json::object row{{"id", text(id)},
@@ -411,7 +430,7 @@ json::object FakeWorld::_fixed_price_list() const
     for (int b = 0; b < 3; ++b) {
         json::array modules, ships, repairs;
         for (int i = 0; i < MODULES.size(); ++i)
-            modules.emplace_back(offer_row(MODULES[i], (i + b) % 3, 100.0 * (i + 1), i == 8 ? "needs" : ""));
+            modules.emplace_back(module_offer_row(MODULES[i], (i + b) % 3, 100.0 * (i + 1), i == 8 ? "needs" : ""));
         for (int i = 0; i < SHIPS.size(); ++i) {
             ships.emplace_back(offer_row(SHIPS[i], 0, 40.0 * (i + 1), b == 2 ? "funds" : ""));
             repairs.emplace_back(offer_row(SHIPS[i], 0, 10.0 * (i + 1)));
@@ -927,7 +946,7 @@ json::object FakeWorld::_live_price_list(const json::object& state) const
             const int level = base ? level_in(base->if_contains("modules"), MODULES[i]) : 0;
             const bool building = base && queued(base->if_contains("queue"), MODULES[i]);
             const char* reason = level >= LIVE_MAX_LEVEL ? "max_level" : building ? "already_building" : "";
-            modules.emplace_back(offer_row(MODULES[i], level, 100.0 * (i + 1), reason));
+            modules.emplace_back(module_offer_row(MODULES[i], level, 100.0 * (i + 1), reason));
         }
         priced[b].as_object()["module_offers"] = std::move(modules);
     }

@@ -270,8 +270,8 @@ void BaseScreen::_start()
     connect(this, &QQuickItem::widthChanged, this, &BaseScreen::_fit_columns);
     _fit_columns();
     // 14.
-    connect(game, &Game::command_applied, this, &BaseScreen::_rebuild_bases);
-    connect(game, &Game::field_changed, this, &BaseScreen::_rebuild_bases);
+    connect(game, &Game::command_applied, this, &BaseScreen::_on_bases_news);
+    connect(game, &Game::field_changed, this, &BaseScreen::_on_bases_news);
     connect(game, &Game::state_advanced, this, [this] {
         if (isVisible())
             _refresh();
@@ -281,6 +281,7 @@ void BaseScreen::_start()
         // The layout's own words are qsTr() bindings: the engine runs them again.
         if (QQmlEngine* engine = qmlEngine(this))
             engine->retranslate();
+        _rock_drawn.reset();
         _rebuild_bases();
         _refresh();
         _show_why();
@@ -354,6 +355,9 @@ void BaseScreen::_show_pane(int pane)
         spacer->setVisible(pane == BUILDINGS || pane == SUMMARY);
     if (QQuickItem* queue = _node("Queue"))
         queue->setVisible(pane == OVERVIEW || pane == BUILDINGS);
+    // What changed while the pane was behind its tab shows before it does.
+    if (_pane_stale[size_t(pane)] && _started && _game && _game->base() && isVisible())
+        _refresh_pane(pane);
     emit pane_changed();
 }
 
@@ -411,32 +415,63 @@ void BaseScreen::_refresh()
         _show_no_base();
         return;
     }
-    _shown_base = true;
     if (QQuickItem* unseated = _node("Unseated"))
         unseated->setVisible(false);
     for (const char* part : {"Panes", "BaseHead", "Rock"}) {
         if (QQuickItem* item = _node(part))
             item->setVisible(true);
     }
-    _rebuild_bases();
+    // A base newly shown (the first one, or another one chosen) fills every pane at once; after
+    // that a refresh redraws the pane in view, and the ones behind other tabs catch up when shown.
+    const int selected = _game->selected_base();
+    const bool whole = !_shown_base || selected != _refreshed_base;
+    _shown_base = true;
+    _refreshed_base = selected;
+    // The strip was drawn on the news this refresh follows, unless the state moved since.
+    if (!_bases_drawn || !(*_bases_drawn == _bases_moment()))
+        _rebuild_bases();
+    _bases_drawn.reset();
     _refresh_summary();
     _refresh_rock();
     _refresh_name();
-    _refresh_energy();
-    _refresh_queue();
-    _refresh_science();
-    _refresh_fleet();
-    _refresh_dock();
-    _refresh_missions();
-    for (const QPointer<ModuleRow>& row : std::as_const(_module_rows)) {
-        if (row)
-            row->refresh();
-    }
-    for (const QPointer<ResearchRow>& row : std::as_const(_research_rows)) {
-        if (row)
-            row->refresh();
+    for (int p = 0; p < PANE_COUNT; ++p) {
+        if (whole || p == _pane)
+            _refresh_pane(p);
+        else
+            _pane_stale[size_t(p)] = true;
     }
     emit refreshed();
+}
+
+void BaseScreen::_refresh_pane(int pane)
+{
+    _pane_stale[size_t(pane)] = false;
+    switch (pane) {
+    case OVERVIEW:
+        _refresh_queue();
+        _refresh_energy();
+        _refresh_science();
+        _refresh_missions();
+        break;
+    case BUILDINGS:
+        _refresh_queue();
+        for (const QPointer<ModuleRow>& row : std::as_const(_module_rows)) {
+            if (row)
+                row->refresh();
+        }
+        for (const QPointer<ResearchRow>& row : std::as_const(_research_rows)) {
+            if (row)
+                row->refresh();
+        }
+        break;
+    case FLEET:
+        _refresh_fleet();
+        _refresh_dock();
+        break;
+    default:
+        // The mail and research panes keep themselves.
+        break;
+    }
 }
 
 // A player without a base (a new account, or one signed in to that has none) sees no trace of the
@@ -446,6 +481,7 @@ void BaseScreen::_show_no_base()
     if (!_shown_base)
         return;
     _shown_base = false;
+    _rock_drawn.reset();
     _close_name();
     for (const char* label : {"RockTitle", "RockMetal", "RockCrystal", "RockIsotope", "EnergyValue"})
         _set_text(label, UiKit::NONE);
@@ -510,6 +546,18 @@ void BaseScreen::_set_bar(const char* name, double percent)
         bar->setProperty("value", std::isfinite(percent) ? std::clamp(percent, 0.0, 100.0) : 0.0);
 }
 
+BaseScreen::BasesMoment BaseScreen::_bases_moment() const
+{
+    return {&_game->empire(), _game->now(), _game->selected_base()};
+}
+
+void BaseScreen::_on_bases_news()
+{
+    _rebuild_bases();
+    if (_started && _game)
+        _bases_drawn = _bases_moment();
+}
+
 void BaseScreen::_rebuild_bases()
 {
     if (!_started || !_game)
@@ -556,6 +604,11 @@ void BaseScreen::_refresh_summary()
 void BaseScreen::_refresh_rock()
 {
     const std::shared_ptr<BaseState> base = _game->base();
+    // The ground and its yields change with the base shown, not with its stocks.
+    const RockMoment moment{base->ground, base->solar, base->drills};
+    if (_rock_drawn && *_rock_drawn == moment)
+        return;
+    _rock_drawn = moment;
     const QString solar = UiKit::multiplier(base->solar).mid(1);
     const PresetDoc preset = PlanetPresets::planet(base->ground);
     if (!preset) {

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <array>
 #include <functional>
+#include <optional>
 
 class BaseChip;
 class DockRow;
@@ -76,6 +77,7 @@ protected:
 private slots:
     void _refresh();
     void _rebuild_bases();
+    void _on_bases_news();
     void _fit_columns();
     void _fix_note_height();
     void _on_refused(const QString& what, const QString& reason, const QVariantMap& args);
@@ -98,6 +100,7 @@ private:
     void _show_no_base();
     void _show_unseated(const QString& reason, const QVariantMap& args);
     void _show_why();
+    void _refresh_pane(int pane);
     void _refresh_summary();
     void _refresh_rock();
     void _refresh_name();
@@ -113,6 +116,21 @@ private:
     void _set_batch(int batch);
     int _batch_ceiling() const;
     QCoro::Task<> _send_name();
+    // What the strip of bases is drawn from: the game's records, its clock and the chosen base.
+    struct BasesMoment {
+        const void* empire = nullptr;
+        double now = 0.0;
+        int selected = -1;
+        bool operator==(const BasesMoment&) const = default;
+    };
+    BasesMoment _bases_moment() const;
+    // What the planet header is drawn from.
+    struct RockMoment {
+        int ground = 0;
+        double solar = 0.0;
+        std::array<double, 3> drills{};
+        bool operator==(const RockMoment&) const = default;
+    };
     void _set_text(const char* name, const QString& text);
     void _set_bar(const char* name, double percent);
 
@@ -141,6 +159,10 @@ private:
     QString _note_variation;
     double _build_width = 0.0; // what the build column needs, as its button last claimed it
     bool _shown_base = false; // the screen shows a base the player held at its last refresh
+    std::optional<BasesMoment> _bases_drawn; // the strip as the game's last news drew it
+    std::optional<RockMoment> _rock_drawn; // the header as last drawn, until the language changes
+    int _refreshed_base = -1; // the base chosen at the last refresh
+    std::array<bool, PANE_COUNT> _pane_stale{}; // panes left behind their tabs by a refresh
     QString _unseated_reason; // why the notice for a player without a base was last shown
     QVariantMap _unseated_args;
 };

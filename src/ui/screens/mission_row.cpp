@@ -29,8 +29,9 @@ void MissionRow::fill(const QString& from_place, QPoint from_cell, const QString
 {
     const bool origin = !from_place.isEmpty() && from_cell.x() >= 0;
     // The places rarely change while the times move: the links are told only of a change.
+    const bool first = !_filled;
     const bool places_changed = from_place != _from_place || from_cell != _from_cell || to_place != _to_place
-        || to_cell != _to_cell || !_filled;
+        || to_cell != _to_cell || first;
     _filled = true;
     _from_place = from_place;
     _from_cell = from_cell;
@@ -49,12 +50,19 @@ void MissionRow::fill(const QString& from_place, QPoint from_cell, const QString
         _to->show_address(to_place, to_cell.x() >= 0);
         _to->leads_to(to_cell);
     }
-    if (_phase)
+    // The times move at every refresh; the phase and the cargo mostly stay.
+    if (_phase && (first || phase != _phase_shown)) {
+        _phase_shown = phase;
         _phase->setProperty("text", QStringLiteral("· %1").arg(phase));
-    if (_time)
+    }
+    if (_time && (first || time != _time_shown)) {
+        _time_shown = time;
         _time->setProperty("text", time);
+    }
     if (_bar)
         _bar->setProperty("value", progress);
-    if (_cargo)
+    if (_cargo && (first || cargo != _cargo_shown)) {
+        _cargo_shown = cargo;
         _cargo->setProperty("text", cargo);
+    }
 }

@@ -39,5 +39,8 @@ private:
     QString _from_place;
     QPoint _from_cell;
     QString _to_place;
+    QString _phase_shown; // the texts last written, so that a refresh writes only what moved
+    QString _time_shown;
+    QString _cargo_shown;
     QPoint _to_cell;
 };

@@ -198,7 +198,14 @@ QString UiKit::duration(double seconds)
     const qint64 s = std::max<qint64>(0, to_whole(std::ceil(seconds)));
     if (s >= 3600)
         return text(QStringLiteral("DURATION_HM"), {QString::number(s / 3600), QString::number(s % 3600 / 60)});
-    return QString::asprintf("%lld:%02lld", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
+    // "%lld:%02lld" written by hand: the screens print several times a second.
+    const int rest = int(s % 60);
+    QString out = QString::number(s / 60);
+    out.reserve(out.size() + 3);
+    out.append(QLatin1Char(':'));
+    out.append(QLatin1Char(char('0' + rest / 10)));
+    out.append(QLatin1Char(char('0' + rest % 10)));
+    return out;
 }
 
 QString UiKit::since(double seconds)

@@ -788,6 +788,38 @@ private slots:
         QCOMPARE(previews.at(1), SummaryPane::sentence(*_game->event_by_id(40), &_game->data()));
     }
 
+    void panes_behind_their_tabs_catch_up_when_shown()
+    {
+        // Each push changes what the panes not in view show; opening a pane shows the last push.
+        json::object view = priced_view();
+        const double t0 = FakeWorld::START;
+        base_of(view, 0)["ship_queue"] = json::array{json::object{{"what", "scout"}, {"started_at", t0},
+                                                                  {"finishes_at", t0 + 600.0}, {"amount", 1}}};
+        json::array& modules = view["offers"].as_object()["bases"].as_array()[0].as_object()["module_offers"].as_array();
+        offer_of(modules, "command")["level"] = 7;
+        push(std::move(view));
+        show_pane("TabFleet");
+        QCOMPARE(text_of("ShipQueue"), UiKit::text("SHIPYARD_BUILDING", {UiKit::text("SHIP_SCOUT").toLower(), "10:00"}));
+        show_pane("TabBuildings");
+        QQuickItem* command = nullptr;
+        for (int i = 0; i < LayoutRows::count(node("ModuleList")); ++i) {
+            if (LayoutRows::at(node("ModuleList"), i)->property("module_id").toString() == "command")
+                command = LayoutRows::at(node("ModuleList"), i);
+        }
+        QVERIFY(command);
+        QCOMPARE(text_in(command, "Level"), UiKit::text("ROW_LEVEL", {"7"}));
+
+        json::object later = _world->view();
+        base_of(later, 0)["energy_gen"] = 150.0;
+        base_of(later, 0)["energy_use"] = 90.0;
+        base_of(later, 0)["ship_queue"] = json::array();
+        push(std::move(later));
+        show_pane("TabOverview");
+        QCOMPARE(text_of("EnergyValue"), QString("150 / 90"));
+        show_pane("TabFleet");
+        QCOMPARE(text_of("ShipQueue"), UiKit::text("верфь свободна"));
+    }
+
     void the_battle_card_stays_open_across_the_replay_and_closes_on_leaving()
     {
         int battle = -1;
@@ -828,6 +860,8 @@ private slots:
         QVERIFY(text_of("ShipQueue").startsWith(QString::fromUtf8("Строится истребитель 1/4")));
         QCOMPARE(text_of("TabSummary"), TextTables::text("SUMMARY_UNREAD", {QString::number(_game->unseen_events())}));
         QCOMPARE(text_of("TabFleet"), QString("Флот"));
+        // The planet header, which no push moves, is written again in the new words.
+        QVERIFY2(text_of("RockKind").endsWith(QString::fromUtf8(" · солнце ×1.1")), qPrintable(text_of("RockKind")));
         QCOMPARE(text_in(node("ShipCard"), "StatsLeft"), QString()); // a list, not a label
         auto* card = qobject_cast<ShipCard*>(node("ShipCard"));
         QQuickItem* first_stat = LayoutRows::at(LayoutNodes::find(card, "StatsLeft"), 0);
@@ -836,6 +870,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(text_in(first_stat, "Caption"), QString("Hull"));
         QCOMPARE(text_of("TabFleet"), QString("Fleet"));
+        QVERIFY2(text_of("RockKind").endsWith(" · sunlight ×1.1"), qPrintable(text_of("RockKind")));
     }
 
     void screenshots_of_every_pane()

@@ -158,15 +158,20 @@ private slots:
             QString button;
             QString needs;
         };
+        // The storage at level 1 holds the home base's caps and tells each resource's next cap.
+        const double caps_now[] = {10000.0, 8000.0, 5000.0}, caps_next[] = {15000.0, 12000.0, 7500.0};
+        QStringList stores;
+        for (int res = 0; res < Quivern::RES_COUNT; ++res)
+            stores << UiKit::text("EFFECT_STORE_RES", {UiKit::res_name(res), UiKit::amount(caps_now[res]), UiKit::amount(caps_next[res])});
         const Case cases[] = {
             {"command", "level 3", "Level ceiling 3 → 4", true, "Upgrade", "Command — ok"},
             {"drill", "level 2", "Yield 7" + NBSP + "200 → 10.8K an hour", false, "Already under construction", "Command — ok"},
             {"power", "level 2", "Energy 2 → 3", false, "Already under construction", "Command — ok"},
-            {"storage", "level 1", "Storage 1 → 2", true, "Upgrade", "Command — ok"},
+            {"storage", "level 1", stores.join('\n'), true, "Upgrade", "Command — ok"},
             {"shipyard", "level 1", "", true, "Upgrade", "Command — ok"},
-            {"lab", "level 1", "Queue 1 → 2 · speed ×0.0 → ×0.0", false, "Not enough resources", "Command — ok"},
+            {"lab", "level 1", "Queue 1 → 2 · speed ×1.1 → ×1.2", false, "Not enough resources", "Command — ok"},
             {"radar", "level 0", "", false, "Not enough resources", ""},
-            {"factory", "level 0", "Batch 0 → 1 · speed ×0.0 → ×0.0", false, "Not enough resources", ""},
+            {"factory", "level 0", "Batch 0 → 1 · speed ×1.0 → ×1.1", false, "Not enough resources", ""},
         };
         for (const Case& c : cases) {
             ModuleRow* row = _module(c.id);
