@@ -37,43 +37,56 @@ ModuleRowItem {
             sourceSize: Qt.size(88, 88)
             fillMode: Image.PreserveAspectFit
         }
-        ColumnLayout {
+        // A plain item sized from its labels, not a nested layout: see TechRow.qml. The effect
+        // and the needs take no room while hidden.
+        Item {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
-            spacing: 4
+            implicitWidth: Math.max(title.implicitWidth, desc.implicitWidth,
+                effect.visible ? effect.implicitWidth : 0, needs.visible ? needs.implicitWidth : 0)
+            implicitHeight: needs.visible ? needs.y + Math.ceil(needs.implicitHeight)
+                : effect.visible ? effect.y + Math.ceil(effect.implicitHeight)
+                : desc.y + Math.ceil(desc.implicitHeight)
             Label {
+                id: title
                 objectName: "Title"
+                width: parent.width
                 text: "Модуль"
                 textFormat: Text.PlainText
-                Layout.fillWidth: true
                 wrapMode: Text.WordWrap
                 color: Theme.color("text")
                 font: { Theme.revision; var f = Theme.font("Label"); f.bold = true; return f }
             }
             Label {
+                id: desc
                 objectName: "Desc"
+                y: Math.ceil(title.implicitHeight) + 4
+                width: parent.width
                 text: ""
                 textFormat: Text.PlainText
-                Layout.fillWidth: true
                 wrapMode: Text.WordWrap
                 color: Theme.color_of("Secondary", "font_color")
                 font: { Theme.revision; return Theme.font("Secondary") }
             }
             Label {
+                id: effect
                 objectName: "Effect"
+                y: desc.y + Math.ceil(desc.implicitHeight) + 4
+                width: parent.width
                 text: ""
                 textFormat: Text.PlainText
-                Layout.fillWidth: true
                 wrapMode: Text.WordWrap
                 color: Theme.color_of("Number", "font_color")
                 font: { Theme.revision; return Theme.font("Secondary") }
             }
             Label {
+                id: needs
                 objectName: "Needs"
+                y: (effect.visible ? effect.y + Math.ceil(effect.implicitHeight) : desc.y + Math.ceil(desc.implicitHeight)) + 4
+                width: parent.width
                 text: ""
                 visible: false
                 textFormat: Text.PlainText
-                Layout.fillWidth: true
                 wrapMode: Text.WordWrap
                 color: Theme.color("text_muted")
                 font: { Theme.revision; return Theme.font("Secondary") }

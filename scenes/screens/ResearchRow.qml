@@ -29,21 +29,26 @@ ResearchRowItem {
         anchors.bottomMargin: 12
         spacing: 16
 
-        ColumnLayout {
+        // A plain item sized from its labels, not a nested layout: see TechRow.qml.
+        Item {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
-            spacing: 4
+            implicitWidth: Math.max(title.implicitWidth, level.implicitWidth)
+            implicitHeight: level.y + Math.ceil(level.implicitHeight)
             Label {
+                id: title
                 objectName: "Title"
+                width: parent.width
                 text: "Ветка"
                 textFormat: Text.PlainText
-                Layout.fillWidth: true
                 wrapMode: Text.WordWrap
                 color: Theme.color("text")
                 font: { Theme.revision; var f = Theme.font("Label"); f.bold = true; return f }
             }
             Label {
+                id: level
                 objectName: "Level"
+                y: Math.ceil(title.implicitHeight) + 4
                 text: ""
                 textFormat: Text.PlainText
                 color: Theme.color_of("Number", "font_color")

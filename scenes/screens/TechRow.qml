@@ -40,24 +40,32 @@ TechRowItem {
             color: Theme.color_of("Number", "font_color")
             font: { Theme.revision; return Theme.font("Title") }
         }
-        ColumnLayout {
+        // The title and note sit in a plain item sized from the labels, not in a nested layout:
+        // a nested layout learns its wrapped labels' heights one polish pass after it was given
+        // its width, and a row widened or narrowed while its prices change would then need
+        // more passes than the row's layout is allowed.
+        Item {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
-            spacing: 4
+            implicitWidth: Math.max(title.implicitWidth, note.visible ? note.implicitWidth : 0)
+            implicitHeight: note.visible ? note.y + Math.ceil(note.implicitHeight) : title.implicitHeight
             Label {
+                id: title
                 objectName: "Title"
+                width: parent.width
                 text: "Уровень ветки"
                 textFormat: Text.PlainText
-                Layout.fillWidth: true
                 wrapMode: Text.WordWrap
                 color: Theme.color("text")
                 font: { Theme.revision; var f = Theme.font("Label"); f.bold = true; return f }
             }
             Label {
+                id: note
                 objectName: "Note"
+                y: Math.ceil(title.implicitHeight) + 4
+                width: parent.width
                 text: ""
                 textFormat: Text.PlainText
-                Layout.fillWidth: true
                 wrapMode: Text.WordWrap
                 color: Theme.color_of("Secondary", "font_color")
                 font: { Theme.revision; return Theme.font("Secondary") }

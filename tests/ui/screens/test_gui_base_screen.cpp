@@ -33,6 +33,7 @@
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <boost/json.hpp>
@@ -202,6 +203,9 @@ private slots:
     }
     void init()
     {
+        // A layout that needs more polish passes than Qt Quick Layouts allow is left half laid
+        // out until something else moves it: every pane must settle without that warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Polish loop detected")));
         _home = UserHome::fresh();
         TextTables::set_locale(QStringLiteral("en"));
         _t = FakeWorld::START;

@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlProperty>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -135,6 +136,8 @@ private slots:
     }
     void init()
     {
+        // A row must settle without giving up a layout pass half done.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Polish loop detected")));
         TextTables::set_locale(QStringLiteral("en"));
     }
     void cleanup()

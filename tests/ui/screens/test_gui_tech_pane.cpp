@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlProperty>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -108,6 +109,8 @@ private slots:
     }
     void init()
     {
+        // The ladder's rows must settle without giving up a layout pass half done.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Polish loop detected")));
         TextTables::set_locale(QStringLiteral("ru"));
     }
     void cleanup()
