@@ -5,6 +5,22 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+namespace {
+
+// Asks every layout of a row to arrange itself again at the next polish. A row whose layouts
+// were invalidated while it lay hidden (a language switch re-evaluates every binding of a
+// hidden screen) otherwise keeps the arrangement of what it showed before once it is handed
+// out again: its new texts no longer move its labels.
+void rearrange_layouts(QQuickItem* item)
+{
+    if (item->inherits("QQuickLayout"))
+        item->polish();
+    for (QQuickItem* child : item->childItems())
+        rearrange_layouts(child);
+}
+
+} // namespace
+
 RowPool::RowPool(QString layout)
     : _layout(std::move(layout))
 {
@@ -42,6 +58,7 @@ QQuickItem* RowPool::take(QQuickItem* list)
             continue;
         spare->setParentItem(list);
         spare->setVisible(true);
+        rearrange_layouts(spare);
         return spare;
     }
     QQmlEngine* engine = qmlEngine(list);

@@ -4,6 +4,7 @@
 #include "singletons/game.h"
 #include "ui/screens/standing_row.h"
 #include "ui/screens/screen_nodes.h"
+#include "ui/shell/touch_scroll.h"
 #include "ui/shell/ui_kit.h"
 
 StandingsScreen::StandingsScreen(QQuickItem* parent)
@@ -20,6 +21,7 @@ void StandingsScreen::componentComplete()
     _more_button = ScreenNodes::find(this, QStringLiteral("More"));
     _empty = ScreenNodes::find(this, QStringLiteral("Empty"));
     _close = ScreenNodes::find(this, QStringLiteral("Close"));
+    _scroll = qobject_cast<TouchScroll*>(ScreenNodes::find(this, QStringLiteral("Scroll")));
     if (_more_button) {
         connect(_more_button, SIGNAL(clicked()), this, SLOT(_more()));
         _more_button->setVisible(false);
@@ -42,6 +44,9 @@ void StandingsScreen::open()
     _shown = 0;
     _count = 0;
     emit rows_changed();
+    // A new opening reads from the top, where the player's own line and the leaders are.
+    if (_scroll)
+        _scroll->set_scroll_y(0);
     if (_more_button) {
         _more_button->setVisible(false);
         _more_button->setEnabled(true);

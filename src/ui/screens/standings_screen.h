@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class Game;
+class TouchScroll;
 
 // The full screen that ranks every player by points, 25 rows a page, with the player's own
 // place above the list. Each opening starts a new generation: a page still on its way from an
@@ -56,6 +57,7 @@ private:
     QPointer<QQuickItem> _more_button;
     QPointer<QQuickItem> _empty;
     QPointer<QQuickItem> _close;
+    QPointer<TouchScroll> _scroll;
     int _shown = 0;
     int _count = 0;
     bool _in_flight = false;

@@ -172,6 +172,31 @@ private slots:
         QCOMPARE(QQmlProperty::read(battle, "opened").toList(), (QVariantList{19, 21}));
     }
 
+    void the_mail_index_switched_to_another_language_behind_another_screen_lays_out_anew()
+    {
+        QVERIFY(load("shell.qml"));
+        TextTables::set_locale(QStringLiteral("en"));
+        MailWorld::click(_base->findChild<QQuickItem*>(QStringLiteral("TabSummary")));
+        QTRY_COMPARE(misfit(), QString());
+        // The language changes while the report screen hides the base screen.
+        _root->show_report(7);
+        MailWorld::settle_layout(_w.window);
+        TextTables::set_locale(QStringLiteral("uk"));
+        MailWorld::settle_layout(_w.window);
+        MailWorld::click(_w.find(QStringLiteral("Report"))->findChild<QQuickItem*>(QStringLiteral("Back")));
+        QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
+        QCOMPARE(_pane->folder(), int(SummaryPane::NONE));
+        MailWorld::settle_layout(_w.window);
+        // Each preview follows its time and is cut short only when it has no room.
+        QCOMPARE(misfit(), QString());
+        for (QQuickItem* row : rows()) {
+            const QQuickItem* when = named(row, "When");
+            const QQuickItem* where = named(row, "Where");
+            QVERIFY2(where->x() >= when->x() + when->width(), qPrintable(MailWorld::text_of(where)));
+        }
+        TextTables::set_locale(QStringLiteral("en"));
+    }
+
     void the_mail_and_the_card_in_the_base_screen_in_russian_and_english()
     {
         QVERIFY(load("shell.qml"));

@@ -184,6 +184,28 @@ private slots:
         QVERIFY(_part("More")->isEnabled());
     }
 
+    void a_reopening_reads_from_the_top_however_far_the_last_one_scrolled()
+    {
+        _open();
+        _more();
+        auto* scroll = _stage.find<TouchScroll>("Scroll");
+        ScreenStage::polish(_stage.window->contentItem());
+        scroll->set_scroll_y(1 << 20); // to the end of the list
+        QVERIFY(scroll->scroll_y() > 0);
+        // A quick server: the new first page lands before a frame has drawn the emptied list.
+        _stage.window->hide();
+        _open();
+        _stage.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_stage.window));
+        ScreenStage::polish(_stage.window->contentItem());
+        QCOMPARE(scroll->scroll_y(), 0);
+        // The first place shows inside the list's window.
+        QQuickItem* first = _rows().first();
+        QCOMPARE(ScreenStage::text_of(first, "Place"), QString("1"));
+        const QRectF seen = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+        QVERIFY(seen.contains(first->mapToScene(QPointF(first->width() / 2, first->height() / 2))));
+    }
+
     void a_page_landing_while_hidden_is_dropped_and_more_works_again()
     {
         _screen->open();
