@@ -37,8 +37,8 @@ MapScreenItem {
         }
     }
 
-    // The overlay's place; its own screen fills it in.
-    Item {
+    // The overlay over the 3D view.
+    MapHud {
         objectName: "HUD"
         anchors.fill: parent
     }

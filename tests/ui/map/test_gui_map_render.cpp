@@ -1,6 +1,6 @@
 // The map drawn over the fake server's belt: planets with halos and asteroids at three zooms, the
-// selected planet's ring, and no shader fault logged. The screenshots land in the build folder's
-// screenshots/.
+// selected planet's ring, the top bar over the sky, and no shader fault logged. The screenshots
+// land in the build folder's screenshots/.
 
 #include "map_fixture.h"
 
@@ -8,6 +8,7 @@
 #include "ui/looks/belt_shapes.h"
 #include "ui/map/belt_rings.h"
 #include "ui/map/selection_ring.h"
+#include "ui/shell/layout_nodes.h"
 
 #include "planetgen/planet_presets.h"
 
@@ -139,6 +140,19 @@ private slots:
             const double middle = map->rings()->outer_radius(radius) - band / 2.0;
             QVERIFY2(green_near(shot, _f.window_point({home->x + middle, home->y}), 2), s.name);
             QVERIFY2(green_near(shot, _f.window_point({home->x - middle, home->y}), 2), s.name);
+        }
+        // The top bar over the sky: the belt plate and Back are drawn as panels of their own.
+        map->focus_on(home->x, home->y);
+        zoom_to(420.0);
+        const QImage bar = shoot(QStringLiteral("map_top_bar.png"));
+        QQuickItem* hud = LayoutNodes::find(map, QStringLiteral("HUD"));
+        for (const char* path : {"Top/Back", "Top/Address"}) {
+            QQuickItem* node = LayoutNodes::find(hud, QLatin1String(path));
+            QVERIFY2(node && node->width() > 40.0 && node->height() > 40.0, path);
+            // Just inside the left edge, past the border: the panel's own fill.
+            const QPoint inside = node->mapToScene(QPointF(5.0, node->height() / 2.0)).toPoint();
+            const QRgb fill = bar.pixel(inside);
+            QVERIFY2(qBlue(fill) > 25 && qBlue(fill) < 70 && qBlue(fill) > qRed(fill), path);
         }
         for (const QString& line : RenderLog::lines()) {
             QVERIFY2(!line.contains("shader", Qt::CaseInsensitive) && !line.contains("failed", Qt::CaseInsensitive)

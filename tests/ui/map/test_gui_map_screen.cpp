@@ -10,6 +10,8 @@
 #include "ui/map/belt_picker.h"
 #include "ui/map/belt_rings.h"
 #include "ui/map/belt_routes.h"
+#include "ui/map/map_hud.h"
+#include "ui/shell/layout_nodes.h"
 #include "ui/shell/ui_kit.h"
 #include "ui/map/selection_ring.h"
 #include "ui/shell/frame_driver.h"
@@ -17,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QPointingDevice>
 #include <QQmlListReference>
+#include <QQmlProperty>
 #include <QQuick3DObject>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -269,6 +272,52 @@ private slots:
         QTest::mouseDClick(_f.window.get(), Qt::LeftButton, {}, _f.window_point({base->x, base->y}));
         QCOMPARE(bases.count(), 1);
         QCOMPARE(_f.game->selected_base(), 1);
+    }
+
+    void the_top_bar_leads_back_and_lets_the_belt_be_dragged_under_it()
+    {
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        auto* hud = qobject_cast<MapHud*>(LayoutNodes::find(map, QStringLiteral("HUD")));
+        QVERIFY(hud && hud->bound());
+        QQuickItem* back = LayoutNodes::find(hud, QStringLiteral("Top/Back"));
+        QQuickItem* plate = LayoutNodes::find(hud, QStringLiteral("Top/Address"));
+        QQuickItem* value = LayoutNodes::find(hud, QStringLiteral("Top/Address/Row/Value"));
+        QVERIFY(back && plate && value);
+        QCOMPARE(value->property("text").toString(), QStringLiteral("1"));
+        QCOMPARE(QQmlProperty::read(back, QStringLiteral("icon.source")).toUrl(), UiKit::icon(UiKit::ICON_BACK));
+        const QString word = back->property("text").toString();
+        QVERIFY(!word.isEmpty() && word != QStringLiteral("MAP_BACK"));
+        map->frame_step(0.0);
+
+        // A click on Back leaves the map, and is no tap on the belt beneath it.
+        QSignalSpy closed(map, &MapScreen::closed);
+        QSignalSpy planets(map, &MapScreen::planet_selected);
+        const auto before = map->selected();
+        const QPoint on_back = back->mapToScene(QPointF(back->width() / 2.0, back->height() / 2.0)).toPoint();
+        QTest::mouseClick(_f.window.get(), Qt::LeftButton, {}, on_back);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(planets.count(), 0);
+        QCOMPARE(map->selected(), before);
+
+        // A drag that starts on the belt plate pans the belt: the plate lets the pointer through,
+        // by mouse and by touch alike.
+        map->stop_motion();
+        const QPoint on_plate = plate->mapToScene(QPointF(plate->width() / 2.0, plate->height() / 2.0)).toPoint();
+        QPointF focus = map->camera().focus();
+        QTest::mousePress(_f.window.get(), Qt::LeftButton, {}, on_plate);
+        QTest::mouseMove(_f.window.get(), on_plate + QPoint(20, 20));
+        QTest::mouseMove(_f.window.get(), on_plate + QPoint(60, 60));
+        QTest::mouseRelease(_f.window.get(), Qt::LeftButton, {}, on_plate + QPoint(60, 60));
+        QVERIFY(map->camera().focus().x() < focus.x());
+        map->stop_motion();
+        focus = map->camera().focus();
+        QPointingDevice* screen = QTest::createTouchDevice();
+        QTest::touchEvent(_f.window.get(), screen).press(0, on_plate);
+        QTest::touchEvent(_f.window.get(), screen).move(0, on_plate + QPoint(60, 60));
+        QTest::touchEvent(_f.window.get(), screen).release(0, on_plate + QPoint(60, 60));
+        QVERIFY(map->camera().focus().x() < focus.x());
+        QCOMPARE(closed.count(), 1);
     }
 
     void a_rebuild_inside_a_camera_apply_finishes_on_the_newest_layer()

@@ -1,10 +1,12 @@
 // The map screen inside the main scene: the shell shows it and leaves it, with its frame work
-// and its motion switched on and off, and place requests fly it to a cell.
+// and its motion switched on and off, place requests fly it to a cell, and its Back button leads
+// home.
 
 #include "map_fixture.h"
 
 #include "ui/shell/app_root.h"
 #include "ui/shell/frame_driver.h"
+#include "ui/shell/layout_nodes.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -82,6 +84,19 @@ private slots:
         QCOMPARE(root->current_screen(), int(AppRoot::BASE));
         QVERIFY(!map->processing());
 #endif
+
+        // The player leaves the map by its own Back button: a real click, through the shell's
+        // scaling, brings the base screen back.
+        root->show_map_at(target->cx, target->cy);
+        QCOMPARE(root->current_screen(), int(AppRoot::MAP));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickItem* back = LayoutNodes::find(LayoutNodes::find(map, QStringLiteral("HUD")), QStringLiteral("Top/Back"));
+        QVERIFY(back && back->isVisible());
+        const QPointF middle = back->mapToScene(QPointF(back->width() / 2.0, back->height() / 2.0));
+        QVERIFY(QRectF(QPointF(0, 0), window->size()).contains(middle));
+        QTest::mouseClick(window, Qt::LeftButton, {}, middle.toPoint());
+        QCOMPARE(root->current_screen(), int(AppRoot::BASE));
+        QVERIFY(!map->isVisible() && !map->processing());
         AppRoot::set_game_access({});
         // The window goes down hidden, so that no frame is drawn while its scene is taken apart.
         window->hide();

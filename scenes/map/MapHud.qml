@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quivern
+import Quivern.Map
+
+// The map's overlay: the top bar with the belt plate on the left and the way back on the right.
+// Only the buttons take the pointer; the rest lets the map's gestures through.
+MapHudItem {
+    id: hud
+
+    RowLayout {
+        objectName: "Top"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        height: 64
+        spacing: 12
+
+        Pane {
+            objectName: "Address"
+            Layout.fillHeight: true
+            leftPadding: 18
+            rightPadding: 18
+            topPadding: 6
+            bottomPadding: 6
+            background: Rectangle {
+                radius: 6
+                color: { var c = Theme.color("panel"); return Qt.rgba(c.r, c.g, c.b, 0.82) }
+                border.width: 2
+                border.color: Theme.color("line")
+            }
+            RowLayout {
+                objectName: "Row"
+                anchors.fill: parent
+                spacing: 10
+                Label {
+                    objectName: "Caption"
+                    text: "Пояс"
+                    color: Theme.color("text_secondary")
+                    font: { Theme.revision; return Theme.font("Label") }
+                }
+                Label {
+                    objectName: "Value"
+                    text: "1"
+                    textFormat: Text.PlainText
+                    color: Theme.color("data")
+                    font: { Theme.revision; return Theme.font("Title") }
+                }
+            }
+        }
+
+        Item { Layout.fillWidth: true }
+
+        Button {
+            id: back
+            readonly property color raised: Theme.color("panel_raised")
+            objectName: "Back"
+            Layout.fillHeight: true
+            leftPadding: 18
+            rightPadding: 22
+            spacing: 10
+            icon.width: 32
+            icon.height: 32
+            icon.color: Theme.color("text")
+            palette.buttonText: Theme.color("text")
+            palette.windowText: Theme.color("text")
+            palette.brightText: Theme.color("text")
+            font: { Theme.revision; return Theme.font("Button") }
+            background: Rectangle {
+                implicitWidth: 64
+                implicitHeight: 56
+                radius: 6
+                color: back.down ? Theme.color("line") : Qt.rgba(back.raised.r, back.raised.g, back.raised.b, 0.9)
+                border.width: 2
+                border.color: Theme.color("line")
+            }
+        }
+    }
+}

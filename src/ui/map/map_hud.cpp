@@ -1,0 +1,46 @@
+#include "ui/map/map_hud.h"
+
+#include "core/text_tables.h"
+#include "net/layer.h"
+#include "ui/shell/layout_nodes.h"
+#include "ui/shell/ui_kit.h"
+
+MapHud::MapHud(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+}
+
+void MapHud::componentComplete()
+{
+    QQuickItem::componentComplete();
+    _top = LayoutNodes::find(this, QStringLiteral("Top"));
+    _back = LayoutNodes::find(this, QStringLiteral("Top/Back"));
+    _caption = LayoutNodes::find_optional(this, QStringLiteral("Top/Address/Row/Caption"));
+    _value = LayoutNodes::find(this, QStringLiteral("Top/Address/Row/Value"));
+    // The overlay spans the whole map: its plates and bars must not swallow the map's gestures
+    // and taps; the buttons keep theirs.
+    UiKit::pass_touches(this);
+    _retitle();
+    connect(&TextTables::instance(), &TextTables::locale_changed, this, &MapHud::_retitle);
+}
+
+void MapHud::bind(QObject* map)
+{
+    if (_map || !map)
+        return;
+    _map = map;
+    // The text is in place before the icon, so that the button's width counts both.
+    UiKit::mark(_back, UiKit::icon(UiKit::ICON_BACK));
+    if (_back)
+        connect(_back, SIGNAL(clicked()), this, SIGNAL(closed()));
+    if (_value)
+        _value->setProperty("text", QString::number(Layer::INDEX));
+}
+
+void MapHud::_retitle()
+{
+    if (_back)
+        _back->setProperty("text", UiKit::text(QStringLiteral("MAP_BACK")));
+    if (_caption)
+        _caption->setProperty("text", UiKit::text(QStringLiteral("MAP_BELT")));
+}
