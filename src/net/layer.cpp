@@ -41,8 +41,12 @@ double Layer::wrap_x(double x) const
 {
     if (!(width > 0.0) || !std::isfinite(x))
         return x;
-    const double wrapped = x - std::floor(x / width) * width;
-    // Rounding can land exactly on width for tiny negative x.
+    // fmod is exact for every finite x; x - floor(x / width) * width is not once x dwarfs width,
+    // and lands far outside the board.
+    double wrapped = std::fmod(x, width);
+    if (wrapped < 0.0)
+        wrapped += width;
+    // Adding width to a tiny negative remainder can round up to width itself.
     return wrapped >= width ? 0.0 : wrapped;
 }
 
@@ -50,7 +54,8 @@ double Layer::delta_x(double from_x, double to_x) const
 {
     if (!(width > 0.0))
         return to_x - from_x;
-    const double d = wrap_x(to_x - from_x);
+    // Wrapping each end first keeps the difference finite for any two finite positions.
+    const double d = wrap_x(wrap_x(to_x) - wrap_x(from_x));
     return d > width / 2.0 ? d - width : d;
 }
 

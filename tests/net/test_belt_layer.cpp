@@ -4,6 +4,7 @@
 #include "support/fake_belt.h"
 
 #include <QTest>
+#include <cmath>
 #include <limits>
 #include <boost/json.hpp>
 
@@ -366,6 +367,20 @@ private slots:
         QCOMPARE(layer.wrap_x(x), wrapped);
         QCOMPARE(layer.delta_x(x, to), delta);
         QCOMPARE(layer.distance(x, 0.0, to, 0.0), std::abs(delta));
+    }
+
+    void wrapping_stays_on_the_board_for_any_finite_x()
+    {
+        for (const double width : { 1000.0, 100.0, 0.3, 1e300 }) {
+            Layer layer;
+            layer.width = width;
+            for (const double x : { 8.1e34, -8.1e34, 1e300, -1e300, 1.7e308, -1.7e308, -1e-300, 123456789.125 }) {
+                const double wrapped = layer.wrap_x(x);
+                QVERIFY2(wrapped >= 0.0 && wrapped < width, qPrintable(QStringLiteral("%1 in %2 gave %3").arg(x).arg(width).arg(wrapped)));
+                const double delta = layer.delta_x(-x, x);
+                QVERIFY2(std::isfinite(delta) && std::abs(delta) <= width / 2.0, qPrintable(QStringLiteral("delta %1").arg(delta)));
+            }
+        }
     }
 
     void layer_lookups()

@@ -54,7 +54,7 @@ void MapGestures::mark_double()
         _double = true;
 }
 
-void MapGestures::release(int finger, QPointF position)
+void MapGestures::release(int finger, QPointF position, double rested)
 {
     // A finger that was never seen going down (or was forgotten by stop) ends no gesture.
     if (!_touch(finger))
@@ -63,8 +63,10 @@ void MapGestures::release(int finger, QPointF position)
     if (!_touches.isEmpty())
         return;
     _dragging = false;
-    if (_dragged)
-        _camera.set_drift(_last_velocity);
+    if (_dragged) {
+        if (!(rested >= REST_SECONDS))
+            _camera.set_drift(_last_velocity);
+    }
     else if (_hooks.tapped)
         _hooks.tapped(position, _double);
 }

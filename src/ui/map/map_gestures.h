@@ -13,6 +13,9 @@ class MapGestures {
 public:
     // How far a single finger may wander from where it went down and still make a tap.
     static constexpr double TAP_SLOP = 12.0;
+    // A finger held still this long before it lifts has stopped the belt: its release flings
+    // nothing, however fast its last move was.
+    static constexpr double REST_SECONDS = 0.08;
 
     struct Hooks {
         std::function<void()> panned; // before each pan step: the map stops following a fleet
@@ -29,7 +32,8 @@ public:
     // The trackpad's magnify gesture: spreading the fingers (factor above 1) brings it closer.
     void magnify(double factor);
     void press(int finger, QPointF position, bool double_tap);
-    void release(int finger, QPointF position);
+    // `rested`: seconds since the finger last moved.
+    void release(int finger, QPointF position, double rested = 0.0);
     // The platform told late that the press of the one finger down was a double tap (a mouse's
     // second press arrives before its double-click event).
     void mark_double();

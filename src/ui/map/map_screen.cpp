@@ -300,7 +300,8 @@ void MapScreen::_rebuild_once()
     if (!home)
         return;
     _settled = true;
-    _camera.set_focus(QPointF(home->x, home->y));
+    // Unwrapped, a home far outside the board would put the camera where no body is drawn.
+    _camera.set_focus(QPointF(_layer ? _layer->wrap_x(home->x) : home->x, home->y));
     _selected = home;
     apply_camera();
     emit planet_selected(home);
@@ -636,6 +637,7 @@ void MapScreen::keyReleaseEvent(QKeyEvent* event)
 void MapScreen::stop_motion()
 {
     _followed = -1;
+    _first_pick.reset();
     _gestures.stop();
     _fingers.clear();
     _wheel_rest = 0;
@@ -841,11 +843,14 @@ void MapScreen::tap(QPointF view_point, bool double_tap)
         emit base_requested();
         return;
     }
+    const std::optional<BeltPick> first = std::exchange(_first_pick, std::nullopt);
     const std::optional<QPointF> point = _camera.belt_point_at(view_point);
     const std::shared_ptr<const Layer> layer = _drawn_layer();
-    if (!point || !_game || !layer)
+    if (!_game || !layer || (!point && !(double_tap && first)))
         return;
-    const BeltPick pick = BeltPicker::at(*layer, *point, PICK_PIXELS * _camera.world_per_pixel());
+    const BeltPick pick = double_tap && first ? *first : BeltPicker::at(*layer, *point, PICK_PIXELS * _camera.world_per_pixel());
+    if (!double_tap)
+        _first_pick = pick;
     if (pick.mine) {
         select_mine(pick.mine);
         fly_to(pick.mine->x, pick.mine->y, _camera.zoom());
@@ -891,10 +896,18 @@ void MapScreen::_move(int finger, QPointF local, qint64 msec)
     }
 }
 
-void MapScreen::_release(int finger, QPointF local)
+void MapScreen::_release(int finger, QPointF local, qint64 msec)
 {
+    // A gesture that ends as a fling is no first tap for a double tap to lean on.
+    if (_gestures.touch_count() == 1 && _gestures.dragged())
+        _first_pick.reset();
+    double rested = 0.0;
+    for (const Finger& f : _fingers) {
+        if (f.id == finger && msec > f.msec)
+            rested = double(msec - f.msec) / 1000.0;
+    }
     _fingers.removeIf([finger](const Finger& f) { return f.id == finger; });
-    _gestures.release(finger, view_point(local));
+    _gestures.release(finger, view_point(local), rested);
 }
 
 void MapScreen::mousePressEvent(QMouseEvent* event)
@@ -933,7 +946,7 @@ void MapScreen::mouseReleaseEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    _release(MOUSE_FINGER, event->position());
+    _release(MOUSE_FINGER, event->position(), qint64(event->timestamp()));
     event->accept();
 }
 
@@ -979,7 +992,7 @@ void MapScreen::touchEvent(QTouchEvent* event)
         case QEventPoint::Released: {
             const bool last = _gestures.touch_count() == 1;
             const bool tapped = last && !_gestures.dragged();
-            _release(point.id(), point.position());
+            _release(point.id(), point.position(), msec);
             if (tapped) {
                 _last_tap_msec = msec;
                 _last_tap_at = view_point(point.position());

@@ -2,6 +2,7 @@
 
 #include "ui/map/belt_camera.h"
 #include "ui/map/belt_fields.h"
+#include "ui/map/belt_pick.h"
 #include "ui/map/map_gestures.h"
 #include "planetgen/body_mesh.h"
 
@@ -228,7 +229,7 @@ private:
     int _hud_int(const char* test, QPointF point) const;
     void _press(int finger, QPointF local, qint64 msec, bool double_tap);
     void _move(int finger, QPointF local, qint64 msec);
-    void _release(int finger, QPointF local);
+    void _release(int finger, QPointF local, qint64 msec);
     bool _key(QKeyEvent* event, bool down);
 
     QPointer<Game> _game;
@@ -292,4 +293,7 @@ private:
     QVector<Finger> _fingers;
     qint64 _last_tap_msec = -1;
     QPointF _last_tap_at;
+    // What the last single tap picked on the belt. Its flight moves the view before the second
+    // tap of a double tap lands, so that one is resolved against this, not the moved view.
+    std::optional<BeltPick> _first_pick;
 };

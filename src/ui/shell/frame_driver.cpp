@@ -11,8 +11,6 @@ FrameDriver*& made()
     return driver;
 }
 
-// A frame longer than this (a stall, a debugger) is taken as this long, so motion never jumps.
-constexpr double LONGEST_FRAME = 0.25;
 }
 
 FrameDriver::FrameDriver(QObject* parent)
@@ -21,7 +19,7 @@ FrameDriver::FrameDriver(QObject* parent)
     made() = this;
     _steady.start();
     _idle_timer.setInterval(IDLE_MS);
-    connect(&_idle_timer, &QTimer::timeout, this, &FrameDriver::_idle);
+    connect(&_idle_timer, &QTimer::timeout, this, &FrameDriver::idle_beat);
     _idle_timer.start();
 }
 
@@ -44,7 +42,7 @@ void FrameDriver::attach(QQuickWindow* window)
         disconnect(_window, nullptr, this, nullptr);
     _window = window;
     if (window)
-        connect(window, &QQuickWindow::afterAnimating, this, &FrameDriver::_frame);
+        connect(window, &QQuickWindow::afterAnimating, this, &FrameDriver::window_frame);
 }
 
 void FrameDriver::add(Stage stage, QObject* owner, Step step)
@@ -113,25 +111,35 @@ void FrameDriver::set_clock(std::function<double()> seconds)
 {
     _clock = std::move(seconds);
     _last = -1.0;
+    _last_drawn = -1.0;
+    _drawn_gap = LONGEST_FRAME;
 }
 
-void FrameDriver::_frame()
+void FrameDriver::window_frame()
 {
-    _drawn_since_idle = true;
     const double now = _seconds();
-    const double delta = _last < 0.0 ? 0.0 : std::clamp(now - _last, 0.0, LONGEST_FRAME);
-    _last = now;
-    run(delta);
+    if (_last_drawn >= 0.0)
+        _drawn_gap = std::clamp(now - _last_drawn, 0.0, LONGEST_FRAME);
+    _last_drawn = now;
+    _run_at(now);
 }
 
-void FrameDriver::_idle()
+void FrameDriver::idle_beat()
 {
-    // Frames of the window drive everything while it draws; the pace only fills the gaps.
-    if (_drawn_since_idle) {
-        _drawn_since_idle = false;
-        return;
+    // A window that draws slowly leaves gaps far longer than a beat between its frames; running
+    // the stages in them would run the map's step several times per picture. The pace only
+    // takes over once the window has been quiet for longer than its own gap.
+    const double now = _seconds();
+    if (_last_drawn >= 0.0) {
+        const double quiet = std::clamp(1.5 * _drawn_gap, IDLE_MS / 1000.0, LONGEST_FRAME);
+        if (now - _last_drawn < quiet)
+            return;
     }
-    const double now = _seconds();
+    _run_at(now);
+}
+
+void FrameDriver::_run_at(double now)
+{
     const double delta = _last < 0.0 ? 0.0 : std::clamp(now - _last, 0.0, LONGEST_FRAME);
     _last = now;
     run(delta);

@@ -62,6 +62,23 @@ class TestGuiMapScreen : public QObject {
         return _f.map->rocks()->key_at(0) != BeltFields::NO_FIELD;
     }
 
+    // A mouse event of the left button at a window point with its own timestamp, sent at once,
+    // so that double clicks and rests are told by the events' times, not the machine's. The
+    // second press of a double click comes as a press and then the double-click event.
+    void mouse(QEvent::Type type, QPoint at, ulong msec)
+    {
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            _held = true;
+        if (type == QEvent::MouseButtonRelease)
+            _held = false;
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), QPointF(at), _f.window->mapToGlobal(QPointF(at)), button,
+            _held ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        event.setTimestamp(msec);
+        QCoreApplication::sendEvent(_f.window.get(), &event);
+    }
+    bool _held = false;
+
 private slots:
     void init()
     {
@@ -272,6 +289,81 @@ private slots:
         QTest::mouseDClick(_f.window.get(), Qt::LeftButton, {}, _f.window_point({base->x, base->y}));
         QCOMPARE(bases.count(), 1);
         QCOMPARE(_f.game->selected_base(), 1);
+    }
+
+    void a_double_click_off_centre_opens_the_base_the_first_click_picked()
+    {
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        const auto base = planet(12);
+        QVERIFY(base && map->base_of(base.get()) == 1);
+        // The base stands well right of the centre: the first click flies the view onto it.
+        map->focus_on(base->x - 60.0, base->y);
+        map->frame_step(0.0);
+        const QPoint on = _f.window_point({base->x, base->y});
+        QSignalSpy bases(map, &MapScreen::base_requested);
+        ulong msec = 100000;
+        mouse(QEvent::MouseButtonPress, on, msec);
+        mouse(QEvent::MouseButtonRelease, on, msec += 40);
+        QCOMPARE(map->selected(), base);
+        QVERIFY(map->camera().is_flying());
+        for (int i = 0; i < 10; ++i)
+            map->frame_step(1.0 / 60.0);
+        // The view has moved: the second click lands where the base was, on empty belt now.
+        const auto under = map->camera().belt_point_at(map->view()->mapFromScene(QPointF(on)));
+        QVERIFY(under);
+        QVERIFY(BeltPicker::at(_f.game->layer(), *under, MapScreen::PICK_PIXELS * map->camera().world_per_pixel()).planet != base);
+        mouse(QEvent::MouseButtonPress, on, msec += 120);
+        mouse(QEvent::MouseButtonDblClick, on, msec);
+        mouse(QEvent::MouseButtonRelease, on, msec += 40);
+        QCOMPARE(bases.count(), 1);
+        QCOMPARE(_f.game->selected_base(), 1);
+        QCOMPARE(map->selected(), base);
+    }
+
+    void a_drag_held_still_before_release_leaves_the_belt_at_rest()
+    {
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        const QPoint from(640, 360);
+        ulong msec = 200000;
+        for (const bool rests : {false, true}) {
+            map->stop_motion();
+            mouse(QEvent::MouseButtonPress, from, msec += 1000);
+            mouse(QEvent::MouseMove, from + QPoint(30, 0), msec += 16);
+            mouse(QEvent::MouseMove, from + QPoint(60, 0), msec += 16);
+            mouse(QEvent::MouseButtonRelease, from + QPoint(60, 0), msec += rests ? 300 : 10);
+            QCOMPARE(map->camera().drift().isNull(), rests);
+        }
+    }
+
+    void a_home_far_outside_the_board_is_drawn_from_the_first_frame()
+    {
+        _f.close();
+        _f.game.reset();
+        QVERIFY(_f.start([](FakeBelt& belt) {
+            // Planet 3 carries the first base; its row claims an x far beyond the board.
+            belt.rocks[2].as_object()["x"] = 1e300;
+        }));
+        QVERIFY(_f.show());
+        MapScreen* map = _f.map;
+        const auto home = _f.game->home_planet();
+        QVERIFY(home && map->settled());
+        const double width = _f.game->layer().width;
+        QVERIFY(map->camera().focus().x() >= 0.0 && map->camera().focus().x() < width);
+        // The home planet and its neighbours are placed within the view, at finite places.
+        const QRectF view = map->camera().view_rect();
+        const int at = int(_f.game->layer().planets.indexOf(home));
+        QVERIFY(at >= 0);
+        QVERIFY(view.contains(QPointF(map->planet_placed_x()[at], home->y)));
+        const BodyInstances::Instance* drawn = map->grounds()->instance(at);
+        QVERIFY(drawn && std::isfinite(drawn->transform(0, 3)) && drawn->transform(0, 0) > 0.0f);
+        int shown = 0;
+        for (const double x : map->planet_placed_x()) {
+            QVERIFY(std::isfinite(x));
+            shown += view.left() <= x && x <= view.right();
+        }
+        QVERIFY(shown > 3);
     }
 
     void the_top_bar_leads_back_and_lets_the_belt_be_dragged_under_it()

@@ -68,6 +68,27 @@ private slots:
         }
     }
 
+    void a_drag_that_rests_before_release_does_not_fling_data()
+    {
+        QTest::addColumn<double>("rested");
+        QTest::addColumn<bool>("flings");
+        QTest::newRow("lifted while moving") << 0.0 << true;
+        QTest::newRow("held 79 ms") << 0.079 << true;
+        QTest::newRow("held 80 ms") << 0.08 << false;
+        QTest::newRow("held a second") << 1.0 << false;
+    }
+    void a_drag_that_rests_before_release_does_not_fling()
+    {
+        QFETCH(double, rested);
+        QFETCH(bool, flings);
+        Rig rig;
+        rig.gestures.press(0, {400.0, 300.0}, false);
+        rig.gestures.drag(0, {440.0, 300.0}, {40.0, 0.0}, {2000.0, 0.0});
+        rig.gestures.release(0, {440.0, 300.0}, rested);
+        QVERIFY(rig.taps.isEmpty());
+        QCOMPARE(rig.camera.drift().x() != 0.0, flings);
+    }
+
     void a_double_tap_is_one_finger_and_two_fingers_never_make_one()
     {
         Rig rig;
