@@ -7,6 +7,8 @@
 #include <QQuick3DObject>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 // An instance not staged yet draws nothing.
 BodyInstances::Instance blank()
@@ -154,15 +156,59 @@ void BeltFields::set_custom(int element, const QVector4D& custom)
         one->custom = custom;
 }
 
-void BeltFields::hand_over()
+void BeltFields::hand_over(const ViewBounds& view, bool view_moved)
 {
     for (Group& group : _groups) {
-        if (!group.dirty)
+        if (!group.dirty && !view_moved)
             continue;
         group.dirty = false;
-        if (group.instances)
-            group.instances->set_instances(group.table);
-        if (group.node)
-            group.node->setProperty("visible", !group.table.empty());
+        std::vector<BodyInstances::Instance> shown;
+        if (!view.culls()) {
+            shown = group.table;
+        } else {
+            shown.reserve(group.table.size());
+            for (const BodyInstances::Instance& one : group.table) {
+                const float scale = one.transform(0, 0);
+                if (!(scale > 0.0f))
+                    continue; // not staged, or drawn by the near detail
+                const Vec3d origin {one.transform(0, 3), one.transform(1, 3), one.transform(2, 3)};
+                if (view.reaches(origin, double(scale) * double(_reach)))
+                    shown.push_back(one);
+            }
+        }
+        // A view that moved without changing what a group shows uploads nothing.
+        const bool same = shown.size() == group.handed.size()
+            && std::equal(shown.begin(), shown.end(), group.handed.begin(), [](const auto& a, const auto& b) {
+                   return a.transform == b.transform && a.color == b.color && a.custom == b.custom;
+               });
+        if (!same) {
+            group.handed = std::move(shown);
+            if (group.instances)
+                group.instances->set_instances(group.handed);
+        }
+        _show(group);
     }
+}
+
+void BeltFields::_show(Group& group) const
+{
+    if (group.node)
+        group.node->setProperty("visible", _shown && !group.handed.empty());
+}
+
+void BeltFields::set_shown(bool shown)
+{
+    if (_shown == shown)
+        return;
+    _shown = shown;
+    for (Group& group : _groups)
+        _show(group);
+}
+
+int BeltFields::handed() const
+{
+    int all = 0;
+    for (const Group& group : _groups)
+        all += int(group.handed.size());
+    return all;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/looks/body_instances.h"
+#include "ui/map/view_bounds.h"
 
 #include <QHash>
 #include <QPointer>
@@ -56,16 +57,27 @@ public:
     const BodyInstances::Instance* instance(int element) const;
 
     // Gives every group written since the last hand-over its table; a group without instances
-    // is hidden, since an instanced model with an empty table would draw its mesh once.
-    void hand_over();
+    // is hidden, since an instanced model with an empty table would draw its mesh once. With
+    // bounds that cull, a group gets only the instances of scale above 0 whose sphere (scale ×
+    // `set_reach`) can reach the frame, and every group is handed over again when the view moved.
+    void hand_over(const ViewBounds& view = {}, bool view_moved = false);
+    // How far the mesh reaches from an instance's origin, per unit of its scale.
+    void set_reach(float reach) { _reach = reach; }
+    // A family switched off draws no group at all (halos faded to nothing); the tables stay.
+    void set_shown(bool shown);
+    bool shown() const { return _shown; }
+    // Instances handed to the renderer at the last hand-over, over every group.
+    int handed() const;
 
 private:
     struct Group {
         QPointer<QQuick3DObject> node;
         BodyInstances* instances = nullptr; // a child of the node
         std::vector<BodyInstances::Instance> table;
+        std::vector<BodyInstances::Instance> handed; // what the renderer holds
         bool dirty = true;
     };
+    void _show(Group& group) const;
 
     BodyInstances::Instance* _instance_of(int element);
 
@@ -75,4 +87,6 @@ private:
     QVector<int> _slots;
     QHash<int, Group> _groups;
     QVector<int> _made; // group keys in the order they were made
+    float _reach = 1.5f;
+    bool _shown = true;
 };

@@ -367,6 +367,9 @@ void MapScreen::_halo_fade()
 {
     const float fade = BeltBody::shared()->halo_fade(float(_camera.zoom()));
     PlanetLook::push_halo_fade(fade);
+    // A halo faded to nothing still costs its pixels: the family is not drawn at all then.
+    if (_halos)
+        _halos->set_shown(fade > 0.0f);
     for (const QPointer<QQuick3DObject>& material : _halo_materials) {
         if (material)
             material->setProperty("halo_fade", fade);

@@ -13,6 +13,7 @@
 #include <QVector>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -162,6 +163,10 @@ public:
     bool built() const { return _built; }
     // The layer the bodies were slotted from (kept alive while they show it).
     std::shared_ptr<const Layer> slotted_layer() const { return _layer; }
+    // The groups hand over only the bodies that can reach the frame (on by default); off, every
+    // staged body is handed over, as the renderer would draw it without the test.
+    void set_culling(bool on);
+    bool culling() const { return _culling; }
     // Placement passes (also run by the builds and the frame step).
     void place_planets();
     void place_rocks();
@@ -272,6 +277,9 @@ private:
     double _rock_pass = INF;
     QVector<int> _scanned;
     QHash<int, int> _rock_index; // asteroid id → index in the slotted layer
+    bool _culling = true;
+    // The camera the groups were last culled for: focus, zoom and frame size.
+    std::array<double, 5> _culled_for {};
     std::unique_ptr<BeltRings> _rings;
     std::unique_ptr<BeltRoutes> _routes;
     QVector4D _type_colors[3];

@@ -349,9 +349,29 @@ void MapScreen::_hand_over()
         _reslot_planets();
     if (_rock_shapes && _rock_shapes->pump())
         _reslot_rocks();
+    if (!_grounds)
+        return;
+    // What the renderer is handed follows the camera: a group draws every instance of its table,
+    // in view or not, and at far zoom most of the window lies off the screen.
+    const ViewBounds view = _culling ? ViewBounds::of(_camera) : ViewBounds();
+    const std::array<double, 5> seen {_camera.focus().x(), _camera.focus().y(), _camera.zoom(),
+        _camera.frame_size().width(), _camera.frame_size().height()};
+    const bool moved = seen != _culled_for;
+    _culled_for = seen;
+    _grounds->hand_over(view, moved);
+    _halos->hand_over(view, moved);
+    _rocks->hand_over(view, moved);
+}
+
+void MapScreen::set_culling(bool on)
+{
+    if (_culling == on)
+        return;
+    _culling = on;
+    // Everything is handed over afresh at the next frame.
+    _culled_for.fill(qQNaN());
     if (_grounds) {
-        _grounds->hand_over();
-        _halos->hand_over();
-        _rocks->hand_over();
+        for (BeltFields* family : {_grounds.get(), _halos.get(), _rocks.get()})
+            family->hand_over(_culling ? ViewBounds::of(_camera) : ViewBounds(), true);
     }
 }

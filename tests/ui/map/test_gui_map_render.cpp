@@ -43,6 +43,48 @@ bool green_near(const QImage& shot, QPoint at, int reach)
     return false;
 }
 
+// What a player sees of a picture, in numbers: the mean of each channel and the share of
+// bright pixels (bodies, halos, rings) over the dark sky.
+struct PixelStats {
+    double red = 0.0, green = 0.0, blue = 0.0, bright = 0.0;
+
+    static PixelStats of(const QImage& shot)
+    {
+        PixelStats stats;
+        const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
+        const double n = double(rgb.width()) * rgb.height();
+        for (int y = 0; y < rgb.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            for (int x = 0; x < rgb.width(); ++x) {
+                stats.red += qRed(line[x]) / n;
+                stats.green += qGreen(line[x]) / n;
+                stats.blue += qBlue(line[x]) / n;
+                stats.bright += luminance(line[x]) > 80.0f ? 1.0 / n : 0.0;
+            }
+        }
+        return stats;
+    }
+};
+
+// The share of pixels that differ by more than `levels` in some channel.
+double changed_share(const QImage& a, const QImage& b, int levels)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size())
+        return 1.0;
+    qint64 changed = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int i = 0; i < x.width(); ++i) {
+            changed += std::abs(qRed(p[i]) - qRed(q[i])) > levels || std::abs(qGreen(p[i]) - qGreen(q[i])) > levels
+                || std::abs(qBlue(p[i]) - qBlue(q[i])) > levels;
+        }
+    }
+    return double(changed) / (double(x.width()) * x.height());
+}
+
 // The brightest pixel within a few pixels of a point.
 float peak(const QImage& shot, QPoint at, int reach)
 {
@@ -140,6 +182,33 @@ private slots:
             const double middle = map->rings()->outer_radius(radius) - band / 2.0;
             QVERIFY2(green_near(shot, _f.window_point({home->x + middle, home->y}), 2), s.name);
             QVERIFY2(green_near(shot, _f.window_point({home->x - middle, home->y}), 2), s.name);
+
+            // Handing the renderer only what can reach the frame changes nothing a player sees:
+            // the same view with every body handed over gives the same picture.
+            int staged = 0;
+            for (BeltFields* family : {map->grounds(), map->halos(), map->rocks()}) {
+                for (int key : family->keys())
+                    staged += family->count_of(key);
+            }
+            // The far view takes in the whole small belt, with its halos faded out and not drawn;
+            // closer, part of the window lies off the screen and is not handed over.
+            if (s.zoom > 1100.0)
+                QVERIFY2(!map->halos()->shown(), s.name);
+            else
+                QVERIFY2(map->grounds()->handed() + map->halos()->handed() + map->rocks()->handed() < staged, s.name);
+            map->set_culling(false);
+            const QImage whole = shoot(QStringLiteral("uncut_") + QString::fromLatin1(s.name));
+            map->set_culling(true);
+            const PixelStats cut = PixelStats::of(shot);
+            const PixelStats all = PixelStats::of(whole);
+            const QString numbers = QStringLiteral("%1: rgb %2 %3 %4 bright %5 against %6 %7 %8 bright %9")
+                .arg(QString::fromLatin1(s.name)).arg(cut.red).arg(cut.green).arg(cut.blue).arg(cut.bright)
+                .arg(all.red).arg(all.green).arg(all.blue).arg(all.bright);
+            QVERIFY2(std::abs(cut.red - all.red) < 1.0 && std::abs(cut.green - all.green) < 1.0
+                    && std::abs(cut.blue - all.blue) < 1.0 && std::abs(cut.bright - all.bright) < 0.002,
+                qPrintable(numbers));
+            // The rocks turn and the sky drifts between the two shots; nothing more may differ.
+            QVERIFY2(changed_share(shot, whole, 48) < 0.003, qPrintable(numbers));
         }
         // The top bar over the sky: the belt plate and Back are drawn as panels of their own.
         map->focus_on(home->x, home->y);
