@@ -1,0 +1,255 @@
+// The belt map as the player sees it: frames per second of the map window over the fake
+// server's belt at three zooms, held still and during a fling, against an empty View3D of the
+// same size (a camera and one light) measured in the same run. The breakdown switches one part
+// of the map off at a time at the middle zoom. Needs a display; run under Xvfb:
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/map/bench_map_render
+//
+// Every frame is asked for by the work that draws it (the map's own step under the frame
+// driver, the empty view's swap), and the frames presented in a fixed time are counted.
+
+#include "net/net_client.h"
+#include "singletons/game.h"
+#include "support/fake_belt.h"
+#include "support/fake_server.h"
+#include "support/fake_world.h"
+#include "support/link_pump.h"
+#include "support/user_home.h"
+#include "ui/looks/belt_shapes.h"
+#include "ui/map/belt_rings.h"
+#include "ui/map/map_screen.h"
+#include "ui/shell/frame_driver.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMetaEnum>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlListReference>
+#include <QQuick3DObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+Q_IMPORT_QML_PLUGIN(QuivernPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
+
+namespace {
+constexpr double MEASURE_SECONDS = 2.0;
+constexpr double WARM_SECONDS = 0.5;
+constexpr double FLING_PIXELS_PER_SECOND = 900.0;
+
+enum Part { NONE_OFF, MSAA_OFF, HALOS_OFF, SKY_OFF, BODIES_OFF, ALL_OFF };
+const char* const PART_NAMES[] = {"", "msaa_off", "halos_off", "sky_dome_off", "bodies_and_halos_off", "all_off"};
+
+void wait(double seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < qint64(seconds * 1000.0))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Frames the window presented in the measured time, after a warm-up.
+double frames_per_second(QQuickWindow& window)
+{
+    wait(WARM_SECONDS);
+    int frames = 0;
+    const QMetaObject::Connection counting = QObject::connect(&window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    QElapsedTimer timer;
+    timer.start();
+    wait(MEASURE_SECONDS);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    QObject::disconnect(counting);
+    return double(frames) / seconds;
+}
+
+// An empty View3D with a camera and a light, drawing as fast as it can: the light turns, so
+// every frame has something to draw.
+double empty_view_fps(QSize size)
+{
+    static std::map<std::pair<int, int>, double> measured;
+    const auto key = std::make_pair(size.width(), size.height());
+    if (const auto it = measured.find(key); it != measured.end())
+        return it->second;
+    QQuickView window;
+    window.setResizeMode(QQuickView::SizeRootObjectToView);
+    window.resize(size);
+    QTemporaryDir dir;
+    QFile scene(dir.filePath(QStringLiteral("empty.qml")));
+    if (!scene.open(QIODevice::WriteOnly))
+        return 0.0;
+    scene.write("import QtQuick\nimport QtQuick3D\n"
+                "View3D { environment: SceneEnvironment { backgroundMode: SceneEnvironment.Color; clearColor: \"#05070b\" }\n"
+                "  PerspectiveCamera { z: 300 }\n"
+                "  DirectionalLight { NumberAnimation on eulerRotation.y { from: 0; to: 360; duration: 4000; loops: Animation.Infinite } }\n}\n");
+    scene.close();
+    window.setSource(QUrl::fromLocalFile(scene.fileName()));
+    if (!window.rootObject())
+        return 0.0;
+    window.show();
+    const double fps = frames_per_second(window);
+    window.hide();
+    measured[key] = fps;
+    return fps;
+}
+
+// The map over the fake server's belt in a window, its shapes built, driven by the frame
+// driver as in the client.
+struct MapWindow {
+    std::unique_ptr<QTemporaryDir> home = UserHome::fresh();
+    FakeBelt belt;
+    FakeWorld world;
+    FakeServer server;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<QQuickView> window;
+    std::unique_ptr<FrameDriver> driver;
+    MapScreen* map = nullptr;
+    double now = FakeWorld::START;
+
+    bool open(QSize size)
+    {
+        world.set_belt(&belt);
+        server.set_handler(&world);
+        if (!server.listen())
+            return false;
+        game = std::make_unique<Game>(new NetClient(server.url(), {}));
+        game->clock().set_unix_seconds([this] { return now; });
+        const QString fixtures = QStringLiteral(QUIVERN_BENCH_SOURCE_DIR "/tests/singletons/fixtures");
+        if (!game->start(fixtures + "/game_data.json", fixtures))
+            return false;
+        if (!LinkPump::until(*game->net(), [this] {
+                return server.methods().count(QStringLiteral("world.mining")) == 1 && game->net()->waiting() == 0;
+            }))
+            return false;
+        window = std::make_unique<QQuickView>();
+        window->engine()->addImportPath(QStringLiteral("qrc:/"));
+        window->setResizeMode(QQuickView::SizeRootObjectToView);
+        window->resize(size);
+        window->setSource(QUrl(QStringLiteral("qrc:/Quivern/Map/map/MapScreen.qml")));
+        map = qobject_cast<MapScreen*>(window->rootObject());
+        if (!map)
+            return false;
+        window->show();
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 120000) {
+            map->frame_step(1.0 / 60.0);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (map->planet_shapes()->started() > 0 && map->planet_shapes()->pending() == 0
+                && map->rock_shapes()->started() > 0 && map->rock_shapes()->pending() == 0)
+                break;
+        }
+        driver = std::make_unique<FrameDriver>();
+        driver->attach(window.get());
+        map->set_processing(true);
+        return true;
+    }
+
+    ~MapWindow()
+    {
+        if (map) {
+            map->set_processing(false);
+            map->planet_shapes()->finish();
+            map->rock_shapes()->finish();
+        }
+        if (window)
+            window->hide();
+        QCoreApplication::processEvents();
+    }
+
+    QObject* environment() const { return map->view()->findChild<QObject*>(QStringLiteral("Environment")); }
+
+    void set_msaa(bool on)
+    {
+        QObject* env = environment();
+        const QMetaProperty mode = env->metaObject()->property(env->metaObject()->indexOfProperty("antialiasingMode"));
+        env->setProperty("antialiasingMode", mode.enumerator().keyToValue(on ? "MSAA" : "NoAA"));
+    }
+
+    void set_sky(bool on)
+    {
+        // The dome is the sphere model the sky look put under the scene.
+        auto* scene = qobject_cast<QQuick3DObject*>(map->view()->property("scene").value<QObject*>());
+        for (QQuick3DObject* node : scene ? scene->childItems() : QList<QQuick3DObject*>()) {
+            if (node->property("source").toUrl() == QUrl(QStringLiteral("#Sphere")))
+                node->setProperty("visible", on);
+        }
+    }
+
+    void switch_off(Part part)
+    {
+        set_msaa(part != MSAA_OFF && part != ALL_OFF);
+        set_sky(part != SKY_OFF && part != ALL_OFF);
+        const bool halos = part != HALOS_OFF && part != BODIES_OFF && part != ALL_OFF;
+        map->halos()->set_shown(halos);
+        map->grounds()->set_shown(part != BODIES_OFF && part != ALL_OFF);
+        map->rocks()->set_shown(part != BODIES_OFF && part != ALL_OFF);
+    }
+};
+
+void BM_map_render(benchmark::State& state)
+{
+    const QSize size(int(state.range(0)), int(state.range(1)));
+    const double zoom = double(state.range(2));
+    const bool fling = state.range(3) != 0;
+    const Part part = Part(state.range(4));
+    // Measured before the map's window opens: two windows drawing at once share the renderer.
+    const double empty = empty_view_fps(size);
+    MapWindow shown;
+    if (!shown.open(size)) {
+        state.SkipWithError("the map over the fake server did not open");
+        return;
+    }
+    MapScreen* map = shown.map;
+    const auto home = shown.game->home_planet();
+    map->focus_on(home->x, home->y);
+    map->camera().apply_zoom(zoom / map->camera().zoom());
+    map->apply_camera();
+    shown.switch_off(part);
+    // A fling kept at one speed: the drift is set again before every map step.
+    if (fling) {
+        shown.driver->add(FrameDriver::LINK, map, [map](double) {
+            map->camera().set_drift({FLING_PIXELS_PER_SECOND, 0.0});
+        });
+    }
+    double fps = 0.0;
+    for (auto _ : state) {
+        fps = frames_per_second(*shown.window);
+        state.SetIterationTime(MEASURE_SECONDS);
+    }
+    state.counters["fps"] = fps;
+    state.counters["empty_view_fps"] = empty;
+    state.counters["ratio"] = empty > 0.0 ? fps / empty : 0.0;
+    state.counters["handed"] = map->grounds()->handed() + map->halos()->handed() + map->rocks()->handed();
+    state.SetLabel(PART_NAMES[part]);
+}
+
+void views(benchmark::internal::Benchmark* b)
+{
+    for (const auto& [w, h] : {std::pair {1280, 720}, std::pair {1920, 1080}}) {
+        for (const int zoom : {1650, 420, 60}) {
+            for (const int fling : {0, 1})
+                b->Args({w, h, zoom, fling, NONE_OFF});
+        }
+    }
+    for (int part = MSAA_OFF; part <= ALL_OFF; ++part)
+        b->Args({1280, 720, 420, 0, part});
+    b->ArgNames({"w", "h", "zoom", "fling", "part"});
+}
+BENCHMARK(BM_map_render)->Apply(views)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+}
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
