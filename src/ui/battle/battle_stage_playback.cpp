@@ -9,6 +9,7 @@
 #include "ui/battle/battle_look.h"
 #include "ui/looks/body_geometry.h"
 #include "ui/looks/mesh_file.h"
+#include "ui/looks/shader_materials.h"
 #include "ui/looks/ship_material.h"
 #include "ui/looks/stage_rig.h"
 
@@ -393,12 +394,11 @@ void BattleStage::_upload()
             model->setObjectName(surface.material.isEmpty() ? QStringLiteral("Rings") : surface.material);
             auto* geometry = new BattleGeometry(qobject_cast<QQuick3DObject*>(model.data()));
             model->setProperty("geometry", QVariant::fromValue<QQuick3DGeometry*>(geometry));
-            QObject* paint = _make("import Quivern.Looks\nBattleFlareMaterial {}\n", model);
+            QQuick3DObject* paint = ShaderMaterials::material("BattleFlareMaterial");
             if (paint) {
-                if (!surface.material.isEmpty()) {
-                    const QString path = DataPaths::project_file(QStringLiteral("assets/effects/%1.png").arg(surface.material));
-                    paint->setProperty("source", QUrl::fromLocalFile(path));
-                }
+                paint->setParent(model);
+                if (!surface.material.isEmpty())
+                    paint->setProperty("source", ShaderMaterials::image_url(QStringLiteral("assets/effects/%1").arg(surface.material)));
                 QQmlListReference(model, "materials").append(paint);
             }
         }
