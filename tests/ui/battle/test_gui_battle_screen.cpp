@@ -194,6 +194,67 @@ private slots:
         QCoreApplication::processEvents();
     }
 
+    void only_the_newest_body_is_dressed_and_a_hidden_screen_dresses_none()
+    {
+        FrameDriver driver;
+        AppRoot::GameAccess access;
+        access.game = _game.get();
+        AppRoot::set_game_access(access);
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.load(QUrl(QStringLiteral("qrc:/Quivern/main.qml")));
+        QVERIFY(!engine.rootObjects().isEmpty());
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        auto* root = window->findChild<AppRoot*>(QStringLiteral("AppRoot"));
+        auto* screen = qobject_cast<BattleScreen*>(root->screen(AppRoot::BATTLE));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        std::shared_ptr<const Battle> fight;
+        int event_id = -1;
+        for (const auto& event : _game->events()) {
+            if (event->battle) {
+                fight = event->battle;
+                event_id = event->id;
+            }
+        }
+        QVERIFY(fight);
+        root->show_replay(event_id);
+        QCOMPARE(root->current_screen(), int(AppRoot::BATTLE));
+        const auto first = _game->rock(3);
+        const auto second = _game->rock(12);
+        QVERIFY(first && second);
+        // A second battle shown before the first body lands: only the second is dressed.
+        QVERIFY(screen->show_battle(fight, first, nullptr, 0));
+        QVERIFY(screen->show_battle(fight, second, nullptr, 0));
+        QTRY_VERIFY_WITH_TIMEOUT((driver.run(0.016), screen->body_shown() && screen->pending_builds() == 0), 20000);
+        QObject* planet = screen->findChild<QObject*>(QStringLiteral("Planet"));
+        QVERIFY(planet->findChild<QObject*>(QStringLiteral("Planet%1").arg(second->id)));
+        QVERIFY(!planet->findChild<QObject*>(QStringLiteral("Planet%1").arg(first->id)));
+        const QString title = second->name.isEmpty() ? second->address() : second->name;
+        QCOMPARE(screen->plate_title(), title);
+        QTRY_VERIFY(screen->plate_shown());
+        // The plate keeps its gap from every edge of the screen.
+        const QPointF at = screen->plate_at();
+        QVERIFY(at.x() >= BattleScreen::NAME_GAP && at.y() >= BattleScreen::NAME_GAP);
+
+        // Hidden while a build is pending: the result lands and is dropped; nothing is shown.
+        QVERIFY(screen->show_battle(fight, first, nullptr, 0));
+        QVERIFY(screen->pending_builds() > 0);
+        emit screen->closed();
+        QCOMPARE(root->current_screen(), int(AppRoot::BASE));
+        QVERIFY(!screen->body_shown());
+        QTRY_VERIFY_WITH_TIMEOUT((driver.run(0.016), screen->pending_builds() == 0), 20000);
+        QVERIFY(!screen->body_shown());
+        QVERIFY(!driver.has(FrameDriver::BATTLE, screen)); // a hidden screen runs no frame work
+        QVERIFY(!screen->plate_shown());
+
+        // An event without a battle, or none at all: the shell comes straight back.
+        root->show_replay(-5);
+        QCOMPARE(root->current_screen(), int(AppRoot::BASE));
+        AppRoot::set_game_access({});
+        window->hide();
+        QCoreApplication::processEvents();
+    }
+
     void cleanupTestCase()
     {
         _game.reset();
