@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Quivern
+import Quivern.Battle
 import Quivern.Map
 import Quivern.Screens
 
@@ -45,6 +46,11 @@ Window {
         ReportScreen {
             objectName: "Report"
             anchors.fill: parent
+        }
+        BattleScreen {
+            objectName: "Battle"
+            anchors.fill: parent
+            visible: false
         }
     }
 }

@@ -15,6 +15,9 @@
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
+#ifdef QUIVERN_HAS_BATTLE
+Q_IMPORT_QML_PLUGIN(Quivern_BattlePlugin)
+#endif
 #ifdef QUIVERN_HAS_SCREENS
 Q_IMPORT_QML_PLUGIN(Quivern_ScreensPlugin)
 #endif

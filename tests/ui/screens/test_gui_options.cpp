@@ -20,6 +20,9 @@ Q_IMPORT_QML_PLUGIN(QuivernPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
+#ifdef QUIVERN_HAS_BATTLE
+Q_IMPORT_QML_PLUGIN(Quivern_BattlePlugin)
+#endif
 
 namespace json = boost::json;
 

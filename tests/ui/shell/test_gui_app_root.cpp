@@ -32,6 +32,9 @@ Q_IMPORT_QML_PLUGIN(Quivern_ScreensPlugin)
 #ifdef QUIVERN_HAS_MAP
 Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
 #endif
+#ifdef QUIVERN_HAS_BATTLE
+Q_IMPORT_QML_PLUGIN(Quivern_BattlePlugin)
+#endif
 
 class FakeGame : public QObject {
     Q_OBJECT
@@ -141,8 +144,11 @@ private slots:
 #else
         QVERIFY(!_screen(AppRoot::MAP));
 #endif
-        for (int s : {AppRoot::BATTLE})
-            QVERIFY(!_screen(s)); // later screens are absent; the root runs without them
+#ifdef QUIVERN_HAS_BATTLE
+        QVERIFY(_screen(AppRoot::BATTLE) && !_screen(AppRoot::BATTLE)->isVisible());
+#else
+        QVERIFY(!_screen(AppRoot::BATTLE)); // the root runs without a screen the build lacks
+#endif
 #ifdef QUIVERN_HAS_SCREENS
         QVERIFY(_screen(AppRoot::STANDINGS) && !_screen(AppRoot::STANDINGS)->isVisible());
         QVERIFY(_screen(AppRoot::ALLIANCE) && !_screen(AppRoot::ALLIANCE)->isVisible());
@@ -151,7 +157,10 @@ private slots:
 #else
         QVERIFY(!_screen(AppRoot::OPTIONS));
 #endif
+#ifndef QUIVERN_HAS_BATTLE
         QTest::ignoreMessage(QtInfoMsg, "shell: no Battle screen in this build");
+#endif
+        // Without a game there is no event to replay: the shell comes straight back.
         _root->show_replay(7);
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
         QCOMPARE(_root->trail_depth(), 0);
