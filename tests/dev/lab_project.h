@@ -46,6 +46,17 @@ public:
         QVERIFY2(from.open(QIODevice::ReadOnly), qPrintable(fixture));
         write(relative, from.readAll());
     }
+    // The small preset catalogue of the fixtures (grounds 1, 2 and 4, one glow, weather and sea,
+    // asteroids 1, 2 and 4) copied into data/.
+    void copy_presets() const
+    {
+        const QDir from(QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/tests/dev/fixtures/project"));
+        for (const QString& family : from.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            for (const QString& file : QDir(from.filePath(family)).entryList(QDir::Files))
+                QFile::copy(from.filePath(family + QLatin1Char('/') + file), path(QStringLiteral("data/") + family + QLatin1Char('/') + file));
+        }
+        PlanetPresets::reload();
+    }
     // A fixture's text, for byte-exact comparisons.
     static QByteArray fixture(const QString& name)
     {
