@@ -207,7 +207,17 @@ QString Bench::state_file() const
 
 void Bench::load_state()
 {
-    LookFile::read(this, state_file(), "lab");
+    boost::json::object state;
+    if (!LabFiles::parse_object(LabFiles::read_text(state_file()), state))
+        return;
+    // Slots are filled by the bench itself when its scene is ready; their paths say which
+    // file they held, for whoever reads the state.
+    const QMetaObject* meta = metaObject();
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        if (meta->property(i).typeId() == QMetaType::QObjectStar)
+            state.erase(meta->property(i).name());
+    }
+    LookFile::take(this, state, state_file(), "lab");
 }
 
 bool Bench::save_state() const
