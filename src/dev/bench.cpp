@@ -73,6 +73,9 @@ BenchKnob::Kind kind_of(int type)
 // The value as the knob's own type; an invalid QVariant when it does not fit.
 QVariant fitted(BenchKnob::Kind kind, const QVariant& value)
 {
+    // A slot may be emptied; any other knob ignores an empty value.
+    if (kind == BenchKnob::SLOT)
+        return value.canConvert<QObject*>() ? QVariant::fromValue(value.value<QObject*>()) : QVariant();
     if (!value.isValid() || value.isNull())
         return {};
     bool ok = false;
@@ -95,7 +98,7 @@ QVariant fitted(BenchKnob::Kind kind, const QVariant& value)
     case BenchKnob::TEXT:
         return value.typeId() == QMetaType::QString ? value : QVariant();
     case BenchKnob::SLOT:
-        return value.canConvert<QObject*>() ? value : QVariant();
+        break;
     }
     return {};
 }

@@ -8,8 +8,11 @@
 
 #include "planetgen/planet_presets.h"
 #include "planetgen/profile_read.h"
+#include "ui/looks/belt_light.h"
 
 #include <QGuiApplication>
+#include <QQmlListReference>
+#include <QQuick3DObject>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -348,6 +351,63 @@ private slots:
         QVERIFY(LabLog::of("error")[0].startsWith(QStringLiteral("planet_lab: \"../../escape\" is not a file name inside ")));
         QVERIFY(!QFile::exists(project.path(QStringLiteral("escape.json"))));
         QCOMPARE(project.read(QStringLiteral("data/planets/evil.json")), QByteArray("{\"id\": 7, \"name\": \"../../escape\", \"seed\": 3}\n"));
+    }
+
+    void the_presets_in_view_hold_the_choices_within_their_lists()
+    {
+        LabProject project;
+        _project(project);
+        PlanetLab lab;
+        lab.ground = 7;
+        lab.weather = 9;
+        BenchStage stage(lab);
+        // Past the end is the last ground.
+        QCOMPARE(ProfileRead::integer(lab._ground(), "id", 0), 4);
+        // A weather choice past the list rolls, and gamma cannot have clouds.
+        QVERIFY(lab._weather_preset().empty());
+        lab.set_knob(QStringLiteral("ground"), 0);
+        QCOMPARE(ProfileRead::text(lab._weather_preset(), "name", ""), "wisps");
+        lab.set_knob(QStringLiteral("weather"), 1);
+        QCOMPARE(ProfileRead::text(lab._weather_preset(), "name", ""), "wisps");
+        lab.set_knob(QStringLiteral("show_clouds"), false);
+        QVERIFY(lab._weather().empty());
+    }
+
+    void the_water_shader_switch_swaps_the_ocean_material()
+    {
+        LabProject project;
+        _project(project);
+        PlanetLab lab;
+        lab.ground = 0;
+        BenchStage stage(lab);
+        QQuick3DObject* ocean = lab._body() ? lab._body()->findChild<QQuick3DObject*>(QStringLiteral("Ocean")) : nullptr;
+        QVERIFY(ocean);
+        const auto material = [&] { return QQmlListReference(ocean, "materials").at(0); };
+        QVERIFY(lab.set_knob(QStringLiteral("reflection_strength"), 2.5));
+        QCOMPARE(material()->property("reflection_strength").toDouble(), 2.5);
+        QVERIFY(lab.set_knob(QStringLiteral("show_water_shader"), false));
+        QCOMPARE(material()->objectName(), QStringLiteral("PlainSea"));
+        QVERIFY(lab.set_knob(QStringLiteral("show_water_shader"), true));
+        QCOMPARE(material()->property("reflection_strength").toDouble(), 2.5);
+    }
+
+    void a_light_slot_holding_a_copy_warns_once_and_still_lights_the_preview()
+    {
+        LabProject project;
+        _project(project);
+        PlanetLab lab;
+        lab.ground = 0;
+        BenchStage stage(lab);
+        BeltLight copy;
+        LabLog log;
+        QVERIFY(lab.set_knob(QStringLiteral("light"), QVariant::fromValue(static_cast<QObject*>(&copy))));
+        copy.set_sun_yaw(120.0f);
+        copy.set_sun_energy(3.0f);
+        QCOMPARE(LabLog::of("warning"), QStringList {QStringLiteral("planet_lab: the light slot holds a copy, not data/belt_light — "
+                                                                    "edits will not reach the belt")});
+        QCOMPARE(lab._sun_direction(), copy.direction());
+        QCOMPARE(stage.root()->findChild<QQuick3DObject*>(QStringLiteral("Sun"))->property("brightness").toFloat(), 3.0f);
+        lab.set_knob(QStringLiteral("light"), QVariant::fromValue(static_cast<QObject*>(nullptr)));
     }
 
     void save_weather_on_a_clear_sky_warns()
