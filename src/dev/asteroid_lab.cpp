@@ -419,6 +419,11 @@ void AsteroidLab::_rebuild()
         SceneParts::put(made, scene_root());
         named.append(QString::number(levels[std::size_t(i)]));
     }
+    // The camera steps back until the whole ladder is in view.
+    if (QQuick3DObject* camera = node("Camera")) {
+        const double half = 0.5 * n * step;
+        camera->setProperty("position", QVector3D(0.0f, 4.0f, float(std::max(26.0, 1.3 * half / std::tan(20.0 * M_PI / 180.0) / 1.15))));
+    }
     _spin();
     const int tris = built.surface ? int(built.surface->triangle_count()) : 0;
     qInfo().noquote() << QStringLiteral("asteroid_lab: %1 · seed %2 · %3 tris · %4 · levels [%5] of 1…%6")

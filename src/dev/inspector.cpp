@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,25 +47,30 @@ void Inspector::_build()
         return;
     const QList<BenchButton> buttons = _bench->buttons();
     QStringList groups_seen;
-    const auto enter = [&](const QString& group) {
-        if (groups_seen.contains(group))
-            return;
-        groups_seen.append(group);
-        if (!group.isEmpty()) {
-            const QStringList parts = group.split(QLatin1Char('/'));
-            // A heading for each level that is new here.
-            for (int depth = 0; depth < parts.size(); ++depth) {
-                const QString path = parts.mid(0, depth + 1).join(QLatin1Char('/'));
-                if (depth + 1 < parts.size() && groups_seen.contains(path + QStringLiteral("/#")))
-                    continue;
-                groups_seen.append(path + QStringLiteral("/#"));
-                _rows.append(QVariantMap {{"kind", "heading"}, {"label", parts[depth]}, {"depth", depth}});
-            }
-        }
+    const auto buttons_of = [&](const QString& group) {
         for (const BenchButton& button : buttons) {
             if (button.group == group)
                 _rows.append(QVariantMap {{"kind", "button"}, {"name", button.label}, {"label", button.label},
-                                          {"icon", button.icon}, {"depth", int(group.count(QLatin1Char('/')) + 1)}});
+                                          {"icon", button.icon}, {"depth", group.isEmpty() ? 0 : int(group.count(QLatin1Char('/')) + 1)}});
+        }
+    };
+    // A heading for each level of the group not shown yet, each followed by its own buttons.
+    const auto enter = [&](const QString& group) {
+        if (group.isEmpty()) {
+            if (!groups_seen.contains(group)) {
+                groups_seen.append(group);
+                buttons_of(group);
+            }
+            return;
+        }
+        const QStringList parts = group.split(QLatin1Char('/'));
+        for (int depth = 0; depth < parts.size(); ++depth) {
+            const QString path = parts.mid(0, depth + 1).join(QLatin1Char('/'));
+            if (groups_seen.contains(path))
+                continue;
+            groups_seen.append(path);
+            _rows.append(QVariantMap {{"kind", "heading"}, {"label", parts[depth]}, {"depth", depth}});
+            buttons_of(path);
         }
     };
     // Knobs gathered by group, the groups in the bench's order.
@@ -133,8 +139,11 @@ QString Inspector::text(const QString& name, int seen) const
 {
     const QVariant v = value(name, seen);
     if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        return std::abs(d - std::round(d)) < 1e-9 ? QString::number(qint64(std::llround(d))) : QString::number(d, 'f', 3);
+        // As many decimals as the knob's step has.
+        const QVariantMap row = _rows.value(row_of(name)).toMap();
+        const double step = row.value(QStringLiteral("step"), 0.001).toDouble();
+        const int decimals = step > 0.0 ? std::clamp(int(std::ceil(-std::log10(step) - 1e-9)), 0, 4) : 3;
+        return QString::number(v.toDouble(), 'f', decimals);
     }
     return v.toString();
 }

@@ -293,6 +293,8 @@ private:
     QPointer<QQuick3DObject> _sector;
     QPointer<QObject> _listened;
     std::vector<QVector3D> _lines;
+    // Where the camera stands while no diagram is shown.
+    QVariant _camera_home;
     double _turn = 0.0;
     double _cloud_turn = 0.0;
     bool _warned_light = false;

@@ -294,10 +294,24 @@ void PlanetLab::_build_sector()
     _lines.clear();
     if (QQuick3DObject* pivot = node("Pivot"))
         pivot->setProperty("scale", QVector3D(1.0f, 1.0f, 1.0f));
-    if (!show_sector || !scene_ready())
+    QQuick3DObject* camera = node("Camera");
+    if (camera && !_camera_home.isValid())
+        _camera_home = QVariantList {camera->property("position"), camera->property("eulerRotation")};
+    if (!show_sector || !scene_ready()) {
+        if (camera && _camera_home.isValid()) {
+            camera->setProperty("position", _camera_home.toList().value(0));
+            camera->setProperty("eulerRotation", _camera_home.toList().value(1));
+        }
         return;
+    }
     const double k = 1.0 / std::max(planet_radius, 0.001);
     const double side = sector_size * k;
+    // The camera steps back and looks down so that all nine sectors are in view.
+    if (camera) {
+        const double span = 3.0 * side;
+        camera->setProperty("position", QVector3D(0.0f, float(span * 0.8), float(span * 1.15)));
+        camera->setProperty("eulerRotation", QVector3D(float(-std::atan2(0.8, 1.15) * 180.0 / std::numbers::pi), 0.0f, 0.0f));
+    }
     const double mine = _table_mine_radius();
     const auto segment = [this](double ax, double az, double bx, double bz) {
         _lines.emplace_back(float(ax), 0.0f, float(az));
@@ -344,7 +358,7 @@ void PlanetLab::_build_sector()
         label->setProperty("scale", QVector3D(pixel, pixel, pixel));
         label->setProperty("position", QVector3D(0.0f, 0.0f, float(0.72 * side)));
         // Facing the camera: the label takes the camera's turn.
-        if (QQuick3DObject* camera = node("Camera"))
+        if (camera)
             label->setProperty("eulerRotation", camera->property("eulerRotation"));
         SceneParts::put(label, _sector);
     }

@@ -8,6 +8,9 @@
 #include "support/render_log.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+
+#include <functional>
 #include <QGuiApplication>
 #include <QQuick3DObject>
 #include <QQuickItem>
@@ -111,7 +114,8 @@ class TestGuiLabs : public QObject {
         return found;
     }
 
-    void _open_and_drag(Bench* bench, const QString& shot, const QString& knob, double from, double to)
+    void _open_and_drag(Bench* bench, const QString& shot, const QString& knob, double from, double to,
+                        const std::function<void(LabHost&)>& more = {})
     {
         RenderLog::lines().clear();
         LabHost host(bench);
@@ -134,6 +138,8 @@ class TestGuiLabs : public QObject {
         const QImage after = _shot(host.window());
         QVERIFY(after.save(shot_path(shot + QStringLiteral("_dragged.png"))));
         QVERIFY2(changed(before, after, preview) > 400, qPrintable(QString::number(changed(before, after, preview))));
+        if (more)
+            more(host);
     }
 
 private slots:
@@ -156,14 +162,26 @@ private slots:
     {
         PlanetLab lab;
         lab.spin = false;
-        _open_and_drag(&lab, QStringLiteral("lab_planet"), QStringLiteral("ocean_fraction"), 0.5, 0.05);
+        _open_and_drag(&lab, QStringLiteral("lab_planet"), QStringLiteral("ocean_fraction"), 0.5, 0.05, [&](LabHost& host) {
+            // The sector diagram with its label, as "show_sector" draws it.
+            QVERIFY(lab.set_knob(QStringLiteral("show_sector"), true));
+            QVERIFY(!lab._sector_lines().empty());
+            QVERIFY(_shot(host.window()).save(shot_path(QStringLiteral("lab_planet_sector.png"))));
+            QVERIFY2(RenderLog::lines().isEmpty(), qPrintable(RenderLog::lines().join(QLatin1Char('\n'))));
+        });
     }
 
     void the_asteroid_lab_opens_lit_and_a_dragged_knob_changes_the_preview()
     {
         AsteroidLab lab;
         lab.spinning = false;
-        _open_and_drag(&lab, QStringLiteral("lab_asteroid"), QStringLiteral("level"), 0.9, 0.1);
+        _open_and_drag(&lab, QStringLiteral("lab_asteroid"), QStringLiteral("level"), 0.9, 0.1, [&](LabHost& host) {
+            // Every level side by side in the map's cheap tier.
+            QVERIFY(lab.set_knob(QStringLiteral("ladder"), true));
+            QVERIFY(lab.set_knob(QStringLiteral("shown"), int(AsteroidLab::CHEAP)));
+            QVERIFY(_shot(host.window()).save(shot_path(QStringLiteral("lab_asteroid_ladder.png"))));
+            QVERIFY2(RenderLog::lines().isEmpty(), qPrintable(RenderLog::lines().join(QLatin1Char('\n'))));
+        });
     }
 };
 
