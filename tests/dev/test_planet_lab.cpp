@@ -410,6 +410,54 @@ private slots:
         lab.set_knob(QStringLiteral("light"), QVariant::fromValue(static_cast<QObject*>(nullptr)));
     }
 
+    void save_all_on_a_clear_sky_saves_the_rest_and_warns_once_for_the_weather()
+    {
+        LabProject project;
+        _project(project);
+        PlanetLab lab;
+        lab.ground = 1; // beta: no clouds possible, no glow pool
+        BenchStage stage(lab);
+        LabLog log;
+        lab._save_presets();
+        QCOMPARE(starting(LabLog::of("info"), QStringLiteral("planet_lab: ")).filter(QStringLiteral("saved")),
+                 (QStringList {QStringLiteral("planet_lab: terrain beta saved"), QStringLiteral("planet_lab: beta — own colours saved"),
+                               QStringLiteral("planet_lab: sea still saved")}));
+        QCOMPARE(LabLog::of("warning").size(), 1);
+        QVERIFY(project.read(QStringLiteral("data/planets/beta.json")).contains("\"bands\": ["));
+    }
+
+    void add_weather_wires_the_new_preset_into_the_ground_and_pins_it()
+    {
+        LabProject project;
+        _project(project);
+        PlanetLab lab;
+        lab.ground = 0;
+        BenchStage stage(lab);
+        LabLog log;
+        lab._add_weather();
+        QCOMPARE(lab.weather, 2);
+        QCOMPARE(ProfileRead::integer(lab._weather_preset(), "id", 0), 2);
+        QVERIFY(project.read(ALPHA).contains("\"clouds_presets\": [\n\t\t1,\n\t\t2\n\t]"));
+        QVERIFY(LabLog::of("info").contains(QStringLiteral("planet_lab: weather 2 added to clouds_presets of alpha")));
+        QVERIFY(LabLog::of("info").contains(QStringLiteral("planet_lab: weather preset 2 added")));
+    }
+
+    void reset_terrain_keeps_the_identity_and_drops_the_rest()
+    {
+        LabProject project;
+        _project(project);
+        PlanetLab lab;
+        lab.ground = 0;
+        BenchStage stage(lab);
+        LabLog log;
+        lab._reset_ground();
+        QVERIFY(LabLog::of("info").contains(QStringLiteral("planet_lab: ground preset 1 reset to defaults")));
+        const QByteArray reset = project.read(ALPHA);
+        QVERIFY(reset.contains("\"seed\": 11") && reset.contains("\"palettes\"") && !reset.contains("Альфа"));
+        // The knobs are pulled again from the reset preset.
+        QCOMPARE(lab.knob(QStringLiteral("terraces")).toInt(), 10);
+    }
+
     void save_weather_on_a_clear_sky_warns()
     {
         LabProject project;
