@@ -39,6 +39,19 @@ QStringList starting(const QStringList& lines, const QString& prefix)
 class TestPlanetLab : public QObject {
     Q_OBJECT
 
+    // The fixture project with a bench on one of its grounds, the bench's scene made.
+    struct OnGround {
+        explicit OnGround(int at)
+        {
+            _project(project);
+            lab.ground = at;
+            stage = std::make_unique<BenchStage>(lab);
+        }
+        LabProject project;
+        PlanetLab lab;
+        std::unique_ptr<BenchStage> stage;
+    };
+
     // A project with the fixture presets and a layer table of three size classes.
     static void _project(LabProject& project, const QByteArray& layer = "{\"sector_size\": 20, \"object_gap\": 1.5, "
                                                                       "\"planet_sizes\": [{\"radius\": 7.5}, {\"radius\": 10}, {\"radius\": 15}]}")
@@ -190,11 +203,8 @@ private slots:
 
     void the_sheet_takes_its_ranges_from_the_appearance_table()
     {
-        LabProject project;
-        _project(project);
-        PlanetLab lab;
-        lab.ground = 0;
-        BenchStage stage(lab);
+        OnGround bench(0);
+        PlanetLab& lab = bench.lab;
         const QList<BenchKnob> knobs = lab.knobs();
         const auto find = [&](const char* name) {
             for (const BenchKnob& k : knobs) {
@@ -224,11 +234,9 @@ private slots:
 
     void save_terrain_at_defaults_erases_the_section_keys_and_keeps_the_rest()
     {
-        LabProject project;
-        _project(project);
-        PlanetLab lab;
-        lab.ground = 0;
-        BenchStage stage(lab);
+        OnGround bench(0);
+        LabProject& project = bench.project;
+        PlanetLab& lab = bench.lab;
         _all_at_defaults(lab);
         // A percent knob whose value came back from a sum a hair off its default (7 percent as
         // 0.07 × 100) is its default, and erased with the others.
@@ -241,11 +249,9 @@ private slots:
 
     void a_percent_knob_is_written_as_its_own_short_fraction()
     {
-        LabProject project;
-        _project(project);
-        PlanetLab lab;
-        lab.ground = 0;
-        BenchStage stage(lab);
+        OnGround bench(0);
+        LabProject& project = bench.project;
+        PlanetLab& lab = bench.lab;
         QVERIFY(lab.set_knob(QStringLiteral("ocean_fraction"), 0.55 * 100.0));
         QVERIFY(lab.set_knob(QStringLiteral("sea_color_deep"), QColor(0x12, 0xab, 0x3c)));
         QCOMPARE(lab._ground().at("sea").at("color_deep").as_string(), "#12AB3C");
@@ -257,11 +263,9 @@ private slots:
 
     void add_colours_takes_the_smallest_free_id_and_selects_it()
     {
-        LabProject project;
-        _project(project);
-        PlanetLab lab;
-        lab.ground = 0;
-        BenchStage stage(lab);
+        OnGround bench(0);
+        LabProject& project = bench.project;
+        PlanetLab& lab = bench.lab;
         LabLog log;
         lab._add_colours();
         QCOMPARE(project.read(ALPHA), LabProject::fixture(QStringLiteral("alpha_colours_added.json")));
@@ -273,11 +277,8 @@ private slots:
 
     void a_short_variant_leaves_the_other_bands_their_own_paint()
     {
-        LabProject project;
-        _project(project);
-        PlanetLab lab;
-        lab.ground = 0;
-        BenchStage stage(lab);
+        OnGround bench(0);
+        PlanetLab& lab = bench.lab;
         lab.set_knob(QStringLiteral("colours"), 1);
         QCOMPARE(lab.knob(QStringLiteral("colour_land")).value<QColor>(), QColor(0x40, 0x50, 0x60));
         QCOMPARE(lab.knob(QStringLiteral("colour_ice")).value<QColor>(), QColor(Qt::magenta));
@@ -288,11 +289,9 @@ private slots:
 
     void colour_buttons_with_nothing_to_write_warn_and_write_nothing()
     {
-        LabProject project;
-        _project(project);
-        PlanetLab lab;
-        lab.ground = 0;
-        BenchStage stage(lab);
+        OnGround bench(0);
+        LabProject& project = bench.project;
+        PlanetLab& lab = bench.lab;
         LabLog log;
         lab._reset_colours();
         lab.colours = 4;
@@ -320,11 +319,9 @@ private slots:
 
     void new_seeds_without_a_save_leave_the_file_alone()
     {
-        LabProject project;
-        _project(project);
-        PlanetLab lab;
-        lab.ground = 0;
-        BenchStage stage(lab);
+        OnGround bench(0);
+        LabProject& project = bench.project;
+        PlanetLab& lab = bench.lab;
         LabLog log;
         lab._new_seed();
         lab._new_seed();
@@ -375,11 +372,8 @@ private slots:
 
     void the_water_shader_switch_swaps_the_ocean_material()
     {
-        LabProject project;
-        _project(project);
-        PlanetLab lab;
-        lab.ground = 0;
-        BenchStage stage(lab);
+        OnGround bench(0);
+        PlanetLab& lab = bench.lab;
         QQuick3DObject* ocean = lab._body() ? lab._body()->findChild<QQuick3DObject*>(QStringLiteral("Ocean")) : nullptr;
         QVERIFY(ocean);
         const auto material = [&] { return QQmlListReference(ocean, "materials").at(0); };
@@ -393,11 +387,8 @@ private slots:
 
     void a_light_slot_holding_a_copy_warns_once_and_still_lights_the_preview()
     {
-        LabProject project;
-        _project(project);
-        PlanetLab lab;
-        lab.ground = 0;
-        BenchStage stage(lab);
+        OnGround bench(0);
+        PlanetLab& lab = bench.lab;
         BeltLight copy;
         LabLog log;
         QVERIFY(lab.set_knob(QStringLiteral("light"), QVariant::fromValue(static_cast<QObject*>(&copy))));
@@ -406,17 +397,15 @@ private slots:
         QCOMPARE(LabLog::of("warning"), QStringList {QStringLiteral("planet_lab: the light slot holds a copy, not data/belt_light — "
                                                                     "edits will not reach the belt")});
         QCOMPARE(lab._sun_direction(), copy.direction());
-        QCOMPARE(stage.root()->findChild<QQuick3DObject*>(QStringLiteral("Sun"))->property("brightness").toFloat(), 3.0f);
+        QCOMPARE(bench.stage->root()->findChild<QQuick3DObject*>(QStringLiteral("Sun"))->property("brightness").toFloat(), 3.0f);
         lab.set_knob(QStringLiteral("light"), QVariant::fromValue(static_cast<QObject*>(nullptr)));
     }
 
     void save_all_on_a_clear_sky_saves_the_rest_and_warns_once_for_the_weather()
     {
-        LabProject project;
-        _project(project);
-        PlanetLab lab;
-        lab.ground = 1; // beta: no clouds possible, no glow pool
-        BenchStage stage(lab);
+        OnGround bench(1); // beta: no clouds possible, no glow pool
+        LabProject& project = bench.project;
+        PlanetLab& lab = bench.lab;
         LabLog log;
         lab._save_presets();
         QCOMPARE(starting(LabLog::of("info"), QStringLiteral("planet_lab: ")).filter(QStringLiteral("saved")),
@@ -428,11 +417,9 @@ private slots:
 
     void add_weather_wires_the_new_preset_into_the_ground_and_pins_it()
     {
-        LabProject project;
-        _project(project);
-        PlanetLab lab;
-        lab.ground = 0;
-        BenchStage stage(lab);
+        OnGround bench(0);
+        LabProject& project = bench.project;
+        PlanetLab& lab = bench.lab;
         LabLog log;
         lab._add_weather();
         QCOMPARE(lab.weather, 2);
@@ -444,11 +431,9 @@ private slots:
 
     void reset_terrain_keeps_the_identity_and_drops_the_rest()
     {
-        LabProject project;
-        _project(project);
-        PlanetLab lab;
-        lab.ground = 0;
-        BenchStage stage(lab);
+        OnGround bench(0);
+        LabProject& project = bench.project;
+        PlanetLab& lab = bench.lab;
         LabLog log;
         lab._reset_ground();
         QVERIFY(LabLog::of("info").contains(QStringLiteral("planet_lab: ground preset 1 reset to defaults")));
@@ -460,11 +445,8 @@ private slots:
 
     void save_weather_on_a_clear_sky_warns()
     {
-        LabProject project;
-        _project(project);
-        PlanetLab lab;
-        lab.ground = 1; // beta: no clouds possible
-        BenchStage stage(lab);
+        OnGround bench(1); // beta: no clouds possible
+        PlanetLab& lab = bench.lab;
         QVERIFY(lab._weather_preset().empty());
         LabLog log;
         lab._save_weather();
