@@ -109,9 +109,16 @@ class TestGuiLabs : public QObject {
         QQuickItem* found = nullptr;
         QElapsedTimer waited;
         waited.start();
-        while (!(found = item_named(host.window()->rootObject(), QStringLiteral("knob_") + name)) && waited.elapsed() < 5000)
+        const auto on_screen = [&] {
+            found = item_named(host.window()->rootObject(), QStringLiteral("knob_") + name);
+            if (!found || found->width() <= 0)
+                return false;
+            const QPointF at = found->mapToScene(QPointF(0, 0));
+            return at.y() >= 0 && at.y() + found->height() <= host.window()->height();
+        };
+        while (!on_screen() && waited.elapsed() < 5000)
             QTest::qWait(20);
-        return found;
+        return on_screen() ? found : nullptr;
     }
 
     void _open_and_drag(Bench* bench, const QString& shot, const QString& knob, double from, double to,

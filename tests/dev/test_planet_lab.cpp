@@ -74,6 +74,26 @@ class TestPlanetLab : public QObject {
     }
 
 private slots:
+    void every_section_knob_stands_for_a_key_of_the_profile_defaults()
+    {
+        QStringList names;
+        for (const PlanetKnobs::Row& row : PlanetKnobs::rows()) {
+            const QString name = QString::fromLatin1(row.knob.data(), qsizetype(row.knob.size()));
+            const bj::value fallback = PlanetKnobs::default_of(row.section, row.key);
+            QVERIFY2(!fallback.is_null(), qPrintable(name));
+            // The knob's own default is the profile's, shown in percent where the row says so.
+            const QVariant shown = PlanetKnobs::knob_default(row);
+            QVERIFY2(shown.isValid(), qPrintable(name));
+            if (row.knob != "props_density")
+                QVERIFY2(PlanetPresets::same(PlanetKnobs::stored_of(row, shown), fallback), qPrintable(name));
+            QVERIFY2(!names.contains(name), qPrintable(name));
+            names.append(name);
+        }
+        QCOMPARE(names.size(), 43);
+        QCOMPARE(PlanetKnobs::knob_default(*PlanetKnobs::row_for("ocean_fraction")).toDouble(), 62.0);
+        QCOMPARE(PlanetKnobs::knob_default(*PlanetKnobs::row_for("sea_relief")).toDouble(), 0.4);
+    }
+
     void number_texts_follow_the_old_number_data()
     {
         QTest::addColumn<QString>("was");
