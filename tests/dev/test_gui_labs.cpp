@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQuick3DObject>
 #include <QQuickItem>
 #include <QQuickView>
@@ -164,6 +165,35 @@ private slots:
     }
 
     void cleanupTestCase() { ProjectRoot::set(QString()); }
+
+    void the_program_opens_a_bench_by_name_and_refuses_an_unknown_one()
+    {
+        const QString program = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/quivern-lab");
+        QProcess unknown;
+        unknown.start(program, {QStringLiteral("galaxy")});
+        QVERIFY(unknown.waitForFinished(20000));
+        QCOMPARE(unknown.exitCode(), 2);
+        QVERIFY(unknown.readAllStandardError().contains("usage: quivern-lab <planet|asteroid>"));
+
+        for (const char* bench : {"planet", "asteroid"}) {
+            QProcess lab;
+            lab.setProcessChannelMode(QProcess::MergedChannels);
+            lab.start(program, {QString::fromLatin1(bench), QStringLiteral("--project"), _state.path()});
+            QVERIFY(lab.waitForStarted(20000));
+            QByteArray said;
+            QElapsedTimer waited;
+            waited.start();
+            const QByteArray line = QByteArray(bench) + "_lab: ";
+            while (!said.contains(line) && lab.state() == QProcess::Running && waited.elapsed() < 60000) {
+                lab.waitForReadyRead(200);
+                said += lab.readAll();
+            }
+            QVERIFY2(said.contains(line), said.constData());
+            QCOMPARE(lab.state(), QProcess::Running);
+            lab.kill();
+            lab.waitForFinished(5000);
+        }
+    }
 
     void the_planet_lab_opens_lit_and_a_dragged_knob_changes_the_preview()
     {
