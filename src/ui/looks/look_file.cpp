@@ -159,6 +159,8 @@ LookFile::Status LookFile::read(QObject* look, const QString& path, const char* 
         break;
     }
     take(look, fields, path, tag);
+    if (look)
+        look->setProperty(PATH_PROPERTY, path);
     return READ;
 }
 

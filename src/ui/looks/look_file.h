@@ -21,6 +21,10 @@ public:
 
     enum Status { READ, MISSING, DAMAGED };
 
+    // The dynamic property in which a look read from its file keeps that file's path; a look
+    // made in memory, or one whose file could not be read, has none and belongs to no file.
+    static constexpr const char* PATH_PROPERTY = "look_path";
+
     // Reads path into look. MISSING and DAMAGED (unreadable, not JSON, not an object) leave
     // every field as it was and log nothing: the caller owns that line, whose words differ per look.
     static Status read(QObject* look, const QString& path, const char* tag);
