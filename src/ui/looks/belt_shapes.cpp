@@ -46,7 +46,21 @@ std::unique_ptr<BeltShapes> BeltShapes::for_near_asteroids()
 
 BeltShapes::~BeltShapes()
 {
-    finish();
+    // Builds that have not started are called off; only those running are waited for. Waiting
+    // on a queued task would run it here, on the main thread.
+    for (Task& task : _tasks) {
+        int queued = QUEUED;
+        if (!task.state->compare_exchange_strong(queued, CANCELLED))
+            task.future.waitForFinished();
+    }
+    // The last worker's entry into the inbox is ordered before the inbox goes.
+    const std::lock_guard<std::mutex> hold(_inbox_lock);
+}
+
+std::atomic<int>& BeltShapes::builds_begun()
+{
+    static std::atomic<int> begun {0};
+    return begun;
 }
 
 int BeltShapes::_variant_count() const
@@ -82,11 +96,19 @@ void BeltShapes::want(int id)
         const int key = key_of(id, v);
         const qint64 seed = variant_seed(*preset, v);
         _pending.insert(key);
-        _tasks.push_back(QtConcurrent::run(QThreadPool::globalInstance(), [this, profile, seed, key] {
+        auto state = std::make_shared<std::atomic<int>>(QUEUED);
+        // A task whose cache was dropped before it started never touches the cache: it only
+        // finds its state cancelled.
+        QFuture<void> future = QtConcurrent::run(QThreadPool::globalInstance(), [this, profile, seed, key, state] {
+            int queued = QUEUED;
+            if (!state->compare_exchange_strong(queued, RUNNING))
+                return;
+            builds_begun().fetch_add(1);
             Mesh mesh = build(*profile, seed);
             const std::lock_guard<std::mutex> hold(_inbox_lock);
             _inbox[key] = std::move(mesh);
-        }));
+        });
+        _tasks.push_back(Task {std::move(future), std::move(state)});
     }
 }
 
@@ -113,8 +135,8 @@ bool BeltShapes::pump()
 
 void BeltShapes::finish()
 {
-    for (QFuture<void>& task : _tasks)
-        task.waitForFinished();
+    for (Task& task : _tasks)
+        task.future.waitForFinished();
     _tasks.clear();
 }
 
