@@ -4,10 +4,10 @@
 
 #include <boost/json/object.hpp>
 
-#include <QFuture>
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,10 +85,19 @@ private:
     std::set<int> _pending;
     std::mutex _inbox_lock;
     std::map<int, Mesh> _inbox;
-    enum TaskState { QUEUED, RUNNING, CANCELLED };
-    struct Task {
-        QFuture<void> future;
-        std::shared_ptr<std::atomic<int>> state;
+    // One build handed to the pool: it runs once, unless it is called off before it starts.
+    // Its own lock and wait condition, not the pool's, so the thread checker sees the order.
+    class Task {
+    public:
+        bool begin();    // worker: false when called off
+        void end();      // worker: the build has landed in the inbox
+        bool call_off(); // main thread: true when it had not started
+        void wait();     // main thread: until it ended or was called off
+    private:
+        enum Phase { QUEUED, RUNNING, DONE, CALLED_OFF };
+        std::mutex _lock;
+        std::condition_variable _ended;
+        Phase _phase = QUEUED;
     };
-    std::vector<Task> _tasks;
+    std::vector<std::shared_ptr<Task>> _tasks;
 };

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QSemaphore>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace bj = boost::json;
 
@@ -213,9 +212,9 @@ private slots:
         const int threads = pool->maxThreadCount();
         pool->setMaxThreadCount(1);
         // The one worker is held, so none of the cache's builds can start.
-        QSemaphore started;
-        QSemaphore release;
-        QFuture<void> busy = QtConcurrent::run(pool, [&] {
+        static QSemaphore started;
+        static QSemaphore release;
+        pool->start([] {
             started.release();
             release.acquire();
         });
@@ -230,7 +229,6 @@ private slots:
         }
         QCOMPARE(BeltShapes::builds_begun().load(), begun);
         release.release();
-        busy.waitForFinished();
         QVERIFY(pool->waitForDone(30000));
         // The called-off tasks ran out without building either.
         QCOMPARE(BeltShapes::builds_begun().load(), begun);
