@@ -83,6 +83,10 @@ BeltSky::BeltSky(QObject* parent) : QObject(parent)
 
 BeltSky::~BeltSky()
 {
+    // Passes that go with this look no longer encode any view.
+    _prune();
+    if (!_dressed.empty() && _frame_passes())
+        FrameEncoding::set_linear(false);
     // What this look made goes before the engine it was made with.
     for (Dressed& dressed : _dressed) {
         unlist(environment_of(dressed.view), dressed.frame);

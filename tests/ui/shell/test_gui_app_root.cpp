@@ -411,14 +411,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tick->isActive(), 20000);
         QVERIFY(settles());
 
-        // Something animates: the overlay shows the frames presented in each second, and its
-        // text changes once a tick, not once a frame.
-        QQmlComponent spinner(qmlEngine(_root));
-        spinner.setData("import QtQuick\nRectangle { width: 40; height: 40; color: \"red\"\n"
-                        "  RotationAnimation on rotation { from: 0; to: 360; duration: 900; loops: Animation.Infinite } }",
-                        QUrl());
-        std::unique_ptr<QQuickItem> spinning(qobject_cast<QQuickItem*>(spinner.create(qmlContext(_root))));
-        QVERIFY2(spinning, qPrintable(spinner.errorString()));
+        // The news dot pulses: it alone keeps the window drawing, and the overlay shows the
+        // frames presented in each second, its text changing once a tick, not once a frame.
+        QQmlComponent dot(qmlEngine(_root));
+        dot.setData("import Quivern\nNewsDotItem { x: 600; y: 300; width: 14; height: 14 }", QUrl());
+        std::unique_ptr<QQuickItem> spinning(qobject_cast<QQuickItem*>(dot.create(qmlContext(_root))));
+        QVERIFY2(spinning, qPrintable(dot.errorString()));
         int presented = 0;
         QList<std::pair<int, int>> readings; // (shown, frames the test saw since the tick before)
         // Connected after the overlay's own: each swap is counted here after it is there, and
@@ -449,6 +447,7 @@ private slots:
         QDir().mkpath(folder);
         QVERIFY(_window->grabWindow().save(folder + "/fps_overlay.png"));
 
+        QVERIFY(spinning->property("pulsing").toBool());
         // Still again: the count falls back to 0 and the frames stop.
         spinning.reset();
         QVERIFY(settles());
