@@ -23,4 +23,6 @@ CustomMaterial {
     property real sun_boost: 0.35
     property real halo_edge: 0.69
     property real halo_fade: 1.0
+    // Off while the sky's frame passes encode the view: the output is then linear light.
+    property bool encode_srgb: true
 }

@@ -27,4 +27,6 @@ CustomMaterial {
     property real overhang: 0.055
     property real night_floor: 0.1
     property real planet_radius: 1.0
+    // Off while the sky's frame passes encode the view: the output is then linear light.
+    property bool encode_srgb: true
 }

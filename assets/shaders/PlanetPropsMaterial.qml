@@ -15,4 +15,6 @@ CustomMaterial {
     property real terminator: 0.05
     property real night_floor: 0.05
     property bool belt_glow: false
+    // Off while the sky's frame passes encode the view: the output is then linear light.
+    property bool encode_srgb: true
 }

@@ -23,4 +23,6 @@ CustomMaterial {
     property real rim_strength: 0.4
     property vector3d rim_color: Qt.vector3d(0.84, 0.87, 0.92)
     property bool belt_glow: false
+    // Off while the sky's frame passes encode the view: the output is then linear light.
+    property bool encode_srgb: true
 }

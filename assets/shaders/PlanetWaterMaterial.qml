@@ -43,4 +43,6 @@ CustomMaterial {
             tilingModeVertical: Texture.ClampToEdge
         }
     }
+    // Off while the sky's frame passes encode the view: the output is then linear light.
+    property bool encode_srgb: true
 }

@@ -12,4 +12,7 @@ CustomMaterial {
     depthDrawMode: Material.NeverDepthDraw
     sourceBlend: CustomMaterial.SrcAlpha
     destinationBlend: CustomMaterial.OneMinusSrcAlpha
+
+    // Off while the sky's frame passes encode the view: the output is then linear light.
+    property bool encode_srgb: true
 }

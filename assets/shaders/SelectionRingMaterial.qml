@@ -18,4 +18,7 @@ CustomMaterial {
     property real pulse_speed: 1.6
     property real pulse_amount: 0.2
     property real time: 0.0
+
+    // Off while the sky's frame passes encode the view: the output is then linear light.
+    property bool encode_srgb: true
 }

@@ -9,6 +9,16 @@ vec3 to_display(vec3 c)
     return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
 }
 
+// Premultiplied by its cover a: as the display shows it, or, while the frame passes encode the
+// view themselves, the linear light that they encode back to the same over a dark sky.
+vec3 to_output_over(vec3 c, float a)
+{
+    vec3 shown = to_display(c) * a;
+    if (encode_srgb)
+        return shown;
+    return mix(shown / 12.92, pow((shown + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), shown));
+}
+
 void MAIN()
 {
     float r = length(v_square);
@@ -35,5 +45,5 @@ void MAIN()
     vec3 color = mix(glow_inner, glow_outer, t);
     float amount = clamp(glow * strength * 1.6 * lit * halo_fade, 0.0, 1.0);
     // Premultiplied and added: the glow only ever brightens what lies behind it.
-    FRAGCOLOR = vec4(to_display(color * 0.8) * amount, amount);
+    FRAGCOLOR = vec4(to_output_over(color * 0.8, amount), amount);
 }

@@ -44,6 +44,16 @@ vec3 to_display(vec3 c)
     return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
 }
 
+// Premultiplied by its cover a: as the display shows it, or, while the frame passes encode the
+// view themselves, the linear light that they encode back to the same over a dark sky.
+vec3 to_output_over(vec3 c, float a)
+{
+    vec3 shown = to_display(c) * a;
+    if (encode_srgb)
+        return shown;
+    return mix(shown / 12.92, pow((shown + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), shown));
+}
+
 void MAIN()
 {
     // The deck's own up, from the planet's centre: the shell's lighting never depends on how
@@ -80,5 +90,5 @@ void MAIN()
     vec3 color = tint * light * mix(vec3(1.0), vec3(0.72, 0.75, 0.82), cover * 0.7);
     // On the night side the deck thins to a shadow over the dark ground.
     alpha *= 0.35 + 0.65 * day;
-    FRAGCOLOR = vec4(to_display(color) * alpha, alpha);
+    FRAGCOLOR = vec4(to_output_over(color, alpha), alpha);
 }

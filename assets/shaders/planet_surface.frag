@@ -13,6 +13,15 @@ vec3 to_display(vec3 c)
     return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
 }
 
+// The display's values back to linear light while the frame passes encode the view themselves.
+vec3 to_output(vec3 c)
+{
+    vec3 shown = to_display(c);
+    if (encode_srgb)
+        return shown;
+    return mix(shown / 12.92, pow((shown + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), shown));
+}
+
 void MAIN()
 {
     vec3 n = normalize(v_normal);
@@ -44,5 +53,5 @@ void MAIN()
     color += albedo * v_color.a * emission_gain * (0.25 + 0.75 * (1.0 - day));
     if (belt_glow)
         color += rim_color * rim_strength * pow(1.0 - facing, rim_power) * (0.3 + 0.7 * day);
-    FRAGCOLOR = vec4(to_display(color), 1.0);
+    FRAGCOLOR = vec4(to_output(color), 1.0);
 }

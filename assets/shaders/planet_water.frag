@@ -74,6 +74,15 @@ vec3 to_display(vec3 c)
     return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
 }
 
+// The display's values back to linear light while the frame passes encode the view themselves.
+vec3 to_output(vec3 c)
+{
+    vec3 shown = to_display(c);
+    if (encode_srgb)
+        return shown;
+    return mix(shown / 12.92, pow((shown + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), shown));
+}
+
 void MAIN()
 {
     vec3 n0 = normalize(v_normal);
@@ -109,5 +118,5 @@ void MAIN()
     float fresnel = reflection_base + (1.0 - reflection_base) * pow(1.0 - facing, 5.0);
     color += sky_of(reflect(-to_eye, n)) * fresnel * reflection_strength * seen;
     color += rim_color * rim_strength * pow(1.0 - facing, max(rim_power, 1.0)) * seen;
-    FRAGCOLOR = vec4(to_display(color), 1.0);
+    FRAGCOLOR = vec4(to_output(color), 1.0);
 }

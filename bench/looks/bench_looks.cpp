@@ -4,20 +4,32 @@
 // and packed into bytes) against the bare noise evaluations that image needs: one per pixel,
 // two inside an edge skirt, four in the corner where both skirts meet. Target: at most 1.3x.
 //
-// BeltShapes.pump(), which moves finished meshes out of the inbox, against the worker time of
-// building and packing those meshes (the map's asteroid cache: every look, four variants, level
-// 2). Target: the pump costs at most 10% of that worker time.
+// The landing of the shape cache on the main thread, against the worker time of building and
+// packing those meshes (the map's asteroid cache: every look, four variants, level 2): one pump
+// that moves every finished mesh out of the inbox, and the drawable made from each mesh (a model
+// node with its geometry uploaded from the packed vertices), as the map makes them when shapes
+// land. Target: the landing costs at most 10% of that worker time.
 
 #include "planetgen/planet_presets.h"
 #include "planetgen/simplex_noise.h"
 #include "ui/looks/belt_shapes.h"
 #include "ui/looks/belt_sky.h"
+#include "ui/looks/planet_look.h"
+#include "ui/looks/shader_materials.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuick3DObject>
+#include <QtQml/qqmlextensionplugin.h>
+
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <vector>
+
+Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
 
 namespace {
 
@@ -127,22 +139,42 @@ void bm_shapes_worker_time(benchmark::State& state)
     g_work_ns = mean_ns(state, total);
 }
 
-// The main thread's share: one pump that lands every mesh at once (the worst frame).
+// The main thread's share: one pump that lands every mesh at once (the worst frame), and the
+// drawables made from what landed.
 void bm_shapes_pump(benchmark::State& state)
 {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    ShaderMaterials::set_engine(&engine);
+    const std::vector<int> ids = PlanetPresets::asteroid_ids();
     double total = 0;
+    int drawables = 0;
     for (auto _ : state) {
         const auto shapes = BeltShapes::for_asteroids();
         shapes->want_all();
         shapes->finish();
+        std::vector<std::unique_ptr<QQuick3DObject>> made;
         const auto begin = std::chrono::steady_clock::now();
         const bool landed = shapes->pump();
+        for (const int id : ids) {
+            for (int v = 0; v < shapes->variants; ++v) {
+                if (const BeltShapes::Mesh mesh = shapes->mesh_for(shapes->key_of(id, v)))
+                    made.emplace_back(PlanetLook::model_of(*mesh, nullptr));
+            }
+        }
         const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
         benchmark::DoNotOptimize(landed);
+        if (!landed || made.empty() || !made.front()) {
+            state.SkipWithError("no drawable was made from the landed meshes");
+            break;
+        }
+        drawables = int(made.size());
         state.SetIterationTime(ns * 1e-9);
         total += ns;
     }
+    state.counters["drawables"] = double(drawables);
     g_pump_ns = mean_ns(state, total);
+    ShaderMaterials::set_engine(nullptr);
 }
 
 } // namespace
@@ -154,6 +186,10 @@ BENCHMARK(bm_shapes_pump)->UseManualTime()->Unit(benchmark::kMicrosecond)->Itera
 
 int main(int argc, char** argv)
 {
+    // The drawables are scene objects and need the application, not a window.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     PlanetPresets::set_data_dir(QStringLiteral(QUIVERN_TEST_DATA_DIR));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -161,6 +197,6 @@ int main(int argc, char** argv)
     if (g_bare_ns > 0)
         std::printf("cloud bake / bare noise: %.3f (target at most 1.3)\n", g_bake_ns / g_bare_ns);
     if (g_work_ns > 0)
-        std::printf("pump / worker time: %.5f (target at most 0.1)\n", g_pump_ns / g_work_ns);
+        std::printf("landing (pump and drawables) / worker time: %.5f (target at most 0.1)\n", g_pump_ns / g_work_ns);
     return 0;
 }

@@ -66,7 +66,10 @@ PresetFile::Status PresetFile::read_object(const QString& path, boost::json::obj
         return MISSING;
     if (!file.open(QIODevice::ReadOnly))
         return NOT_OBJECT;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
+    // Editors on some systems start a UTF-8 file with a byte-order mark, which JSON does not allow.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
     boost::system::error_code error;
     boost::json::value parsed = boost::json::parse(boost::json::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
     if (error || !parsed.is_object())

@@ -5,12 +5,19 @@
 
 #include <QDebug>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <limits>
 
 namespace bj = boost::json;
+
+namespace {
+std::mutex& handover()
+{
+    static std::mutex lock;
+    return lock;
+}
+}
 
 BeltShapes::BeltShapes(const QString& family) : _family(family)
 {
@@ -46,7 +53,51 @@ std::unique_ptr<BeltShapes> BeltShapes::for_near_asteroids()
 
 BeltShapes::~BeltShapes()
 {
-    finish();
+    // Builds that have not started are called off; only those running are waited for. Waiting
+    // on a queued task would run it here, on the main thread.
+    for (const std::shared_ptr<Task>& task : _tasks) {
+        if (!task->call_off())
+            task->wait();
+    }
+}
+
+bool BeltShapes::Task::begin()
+{
+    const std::lock_guard<std::mutex> hold(_lock);
+    if (_phase != QUEUED)
+        return false;
+    _phase = RUNNING;
+    return true;
+}
+
+void BeltShapes::Task::end()
+{
+    {
+        const std::lock_guard<std::mutex> hold(_lock);
+        _phase = DONE;
+    }
+    _ended.notify_all();
+}
+
+bool BeltShapes::Task::call_off()
+{
+    const std::lock_guard<std::mutex> hold(_lock);
+    if (_phase != QUEUED)
+        return false;
+    _phase = CALLED_OFF;
+    return true;
+}
+
+void BeltShapes::Task::wait()
+{
+    std::unique_lock<std::mutex> hold(_lock);
+    _ended.wait(hold, [this] { return _phase == DONE || _phase == CALLED_OFF; });
+}
+
+std::atomic<int>& BeltShapes::builds_begun()
+{
+    static std::atomic<int> begun {0};
+    return begun;
 }
 
 int BeltShapes::_variant_count() const
@@ -82,11 +133,24 @@ void BeltShapes::want(int id)
         const int key = key_of(id, v);
         const qint64 seed = variant_seed(*preset, v);
         _pending.insert(key);
-        _tasks.push_back(QtConcurrent::run(QThreadPool::globalInstance(), [this, profile, seed, key] {
+        auto task = std::make_shared<Task>();
+        // A task whose cache was dropped before it started never touches the cache: it only
+        // finds itself called off. The hand-over passes under a standard lock, which the worker
+        // takes before it reads what it was given, so the order is plain to a race checker too.
+        const std::lock_guard<std::mutex> queued(handover());
+        QThreadPool::globalInstance()->start([this, profile, seed, key, task] {
+            { const std::lock_guard<std::mutex> taken(handover()); }
+            if (!task->begin())
+                return;
+            builds_begun().fetch_add(1);
             Mesh mesh = build(*profile, seed);
-            const std::lock_guard<std::mutex> hold(_inbox_lock);
-            _inbox[key] = std::move(mesh);
-        }));
+            {
+                const std::lock_guard<std::mutex> hold(_inbox_lock);
+                _inbox[key] = std::move(mesh);
+            }
+            task->end();
+        });
+        _tasks.push_back(std::move(task));
     }
 }
 
@@ -113,8 +177,8 @@ bool BeltShapes::pump()
 
 void BeltShapes::finish()
 {
-    for (QFuture<void>& task : _tasks)
-        task.waitForFinished();
+    for (const std::shared_ptr<Task>& task : _tasks)
+        task->wait();
     _tasks.clear();
 }
 

@@ -4,9 +4,10 @@
 
 #include <boost/json/object.hpp>
 
-#include <QFuture>
 #include <QString>
 
+#include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,8 +20,9 @@
 // inbox once a frame with pump() and makes its drawables from the meshes it finds ready.
 //
 // Calling order: construct, set the public fields, want()/want_all() as looks become needed,
-// pump() every frame, finish() before letting the cache go (the destructor finishes too, so a
-// cache dropped early never leaves a worker writing into it). Main thread only.
+// pump() every frame, finish() before letting the cache go. A cache dropped early calls off the
+// builds not started yet and waits for the running ones, so no worker writes into it after.
+// Main thread only.
 class BeltShapes {
 public:
     static constexpr int SUBDIVISIONS = 2;
@@ -71,6 +73,8 @@ public:
     // What one worker does for one key: the packed land (and ocean) of the body, or none when
     // it has no land.
     static Mesh build(const boost::json::object& profile, qint64 seed);
+    // How many builds workers have begun in this run, across every cache (tests and benches).
+    static std::atomic<int>& builds_begun();
 
 private:
     int _variant_count() const;
@@ -81,5 +85,19 @@ private:
     std::set<int> _pending;
     std::mutex _inbox_lock;
     std::map<int, Mesh> _inbox;
-    std::vector<QFuture<void>> _tasks;
+    // One build handed to the pool: it runs once, unless it is called off before it starts.
+    // Its own lock and wait condition, not the pool's, so the thread checker sees the order.
+    class Task {
+    public:
+        bool begin();    // worker: false when called off
+        void end();      // worker: the build has landed in the inbox
+        bool call_off(); // main thread: true when it had not started
+        void wait();     // main thread: until it ended or was called off
+    private:
+        enum Phase { QUEUED, RUNNING, DONE, CALLED_OFF };
+        std::mutex _lock;
+        std::condition_variable _ended;
+        Phase _phase = QUEUED;
+    };
+    std::vector<std::shared_ptr<Task>> _tasks;
 };

@@ -4,6 +4,7 @@
 #include "planetgen/noise_image.h"
 #include "planetgen/preset_file.h"
 #include "planetgen/simplex_noise.h"
+#include "ui/looks/frame_encoding.h"
 #include "ui/looks/look_file.h"
 
 #include <QCoreApplication>
@@ -82,6 +83,10 @@ BeltSky::BeltSky(QObject* parent) : QObject(parent)
 
 BeltSky::~BeltSky()
 {
+    // Passes that go with this look no longer encode any view.
+    _prune();
+    if (!_dressed.empty() && _frame_passes())
+        FrameEncoding::set_linear(false);
     // What this look made goes before the engine it was made with.
     for (Dressed& dressed : _dressed) {
         unlist(environment_of(dressed.view), dressed.frame);
@@ -143,6 +148,8 @@ void BeltSky::_on_frame_field()
     if (_material)
         _material->setProperty("encode_srgb", !_frame_passes());
     _prune();
+    if (!_dressed.empty())
+        FrameEncoding::set_linear(_frame_passes());
     for (Dressed& dressed : _dressed)
         _dress(dressed);
     emit changed();
@@ -308,6 +315,8 @@ void BeltSky::apply(QQuickItem* view)
     // The dome covers the whole background; the clear colour only shows before its first frame.
     set_enum(environment, "backgroundMode", "Color");
     environment->setProperty("clearColor", QColor::fromRgbF(_deep_color.x(), _deep_color.y(), _deep_color.z()));
+    // The bodies in the view hand our passes linear light, or encode it themselves without them.
+    FrameEncoding::set_linear(_frame_passes());
     _dress(*found);
 }
 

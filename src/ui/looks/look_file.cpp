@@ -11,7 +11,9 @@
 #include <QVector3D>
 #include <QVector4D>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -33,7 +35,17 @@ std::optional<double> real_of(const boost::json::value& v)
     return out;
 }
 
-// A list of exactly `low` to `high` finite reals.
+// A real that a float holds: a finite number beyond the float's range would become an infinity,
+// which every look field ignores, so it is refused here where the file can be named.
+std::optional<double> float_of(const boost::json::value& v)
+{
+    const std::optional<double> r = real_of(v);
+    if (!r || std::abs(*r) > double(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return r;
+}
+
+// A list of exactly `low` to `high` reals that floats hold (every list field is made of floats).
 std::optional<std::vector<double>> reals_of(const boost::json::value& v, std::size_t low, std::size_t high)
 {
     if (!v.is_array())
@@ -43,7 +55,7 @@ std::optional<std::vector<double>> reals_of(const boost::json::value& v, std::si
         return std::nullopt;
     std::vector<double> out;
     for (const boost::json::value& item : list) {
-        const std::optional<double> r = real_of(item);
+        const std::optional<double> r = float_of(item);
         if (!r)
             return std::nullopt;
         out.push_back(*r);
@@ -64,12 +76,13 @@ std::optional<QVariant> variant_of(const boost::json::value& v, int type)
             return std::nullopt;
         return QVariant(int(std::trunc(*r)));
     }
-    case QMetaType::Float:
+    case QMetaType::Float: {
+        const std::optional<double> r = float_of(v);
+        return r ? std::optional<QVariant>(QVariant(float(*r))) : std::nullopt;
+    }
     case QMetaType::Double: {
         const std::optional<double> r = real_of(v);
-        if (!r)
-            return std::nullopt;
-        return type == QMetaType::Float ? QVariant(float(*r)) : QVariant(*r);
+        return r ? std::optional<QVariant>(QVariant(*r)) : std::nullopt;
     }
     case QMetaType::QString:
     case QMetaType::QUrl:
@@ -104,6 +117,64 @@ std::optional<QVariant> variant_of(const boost::json::value& v, int type)
     }
     default:
         return std::nullopt;
+    }
+}
+
+struct Range {
+    double low = 0.0;
+    double high = 0.0;
+};
+
+// The editing range a look class gives a field in its class info ("range <min> <max> <step>",
+// among other entries split by ";"; "range=<min>,<max>,<step>" reads the same).
+std::optional<Range> range_of(const QMetaObject* meta, const char* field)
+{
+    const int index = meta->indexOfClassInfo(field);
+    if (index < 0)
+        return std::nullopt;
+    const QString info = QString::fromUtf8(meta->classInfo(index).value());
+    for (QString entry : info.split(QLatin1Char(';'))) {
+        entry = entry.trimmed();
+        if (!entry.startsWith(QLatin1String("range")))
+            continue;
+        entry.remove(0, 5);
+        entry.replace(QLatin1Char('='), QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char(' '));
+        const QStringList numbers = entry.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool low_ok = false, high_ok = false;
+        const Range range {numbers.value(0).toDouble(&low_ok), numbers.value(1).toDouble(&high_ok)};
+        if (low_ok && high_ok && range.low <= range.high)
+            return range;
+    }
+    return std::nullopt;
+}
+
+// Holds a number to its field's range; true when it had to be moved.
+bool hold_to(QVariant& value, const Range& range)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int: {
+        const int held = int(std::clamp<double>(value.toInt(), std::ceil(range.low), std::floor(range.high)));
+        if (held == value.toInt())
+            return false;
+        value = held;
+        return true;
+    }
+    case QMetaType::Float: {
+        const float held = std::clamp(value.toFloat(), float(range.low), float(range.high));
+        if (held == value.toFloat())
+            return false;
+        value = held;
+        return true;
+    }
+    case QMetaType::Double: {
+        const double held = std::clamp(value.toDouble(), range.low, range.high);
+        if (held == value.toDouble())
+            return false;
+        value = held;
+        return true;
+    }
+    default:
+        return false;
     }
 }
 
@@ -182,7 +253,16 @@ void LookFile::take(QObject* look, const boost::json::object& fields, const QStr
         const auto found = fields.find(property.name());
         if (found == fields.end())
             continue;
-        const std::optional<QVariant> value = variant_of(found->value(), property.typeId());
+        std::optional<QVariant> value = variant_of(found->value(), property.typeId());
+        if (value) {
+            // A value the field's editor could never set (a zero span, a negative count) would
+            // break what the look draws: it is held to the editing range.
+            const std::optional<Range> range = range_of(meta, property.name());
+            const QVariant read = *value;
+            if (range && hold_to(*value, *range))
+                qWarning("%s: %s: field \"%s\" is %s, outside %g to %g; it is held to %s", tag, qPrintable(path),
+                         property.name(), qPrintable(read.toString()), range->low, range->high, qPrintable(value->toString()));
+        }
         if (!value || !property.write(look, *value))
             qWarning("%s: %s: field \"%s\" is not a usable %s, its default stays", tag, qPrintable(path),
                      property.name(), property.typeName());

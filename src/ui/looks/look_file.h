@@ -9,8 +9,10 @@ class QObject;
 // Look settings live as JSON objects holding a look's fields by name. This reads such a file
 // into a look object's own Q_PROPERTYs (those its class adds, not QObject's): a field the file
 // lacks keeps its default; a field of the wrong type, a colour that is not three or four numbers
-// or a value that cannot be taken keeps its default and costs one warning line naming the file
-// and the field. Property types taken: bool, int, float, double, QString, QUrl (a path text),
+// or a value that cannot be taken (a finite number too large for a float field, too) keeps its
+// default and costs one warning line naming the file and the field. A number outside the editing
+// range that the class gives the field ("range <min> <max> <step>" in its class info) is held to
+// that range, with one warning line naming the file and the field. Property types taken: bool, int, float, double, QString, QUrl (a path text),
 // QColor (three or four reals from 0 to 1), QVector3D (a colour's red, green and blue: three
 // reals, or four whose last, the alpha, it drops), QVector2D and QVector4D (that many reals).
 // QColor keeps 16 bits a channel, so a colour that must print back to its last digit (files the

@@ -1,5 +1,7 @@
 #include "ui/looks/shader_materials.h"
 
+#include "ui/looks/frame_encoding.h"
+
 #include "core/data_paths.h"
 
 #include <QFileInfo>
@@ -44,7 +46,10 @@ QQmlEngine* ShaderMaterials::engine()
 QQuick3DObject* ShaderMaterials::material(const char* name)
 {
     const QString file = QString::fromLatin1(name) + QStringLiteral(".qml");
-    return _create(file, {}, QUrl(QStringLiteral("qrc:/Quivern/Looks/") + file));
+    QQuick3DObject* made = _create(file, {}, QUrl(QStringLiteral("qrc:/Quivern/Looks/") + file));
+    // A material that encodes its own output learns whether the frame passes do it instead.
+    FrameEncoding::dress(made);
+    return made;
 }
 
 QQuick3DObject* ShaderMaterials::node(const char* type)

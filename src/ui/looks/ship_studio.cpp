@@ -97,7 +97,7 @@ ShipStudio* ShipStudio::studio_at(const QString& path)
         return held.look.get();
     // A fresh instance per change keeps a field the new text drops at its default.
     auto look = std::make_shared<ShipStudio>();
-    if (LookFile::read(look.get(), path, "looks") != LookFile::READ)
+    if (LookFile::read(look.get(), path, "ship_studio") != LookFile::READ)
         return fallback();
     if (held.look) {
         // Views hold the instance they were given: they keep it and hear each field that changed.

@@ -131,6 +131,13 @@ AppRoot::AppRoot(QQuickItem* parent)
     : QQuickItem(parent)
 {
     setTransformOrigin(QQuickItem::TopLeft);
+    // The overlay's text changes at most once a second.
+    _fps_tick.setObjectName(QStringLiteral("FpsTick"));
+    _fps_tick.setParent(this);
+    _fps_tick.setInterval(1000);
+    connect(&_fps_tick, &QTimer::timeout, this, &AppRoot::_show_fps);
+    connect(this, &QQuickItem::widthChanged, this, &AppRoot::_write_fps);
+    connect(this, &QQuickItem::heightChanged, this, &AppRoot::_write_fps);
 }
 
 QSize AppRoot::auto_base(QSize window)
@@ -339,33 +346,52 @@ void AppRoot::_offer_summary()
         show_summary();
 }
 
-void AppRoot::_on_frame()
-{
-    ++_frames;
-    const qint64 now = fps_now();
-    const qint64 ms = now - _fps_since;
-    if (ms >= 1000) {
-        _fps_shown = int(std::lround(_frames * 1000.0 / double(ms)));
-        _frames = 0;
-        _fps_since = now;
-    }
-    if (_fps && _fps->isVisible())
-        _fps->setProperty("text", QStringLiteral("%1 fps · %2×%3").arg(_fps_shown).arg(int(width())).arg(int(height())));
-}
-
 void AppRoot::_on_swapped()
 {
-    // An idle scene draws no frames, so the overlay would count none: while it shows, each
-    // frame asks for the next and the count is the rate the window can present.
-    if (_window && _fps && _fps->isVisible())
-        _window->update();
+    // Frames are counted as they are presented; the overlay never asks for one, so an idle
+    // scene draws nothing. The tick runs only while frames come.
+    if (!_fps || !_fps->isVisible())
+        return;
+    ++_frames;
+    if (!_fps_tick.isActive()) {
+        if (_frames == 1)
+            _fps_since = fps_now();
+        _fps_tick.start();
+    }
+}
+
+void AppRoot::_show_fps()
+{
+    const qint64 now = fps_now();
+    const qint64 ms = now - _fps_since;
+    if (ms <= 0)
+        return;
+    // The one frame that the overlay's own change of text made is not the scene's.
+    const int frames = _frames == 1 && _fps_own_frame ? 0 : _frames;
+    const int shown = int(std::lround(frames * 1000.0 / double(ms)));
+    _frames = 0;
+    _fps_since = now;
+    if (frames == 0)
+        _fps_tick.stop();
+    _fps_own_frame = shown != _fps_shown;
+    _fps_shown = shown;
+    _write_fps();
+}
+
+void AppRoot::_write_fps()
+{
+    if (_fps)
+        _fps->setProperty("text", QStringLiteral("%1 fps · %2×%3").arg(_fps_shown).arg(int(width())).arg(int(height())));
 }
 
 void AppRoot::_restart_fps()
 {
     _frames = 0;
     _fps_shown = 0;
+    _fps_own_frame = false;
     _fps_since = fps_now();
+    _fps_tick.stop();
+    _write_fps();
 }
 
 void AppRoot::_on_closing()
@@ -479,9 +505,7 @@ void AppRoot::_attach_window(QQuickWindow* window)
     _window = window;
     connect(window, &QWindow::widthChanged, this, &AppRoot::_fit_window);
     connect(window, &QWindow::heightChanged, this, &AppRoot::_fit_window);
-    connect(window, &QQuickWindow::afterAnimating, this, &AppRoot::_on_frame);
-    // Queued: the threaded render loop reports swaps from its own thread, and the basic loop
-    // must not be asked for a frame from inside the one it is drawing.
+    // Queued: the threaded render loop reports swaps from its own thread.
     connect(window, &QQuickWindow::frameSwapped, this, &AppRoot::_on_swapped, Qt::QueuedConnection);
     connect(window, SIGNAL(closing(QQuickCloseEvent*)), this, SLOT(_on_closing()));
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -576,8 +600,8 @@ void AppRoot::_refresh_overlays()
         if (shown && !_fps->isVisible())
             _restart_fps();
         _fps->setVisible(shown);
-        if (shown && _window)
-            _window->update();
+        if (!shown)
+            _fps_tick.stop();
     }
     if (_sfx_name)
         _sfx_name->setVisible(Settings::get_flag(Settings::SFX_DEBUG));

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QQuickItem>
+#include <QTimer>
 #include <QSize>
 #include <QtQml/qqmlregistration.h>
 
@@ -92,8 +93,9 @@ private slots:
     void _fit_window();
     void _show_sfx_name(bool on);
     void _offer_summary();
-    void _on_frame();
     void _on_swapped();
+    void _show_fps();
+    void _write_fps();
     void _on_played(const QString& take, double seconds);
     void _on_closing();
 
@@ -121,4 +123,6 @@ private:
     qint64 _fps_since = 0;
     int _frames = 0;
     int _fps_shown = 0;
+    bool _fps_own_frame = false;
+    QTimer _fps_tick;
 };

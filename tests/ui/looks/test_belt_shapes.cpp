@@ -6,6 +6,7 @@
 #include <boost/json/serialize.hpp>
 
 #include <QTest>
+#include <QSemaphore>
 #include <QThreadPool>
 
 namespace bj = boost::json;
@@ -202,6 +203,36 @@ private slots:
             QVERIFY(shapes->started() > 0);
         }
         QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    }
+
+    // Dropping a cache must not build, on the main thread, what no worker has started yet.
+    void a_dropped_cache_calls_off_the_builds_not_started()
+    {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        // The one worker is held, so none of the cache's builds can start.
+        static QSemaphore started;
+        static QSemaphore release;
+        pool->start([] {
+            started.release();
+            release.acquire();
+        });
+        started.acquire();
+        const int begun = BeltShapes::builds_begun().load();
+        {
+            BeltShapes shapes(QStringLiteral("asteroid"));
+            shapes.variants = 4;
+            shapes.subdivisions = 5;
+            shapes.want_all();
+            QVERIFY(shapes.started() > 0);
+        }
+        QCOMPARE(BeltShapes::builds_begun().load(), begun);
+        release.release();
+        QVERIFY(pool->waitForDone(30000));
+        // The called-off tasks ran out without building either.
+        QCOMPARE(BeltShapes::builds_begun().load(), begun);
+        pool->setMaxThreadCount(threads);
     }
 
     void the_map_and_detail_caches()

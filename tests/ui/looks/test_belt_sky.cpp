@@ -1,5 +1,6 @@
 #include "ui/looks/belt_sky.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QMetaProperty>
 #include <QQmlComponent>
@@ -14,6 +15,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
@@ -226,6 +228,35 @@ private slots:
         QVERIFY(!other.read(fixture("list.json")));
         QVERIFY(!other.read(fixture("missing.json")));
         QCOMPARE(other.property("pattern_span").toDouble(), 6.0);
+    }
+
+    // Numbers that would blank or stop the sky are held to what the look's editor allows.
+    void numbers_that_break_the_sky_are_held_to_their_ranges()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("broken_sky.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"pattern_span": 0, "cells_fine": -4, "cells_mid": 0, "laps": 0, "star_gain": 1e300})");
+        file.close();
+        for (const char* field : {"pattern_span", "cells_fine", "cells_mid", "laps", "star_gain"})
+            QTest::ignoreMessage(QtWarningMsg,
+                QRegularExpression(QStringLiteral("^belt_sky: .*broken_sky\\.json: field \"%1\" is .*held to").arg(QLatin1String(field))));
+        BeltSky sky;
+        QVERIFY(sky.read(path));
+        QCOMPARE(sky.property("pattern_span").toDouble(), 0.5);
+        QCOMPARE(sky.property("cells_fine").toInt(), 64);
+        QCOMPARE(sky.property("cells_mid").toInt(), 32);
+        QCOMPARE(sky.property("laps").toInt(), 1);
+        QCOMPARE(sky.property("star_gain").toDouble(), 4.0);
+        // The scroll stays a number and still wraps at the pattern's span.
+        sky.follow(QVector2D(300.0f, 50.0f), 1200.0);
+        QQuick3DObject* material = sky.material();
+        QVERIFY(material);
+        const QVector2D drift = material->property("drift").value<QVector2D>();
+        QVERIFY(std::isfinite(drift.x()) && std::isfinite(drift.y()));
+        QCOMPARE(drift.x(), 0.125f);
+        QVERIFY(std::abs(drift.y() - 50.0f * 0.5f / 1200.0f) < 1e-6f);
     }
 
     void apply_dresses_each_view_once_with_the_frame_settings()

@@ -346,6 +346,103 @@ private slots:
         QVERIFY2(seen.night < seen.day * 0.2f, qPrintable(QStringLiteral("day %1 night %2").arg(seen.day).arg(seen.night)));
     }
 
+    // With a frame pass on (debanding alone is enough), the last pass encodes the view: the
+    // bodies must hand it linear light, or they are encoded twice and wash out. Day and night
+    // sides of the planet, and the rock, look the same with and without the pass.
+    void a_frame_pass_leaves_the_bodies_as_they_are()
+    {
+        RenderLog::lines().clear();
+        _planet(3, 2, 5, {}, 1.0f);
+        _rock(2, QVector3D(1.3f, -0.85f, 0.6f), 0.28f, 40.0, 25.0, 30.0, 77);
+        const QImage plain = _render();
+        _sky.setProperty("debanding", true);
+        QVERIFY(_sky.frame_of(_view.rootObject()->findChild<QQuickItem*>(QStringLiteral("view"))));
+        const QImage passed = _render();
+        _sky.setProperty("debanding", false);
+        QVERIFY(plain.save(shot_path(QStringLiteral("bodies_without_frame_pass.png"))));
+        QVERIFY(passed.save(shot_path(QStringLiteral("bodies_with_debanding.png"))));
+        QVERIFY2(RenderLog::lines().isEmpty(), qPrintable(RenderLog::lines().join(QLatin1Char('\n'))));
+
+        const int r = int(plain.height() * 0.30f);
+        const Sides without = sides_of(plain, r, _sun);
+        const Sides with = sides_of(passed, r, _sun);
+        const QString sides = QStringLiteral("day %1 -> %2, night %3 -> %4").arg(without.day).arg(with.day).arg(without.night).arg(with.night);
+        QVERIFY2(std::abs(with.day - without.day) < 3.0f, qPrintable(sides));
+        QVERIFY2(std::abs(with.night - without.night) < 3.0f, qPrintable(sides));
+        QVERIFY2(without.night > 3.0f && without.night < without.day * 0.2f, qPrintable(sides));
+        // The halo over the sky just beyond the day-side edge.
+        const QPoint rim(plain.width() / 2 + int(r * 1.08f), plain.height() / 2);
+        const float halo_without = patch(plain, rim.x(), rim.y()), halo_with = patch(passed, rim.x(), rim.y());
+        QVERIFY2(halo_without > patch(_empty, rim.x(), rim.y()) + 6.0f, qPrintable(QString::number(halo_without)));
+        QVERIFY2(std::abs(halo_with - halo_without) < 4.0f, qPrintable(QStringLiteral("halo %1 -> %2").arg(halo_without).arg(halo_with)));
+        // The rock in the lower right: where it stands out of the sky, it shows the same with the pass.
+        int rock = 0;
+        float rock_change = 0.0f;
+        for (int y = 330; y < 430; ++y) {
+            for (int x = 485; x < 585; ++x) {
+                if (std::abs(luminance(plain.pixel(x, y)) - luminance(_empty.pixel(x, y))) < 15.0f)
+                    continue;
+                ++rock;
+                rock_change += std::abs(luminance(passed.pixel(x, y)) - luminance(plain.pixel(x, y)));
+            }
+        }
+        QVERIFY2(rock > 200, qPrintable(QString::number(rock)));
+        QVERIFY2(rock_change / float(rock) < 3.0f, qPrintable(QStringLiteral("rock changes by %1").arg(rock_change / float(rock))));
+    }
+
+    // Props stand on the land and take its day: on the sunlit side none of them is a black
+    // speck. The props are painted white, then black: the pixels that change are the props.
+    void props_on_the_day_side_are_lit()
+    {
+        RenderLog::lines().clear();
+        const float near = 2.2f; // the planet this much nearer the camera: its disc fills the view
+        _planet(1, 2, 4, QVector3D(0.0f, 0.0f, near), 1.0f);
+        const auto paint = [this](float shade) {
+            int painted = 0;
+            for (QQuick3DObject* node : _stage->findChildren<QQuick3DObject*>()) {
+                auto* table = qobject_cast<BodyInstances*>(node->property("instancing").value<QObject*>());
+                if (!table)
+                    continue;
+                std::vector<BodyInstances::Instance> painted_table = table->instances();
+                for (BodyInstances::Instance& one : painted_table)
+                    one.color = QVector4D(shade, shade, shade, 1.0f);
+                painted += int(painted_table.size());
+                table->set_instances(std::move(painted_table));
+            }
+            return painted;
+        };
+        QVERIFY(paint(1.0f) > 20);
+        const QImage white = _render();
+        paint(0.0f);
+        const QImage black = _render();
+        QVERIFY(white.save(shot_path(QStringLiteral("props_day_side.png"))));
+        QVERIFY2(RenderLog::lines().isEmpty(), qPrintable(RenderLog::lines().join(QLatin1Char('\n'))));
+        const int radius = int(white.height() * 0.5f / (std::tan(20.0f * 3.14159265f / 180.0f) * (4.6f - near)));
+        const QVector3D to_sun = -_sun.normalized();
+        int props = 0, dark = 0;
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const int px = white.width() / 2 + dx, py = white.height() / 2 + dy;
+                if (px < 0 || py < 0 || px >= white.width() || py >= white.height())
+                    continue;
+                const float x = float(dx) / float(radius), y = -float(dy) / float(radius);
+                if (x * x + y * y > 0.8f)
+                    continue;
+                const QVector3D normal(x, y, std::sqrt(1.0f - x * x - y * y));
+                if (QVector3D::dotProduct(normal, to_sun) < 0.5f)
+                    continue;
+                const float seen = luminance(white.pixel(px, py));
+                // Black props are black however lit; white ones show even the night's keep.
+                if (seen - luminance(black.pixel(px, py)) < 12.0f)
+                    continue;
+                ++props;
+                dark += seen < 70.0f;
+            }
+        }
+        QVERIFY2(props > 100, qPrintable(QString::number(props)));
+        QVERIFY2(dark * 10 < props, qPrintable(QStringLiteral("%1 of %2 prop pixels on the day side near black").arg(dark).arg(props)));
+    }
+
     void three_asteroid_looks()
     {
         const struct { int id; const char* file; } looks[] = {

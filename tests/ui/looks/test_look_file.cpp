@@ -32,6 +32,23 @@ public:
     QVector3D shade{0.5f, 0.5f, 0.5f};
 };
 
+// A look whose numbers have editing ranges, written as the look classes write them.
+class RangedLook : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("span", "range 0.5 40 0.5")
+    Q_CLASSINFO("cells", "group=Stars; range=64,4096,1")
+    Q_CLASSINFO("energy", "group Key;range -8 8 0.05")
+    Q_PROPERTY(double span MEMBER span)
+    Q_PROPERTY(int cells MEMBER cells)
+    Q_PROPERTY(float energy MEMBER energy)
+    Q_PROPERTY(float free MEMBER free)
+public:
+    double span = 6.0;
+    int cells = 1400;
+    float energy = 1.0f;
+    float free = 1.0f;
+};
+
 class TestLookFile : public QObject {
     Q_OBJECT
 
@@ -80,6 +97,62 @@ private slots:
         QCOMPARE(look.axis, QVector3D(0, 1, 0));
         QCOMPARE(look.shade, QVector3D(0.5f, 0.5f, 0.5f));
         QCOMPARE(look.span, 4.0);
+    }
+
+    void numbers_are_held_to_their_editing_range_with_one_line_each()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, field);
+        QFETCH(double, held);
+        RangedLook look;
+        const QString path = _write("ranged.json", text);
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^sample: .*ranged\\.json: field \"%1\" is .*, outside .*; it is held to ").arg(field)));
+        QCOMPARE(LookFile::read(&look, path, "sample"), LookFile::READ);
+        QCOMPARE(look.property(qPrintable(field)).toDouble(), held);
+    }
+    void numbers_are_held_to_their_editing_range_with_one_line_each_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("held");
+        QTest::newRow("zero span") << QByteArray(R"({"span": 0})") << "span" << 0.5;
+        QTest::newRow("huge span") << QByteArray(R"({"span": 1e300})") << "span" << 40.0;
+        QTest::newRow("negative count") << QByteArray(R"({"cells": -4})") << "cells" << 64.0;
+        QTest::newRow("count over") << QByteArray(R"({"cells": 5000.7})") << "cells" << 4096.0;
+        QTest::newRow("float under") << QByteArray(R"({"energy": -9.5})") << "energy" << -8.0;
+    }
+
+    void a_number_too_large_for_a_float_is_refused_in_a_field_or_a_colour()
+    {
+        RangedLook ranged;
+        SampleLook sample;
+        // Within range, at the edge and without a range, a value is taken as it stands.
+        const QString fine = _write("fine.json", R"({"span": 40, "cells": 64, "energy": 7.5, "free": 1e38})");
+        QCOMPARE(LookFile::read(&ranged, fine, "sample"), LookFile::READ);
+        QCOMPARE(ranged.span, 40.0);
+        QCOMPARE(ranged.cells, 64);
+        QCOMPARE(ranged.energy, 7.5f);
+        QCOMPARE(ranged.free, 1e38f);
+        const QString path = _write("large.json", R"({"free": 1e39, "energy": -1e300})");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^sample: .*large\\.json: field \"free\" is not a usable float, its default stays$"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^sample: .*large\\.json: field \"energy\" is not a usable float, its default stays$"));
+        QCOMPARE(LookFile::read(&ranged, path, "sample"), LookFile::READ);
+        QCOMPARE(ranged.free, 1e38f);
+        QCOMPARE(ranged.energy, 7.5f);
+        const QString colours = _write("colours.json", R"({"axis": [1e39, 0, 0], "tint": [0, 1e40, 0]})");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^sample: .*colours\\.json: field \"axis\" is not a usable QVector3D"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^sample: .*colours\\.json: field \"tint\" is not a usable QColor"));
+        QCOMPARE(LookFile::read(&sample, colours, "sample"), LookFile::READ);
+        QCOMPARE(sample.axis, QVector3D(0, 1, 0));
+    }
+
+    void a_file_that_starts_with_a_byte_order_mark_reads()
+    {
+        SampleLook look;
+        const QString path = _write("marked.json", QByteArray("\xEF\xBB\xBF") + R"({"count": 9})");
+        QCOMPARE(LookFile::read(&look, path, "sample"), LookFile::READ);
+        QCOMPARE(look.count, 9);
     }
 
     void a_missing_or_damaged_file_changes_nothing_and_says_which()

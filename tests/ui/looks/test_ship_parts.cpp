@@ -303,6 +303,25 @@ private slots:
         QCOMPARE(ShipStudio::studio_at(path), ShipStudio::fallback());
     }
 
+    void the_studio_holds_its_numbers_to_their_ranges_in_lines_that_name_it()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("ship_studio.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\xEF\xBB\xBF") + R"({"key_energy": 1e300, "rim_yaw": -400, "fill_pitch": "up", "ambient_energy": 1.5})");
+        file.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ship_studio: .*ship_studio\\.json: field \"key_energy\" is .*held to 8$"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ship_studio: .*ship_studio\\.json: field \"rim_yaw\" is .*held to -180$"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ship_studio: .*ship_studio\\.json: field \"fill_pitch\" is not a usable double"));
+        ShipStudio* look = ShipStudio::studio_at(path);
+        QVERIFY(look != ShipStudio::fallback()); // the byte-order mark does not stop the read
+        QCOMPARE(look->key_energy, 8.0);
+        QCOMPARE(look->rim_yaw, -180.0);
+        QCOMPARE(look->fill_pitch, -12.0);
+        QCOMPARE(look->ambient_energy, 1.5);
+    }
+
     void the_studio_sets_three_lamps_and_the_room()
     {
         QObject key, fill, rim, room;

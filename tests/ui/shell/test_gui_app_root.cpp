@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -51,6 +55,7 @@ class TestGuiAppRoot : public QObject {
     std::unique_ptr<Sfx> _sfx;
     int _unseen = 0;
     int _closings = 0;
+    int _text_changes = 0;
     QQuickWindow* _window = nullptr;
     AppRoot* _root = nullptr;
 
@@ -91,6 +96,9 @@ class TestGuiAppRoot : public QObject {
             visible += _screen(s) && _screen(s)->isVisible();
         return visible == 1 ? _root->current_screen() : -1;
     }
+
+public slots:
+    void _noted() { ++_text_changes; }
 
 private slots:
     void initTestCase()
@@ -380,51 +388,78 @@ private slots:
         QCOMPARE(Theme::instance()->font("Title").pixelSize(), 26);
     }
 
-    void the_frame_rate_overlay_measures_an_idle_scene()
+    void the_frame_rate_overlay_counts_presented_frames_and_asks_for_none()
     {
+        // Each reading of the overlay's clock is one second on from the last, so a shown rate
+        // is the number of frames presented since the reading before.
         qint64 now = 0;
-        AppRoot::set_fps_clock([&now] { return now; });
+        AppRoot::set_fps_clock([&now] { return now += 1000; });
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^settings: no .* yet"));
         QVERIFY(_load_fixture());
         auto* fps = _root->findChild<QQuickItem*>("Fps");
-        QVERIFY(fps->isVisible());
-        // What the overlay shows after each frame step (connected after the root's own).
-        QList<int> shown;
+        auto* tick = _root->findChild<QTimer*>("FpsTick");
+        QVERIFY(fps && fps->isVisible() && tick);
         static const QRegularExpression format("^(\\d+) fps · 1280×720$");
-        connect(_window, &QQuickWindow::afterAnimating, this, [&] {
+        const auto shown = [&] {
             const auto match = format.match(fps->property("text").toString());
-            shown << (match.hasMatch() ? match.captured(1).toInt() : -1);
-        });
-        // Nothing in the scene moves, yet frames keep coming while the overlay shows.
-        QTRY_VERIFY_WITH_TIMEOUT(shown.size() >= 30, 20000);
-        QVERIFY(!shown.contains(-1));
-        QCOMPARE(shown.last(), 0); // no second has passed on the overlay's clock
-        // A second passes on the overlay's clock: the next frame shows the frames of that
-        // second, at least every one seen here.
-        now = 1000;
-        QTRY_VERIFY(shown.last() > 0);
-        const qsizetype first_at = std::find_if(shown.cbegin(), shown.cend(), [](int n) { return n > 0; }) - shown.cbegin();
-        QVERIFY2(shown.at(first_at) >= first_at + 1, qPrintable(QString::number(shown.at(first_at))));
-        // Each later measurement is the frames since the one before over the time since it.
-        qsizetype last_at = first_at;
-        const auto measure = [&](qint64 span) {
-            const qsizetype from = shown.size();
-            [&] { QTRY_VERIFY_WITH_TIMEOUT(shown.size() >= from + 10, 20000); }();
-            const qsizetype at = shown.size();
-            now += span;
-            [&] { QTRY_VERIFY(shown.size() > at); }();
-            const int expected = int(std::lround(double(at - last_at) * 1000.0 / double(span)));
-            last_at = at;
-            return std::pair {shown.value(at, -1), expected};
+            return match.hasMatch() ? match.captured(1).toInt() : -1;
         };
-        const auto [per_second, frames_in_a_second] = measure(1000);
-        QCOMPARE(per_second, frames_in_a_second);
+
+        // Nothing moves: once the overlay has counted the start-up frames (and drawn its own
+        // last change of text), it reads 0, keeps no timer, and the window presents no frame.
+        const auto settles = [&] {
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                if (!QTest::qWaitFor([&] { return shown() == 0 && !tick->isActive(); }, 20000))
+                    return false;
+                QSignalSpy swaps(_window, &QQuickWindow::frameSwapped);
+                if (!swaps.wait(1500))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(tick->isActive(), 20000);
+        QVERIFY(settles());
+
+        // The news dot pulses: it alone keeps the window drawing, and the overlay shows the
+        // frames presented in each second, its text changing once a tick, not once a frame.
+        QQmlComponent dot(qmlEngine(_root));
+        dot.setData("import Quivern\nNewsDotItem { x: 600; y: 300; width: 14; height: 14 }", QUrl());
+        std::unique_ptr<QQuickItem> spinning(qobject_cast<QQuickItem*>(dot.create(qmlContext(_root))));
+        QVERIFY2(spinning, qPrintable(dot.errorString()));
+        int presented = 0;
+        QList<std::pair<int, int>> readings; // (shown, frames the test saw since the tick before)
+        // Connected after the overlay's own: each swap is counted here after it is there, and
+        // each tick is read here after the overlay has shown it.
+        const auto counting = connect(_window, &QQuickWindow::frameSwapped, this, [&] { ++presented; }, Qt::QueuedConnection);
+        const auto reading = connect(tick, &QTimer::timeout, this, [&] {
+            readings << std::pair {shown(), presented};
+            presented = 0;
+        });
+        _text_changes = 0;
+        QVERIFY(connect(fps, SIGNAL(textChanged(QString)), this, SLOT(_noted())));
+        QElapsedTimer running;
+        running.start();
+        spinning->setParentItem(_root);
+        QTRY_VERIFY_WITH_TIMEOUT(readings.size() >= 4, 20000);
+        const qint64 spent = running.elapsed();
+        disconnect(fps, SIGNAL(textChanged(QString)), this, SLOT(_noted()));
+        disconnect(counting);
+        disconnect(reading);
+        QVERIFY2(_text_changes <= spent / 1000 + 1, qPrintable(QStringLiteral("%1 changes in %2 ms").arg(_text_changes).arg(spent)));
+        // The first reading mixes the idle wait with the first frames; later ones are whole seconds.
+        for (qsizetype i = 1; i < readings.size(); ++i) {
+            QVERIFY(readings[i].first > 0);
+            QVERIFY2(std::abs(readings[i].first - readings[i].second) <= 1,
+                     qPrintable(QStringLiteral("shown %1, presented %2").arg(readings[i].first).arg(readings[i].second)));
+        }
         const QString folder = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
         QDir().mkpath(folder);
         QVERIFY(_window->grabWindow().save(folder + "/fps_overlay.png"));
-        const auto [per_ten_seconds, frames_in_ten_seconds] = measure(10000);
-        QCOMPARE(per_ten_seconds, frames_in_ten_seconds);
-        QVERIFY(per_second > 0 && per_ten_seconds != per_second);
+
+        QVERIFY(spinning->property("pulsing").toBool());
+        // Still again: the count falls back to 0 and the frames stop.
+        spinning.reset();
+        QVERIFY(settles());
         AppRoot::set_fps_clock({});
     }
 
