@@ -48,7 +48,7 @@ json::object mine_row(int i, int columns)
 void fill(BeltCache& belt, int rows)
 {
     const int columns = rows / BODIES_PER_COLUMN;
-    belt.board = board_for(columns);
+    belt.set_board(board_for(columns));
     belt.board_version = 1;
     belt.planets_version = 1;
     belt.mines_version = 1;
@@ -83,7 +83,7 @@ void BM_resident_bytes_per_row(benchmark::State& state)
         state.PauseTiming();
         const double before = resident_bytes();
         auto belt = std::make_unique<BeltCache>();
-        belt->board = board_for(columns);
+        belt->set_board(board_for(columns));
         auto built = std::make_shared<BeltRecords>();
         for (int start = 0; start < rows; start += PAGE_ROWS) {
             json::monotonic_resource page;
@@ -98,7 +98,7 @@ void BM_resident_bytes_per_row(benchmark::State& state)
                 }
             }
         }
-        built->finish(BeltRecords::Grid::of(belt->board));
+        built->finish(BeltRecords::Grid::of(belt->board()));
         belt->adopt(std::move(built));
         belt->watch(0, WINDOW);
         benchmark::DoNotOptimize(belt->layer_of(EmpireState {}));
@@ -120,13 +120,13 @@ void BM_first_cut_after_load(benchmark::State& state)
     fill(belt, ROWS);
     const BeltRecords::Rows planets { { &belt.rocks }, {} };
     const BeltRecords::Rows mines { { &belt.mine_rows }, {} };
-    const auto records = BeltCache::build_records(&planets, &mines, nullptr, BeltRecords::Grid::of(belt.board));
+    const auto records = BeltCache::build_records(&planets, &mines, nullptr, BeltRecords::Grid::of(belt.board()));
     double first_ms = 0.0;
     double later_ms = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         BeltCache loaded;
-        loaded.board = belt.board;
+        loaded.set_board(belt.board());
         auto copy = std::make_shared<BeltRecords>(*records);
         loaded.adopt(std::move(copy));
         state.ResumeTiming();

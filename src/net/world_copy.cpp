@@ -254,7 +254,7 @@ QCoro::Task<bool> WorldCopy::_take_walk(WorldWalk& walk)
         // worker is also the one to free them.
         auto build = [rocks = std::make_shared<BeltRecords::Rows>(std::move(walk.rocks)),
                          mines = std::make_shared<BeltRecords::Rows>(std::move(walk.mines)), held = std::shared_ptr<const BeltRecords>(_belt.records()),
-                         grid = BeltRecords::Grid::of(_belt.board), planet_rows, mine_rows]() {
+                         grid = BeltRecords::Grid::of(_belt.board()), planet_rows, mine_rows]() {
             return BeltCache::build_records(planet_rows > 0 ? rocks.get() : nullptr, mine_rows > 0 ? mines.get() : nullptr, held, grid);
         };
         std::optional<std::shared_ptr<BeltRecords>> built;

@@ -62,7 +62,7 @@ QCoro::Task<WorldWalk::End> WorldWalk::run(Ask ask, BeltCache& belt)
 
         const json::object& board = section(*page, "board");
         if (const json::object* inner = WireRead::object_of(WireRead::at(board, "board"))) {
-            belt.board = *inner;
+            belt.set_board(*inner);
             belt.board_version = WireRead::int_at(board, "v");
         }
 
