@@ -174,6 +174,27 @@ void BM_layer_rebuild(benchmark::State& state)
 }
 BENCHMARK(BM_layer_rebuild)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// Rows that all carry one id fold into one body: the fold is one pass over the sorted ids, so
+// the time per row stays flat as the rows grow.
+void BM_fold_repeated_ids(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const int columns = std::max(1, rows / BODIES_PER_COLUMN);
+    json::array mines;
+    for (int i = 0; i < rows; ++i) {
+        json::object row = mine_row(i, columns);
+        row["id"] = 7;
+        mines.push_back(std::move(row));
+    }
+    const BeltRecords::Rows pages { { &mines }, {} };
+    for (auto _ : state) {
+        const auto built = BeltCache::build_records(nullptr, &pages, nullptr, BeltRecords::Grid::of(board_for(columns)));
+        benchmark::DoNotOptimize(built->mines->size());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_fold_repeated_ids)->Arg(20000)->Arg(80000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 constexpr int FILE_ROWS = 200000;
 
 struct FileFixture {

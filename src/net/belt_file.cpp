@@ -149,7 +149,8 @@ bool read_known_map(ValueReader& reader, const std::array<json::string_view, N>&
 }
 
 // A list of rows, each built into a record as it is read; false when the bytes are damaged. A
-// row holds only the scalars of its kind: anything else is not what this client writes.
+// row holds only the scalars of its kind with a valid id: anything else is not what this
+// client writes.
 template <std::size_t N, class F>
 bool read_rows(ValueReader& reader, const std::array<json::string_view, N>& keys, F&& take)
 {
@@ -167,9 +168,8 @@ bool read_rows(ValueReader& reader, const std::array<json::string_view, N>& keys
         row.clear();
         const bool good = read_known_map(reader, keys,
             [&](json::string_view key) { return reader.scalar(row[key], BeltFile::TEXT_MAX); });
-        if (!good)
+        if (!good || !take(row))
             return false;
-        take(row);
     }
     return true;
 }
@@ -342,10 +342,10 @@ BeltFile::Read BeltFile::read_bytes(QByteArrayView bytes)
         const bool good = read_known_map(reader, FILE_KEYS, [&](json::string_view key) {
             if (key == "rocks") {
                 rocks_seen = true;
-                return read_rows(reader, PLANET_KEYS, [&](const json::object& row) { records->add_planet(row); });
+                return read_rows(reader, PLANET_KEYS, [&](const json::object& row) { return records->add_planet(row); });
             }
             if (key == "mines")
-                return read_rows(reader, MINE_KEYS, [&](const json::object& row) { records->add_mine(row); });
+                return read_rows(reader, MINE_KEYS, [&](const json::object& row) { return records->add_mine(row); });
             if (key == "board") {
                 board_is_map = reader.at_map();
                 return board_is_map ? read_board(reader, board) : reader.scalar(fields[key], TEXT_MAX);
