@@ -38,25 +38,17 @@ int BeltRecords::id_of(const json::object& row)
     return -1;
 }
 
-bool BeltRecords::add_planet(const json::object& row)
-{
-    const int id = id_of(row);
-    if (id < 0)
-        return false;
-    Planet::read_row(row, planets->append(id));
-    return true;
-}
-
-bool BeltRecords::add_mine(const json::object& row)
-{
-    const int id = id_of(row);
-    if (id < 0)
-        return false;
-    Mine::read_row(row, mines->append(id));
-    return true;
-}
-
 namespace {
+template <class T>
+bool add_row(RecordTable<T>& table, const json::object& row)
+{
+    const int id = BeltRecords::id_of(row);
+    if (id < 0)
+        return false;
+    T::read_row(row, table.append(id));
+    return true;
+}
+
 template <class T, class F>
 void add_rows(RecordTable<T>& table, const BeltRecords::Rows& rows, const char* kind, F&& add)
 {
@@ -71,6 +63,16 @@ void add_rows(RecordTable<T>& table, const BeltRecords::Rows& rows, const char* 
             qWarning().noquote() << QStringLiteral("belt: refused %1 rows without a valid id in a page: %2").arg(QLatin1String(kind)).arg(refused);
     }
 }
+}
+
+bool BeltRecords::add_planet(const json::object& row)
+{
+    return add_row(*planets, row);
+}
+
+bool BeltRecords::add_mine(const json::object& row)
+{
+    return add_row(*mines, row);
 }
 
 void BeltRecords::add_planets(const Rows& rows)
