@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QSet>
 #include <QTest>
+#include <cerrno>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 void write_file(const QString& path, const QByteArray& bytes)
@@ -215,21 +217,71 @@ private slots:
         QCOMPARE(Account::token(), QStringLiteral("tok-789"));
     }
 
+    // The syncs the token's write really makes, each on the descriptor it names, passed on to
+    // the platform.
     void a_kept_token_reaches_the_disk_before_and_after_its_rename()
     {
         QVERIFY(Account::keep(QStringLiteral("tok-1")));
         const QString token_path = Account::path();
         QStringList syncs;
-        FileSync::set_observer([&](const QString& path) {
-            syncs << QStringLiteral("%1 new=%2 token=%3").arg(path, read_file(token_path + QStringLiteral(".new")), read_file(token_path));
+        FileSync::set_call([&](int handle) {
+            const QString synced = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(handle)).symLinkTarget();
+            syncs << QStringLiteral("%1 new=%2 token=%3").arg(synced, read_file(token_path + QStringLiteral(".new")), read_file(token_path));
+            return FileSync::platform_call(handle);
         });
         const bool kept = Account::keep(QStringLiteral("tok-2"));
-        FileSync::set_observer({});
+        FileSync::set_call({});
         QVERIFY(kept);
         // The whole new token is on the disk while the old one still stands, and the folder is
         // synced once the name points at the new one.
         QCOMPARE(syncs, (QStringList { token_path + QStringLiteral(".new new=tok-2 token=tok-1"),
                             QFileInfo(token_path).absolutePath() + QStringLiteral(" new=<missing> token=tok-2") }));
+    }
+
+    void a_failed_sync_is_a_failed_write_data()
+    {
+        QTest::addColumn<int>("failing"); // which sync fails, from 1
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("the new file") << 1 << false << "^account: cannot write .*account\\.token\\.new: Input/output error$";
+        QTest::newRow("the folder") << 2 << true << "^account: cannot sync the folder .*: Input/output error$";
+    }
+    void a_failed_sync_is_a_failed_write()
+    {
+        QFETCH(int, failing);
+        QFETCH(bool, kept);
+        QFETCH(QString, log);
+        QVERIFY(Account::keep(QStringLiteral("tok-1")));
+        int calls = 0;
+        FileSync::set_call([&](int handle) {
+            if (++calls != failing)
+                return FileSync::platform_call(handle);
+            errno = EIO;
+            return -1;
+        });
+        QTest::ignoreMessage(kept ? QtWarningMsg : QtCriticalMsg, QRegularExpression(log));
+        const bool result = Account::keep(QStringLiteral("tok-2"));
+        FileSync::set_call({});
+        QCOMPARE(result, kept);
+        QCOMPARE(read_file(Account::path()), kept ? QByteArray("tok-2") : QByteArray("tok-1"));
+        QVERIFY(!QFileInfo::exists(Account::path() + QStringLiteral(".new")));
+    }
+
+    void the_platform_call_is_the_platforms_sync()
+    {
+        QCOMPARE(FileSync::platform_call(-1), -1);
+        QCOMPARE(errno, EBADF);
+        int ends[2];
+        QCOMPARE(::pipe(ends), 0);
+        const int on_pipe = FileSync::platform_call(ends[1]);
+        const int pipe_error = errno;
+        ::close(ends[0]);
+        ::close(ends[1]);
+        QCOMPARE(on_pipe, -1);
+        QCOMPARE(pipe_error, EINVAL);
+        QFile file(_home->filePath(QStringLiteral("plain")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(FileSync::platform_call(file.handle()), 0);
     }
 
     void a_token_others_may_read_is_made_the_owners_when_read()
