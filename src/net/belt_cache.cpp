@@ -57,11 +57,17 @@ std::shared_ptr<BeltRecords> BeltCache::build_records(const BeltRecords::Rows* p
     auto built = std::make_shared<BeltRecords>();
     if (planets)
         built->add_planets(*planets);
-    else if (held)
-        built->keep_planets(*held);
     if (mines)
         built->add_mines(*mines);
-    else if (held)
+    return finish_records(std::move(built), planets != nullptr, mines != nullptr, std::move(held), grid);
+}
+
+std::shared_ptr<BeltRecords> BeltCache::finish_records(std::shared_ptr<BeltRecords> built, bool planets, bool mines,
+    std::shared_ptr<const BeltRecords> held, BeltRecords::Grid grid)
+{
+    if (!planets && held)
+        built->keep_planets(*held);
+    if (!mines && held)
         built->keep_mines(*held);
     built->finish(grid);
     if (mines && held && held->mines->size() > 0) {

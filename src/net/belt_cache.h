@@ -87,6 +87,10 @@ public:
     // A build from rows, for a worker: null rows keep that kind of body of `held` as it is.
     static std::shared_ptr<BeltRecords> build_records(const BeltRecords::Rows* planets, const BeltRecords::Rows* mines,
         std::shared_ptr<const BeltRecords> held, BeltRecords::Grid grid);
+    // Ends a build whose rows were added already: a kind that brought no rows keeps that kind
+    // of `held` as it is.
+    static std::shared_ptr<BeltRecords> finish_records(std::shared_ptr<BeltRecords> built, bool planets, bool mines,
+        std::shared_ptr<const BeltRecords> held, BeltRecords::Grid grid);
     // Takes a build in one swap; with `carry` the mines that stay keep their live amounts.
     void adopt(std::shared_ptr<BeltRecords> built, bool carry = true);
     // Takes what a read of the file gave.

@@ -229,11 +229,20 @@ QByteArray BeltFile::_framed(const QByteArray& body)
 {
     QByteArray out;
     out.reserve(HEADER_SIZE + body.size());
-    put_number<quint32>(out, quint32(FORMAT));
-    put_number<quint64>(out, quint64(body.size()));
-    put_number<quint32>(out, crc_of(body));
+    out.append(HEADER_SIZE, '\0');
     out.append(body);
+    _fill_header(out);
     return out;
+}
+
+void BeltFile::_fill_header(QByteArray& file)
+{
+    const QByteArrayView body(file.constData() + HEADER_SIZE, file.size() - HEADER_SIZE);
+    QByteArray header;
+    put_number<quint32>(header, quint32(FORMAT));
+    put_number<quint64>(header, quint64(body.size()));
+    put_number<quint32>(header, crc_of(body));
+    std::memcpy(file.data(), header.constData(), std::size_t(HEADER_SIZE));
 }
 
 std::optional<QByteArrayView> BeltFile::_body_of(QByteArrayView file)
@@ -258,6 +267,9 @@ QByteArray BeltFile::bytes_of(const Copy& copy)
     const RecordTable<Mine>& mines = *records.mines;
     ValueWriter out;
     out.reserve(qsizetype(planets.size()) * 200 + qsizetype(mines.size()) * 130 + 4096);
+    // The header goes in front of the value in the same bytes, so a large belt is never copied
+    // whole to be framed.
+    out.room(HEADER_SIZE);
     out.map(7);
     out.key("format");
     out.integer(FORMAT);
@@ -280,7 +292,9 @@ QByteArray BeltFile::bytes_of(const Copy& copy)
     out.list(quint32(mines.size()));
     for (int position = 0; position < mines.size(); ++position)
         write_mine(out, mines.at(position));
-    return _framed(out.take());
+    QByteArray file = out.take();
+    _fill_header(file);
+    return file;
 }
 
 std::optional<int> BeltFile::write(const QString& path, const QByteArray& bytes)

@@ -54,5 +54,7 @@ public:
 
 private:
     static QByteArray _framed(const QByteArray& body);
+    // Writes the header over the first bytes of a file whose value follows them.
+    static void _fill_header(QByteArray& file);
     static std::optional<QByteArrayView> _body_of(QByteArrayView file);
 };

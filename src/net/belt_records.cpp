@@ -49,19 +49,16 @@ bool add_row(RecordTable<T>& table, const json::object& row)
     return true;
 }
 
-template <class T, class F>
-void add_rows(RecordTable<T>& table, const BeltRecords::Rows& rows, const char* kind, F&& add)
+template <class F>
+void add_list(const json::array& list, const char* kind, F&& add)
 {
-    table.reserve(rows.count());
-    for (const json::array* list : rows.lists) {
-        int refused = 0;
-        for (const json::value& row : *list) {
-            if (const json::object* fields = row.if_object())
-                refused += add(*fields) ? 0 : 1;
-        }
-        if (refused > 0)
-            qWarning().noquote() << QStringLiteral("belt: refused %1 rows without a valid id in a page: %2").arg(QLatin1String(kind)).arg(refused);
+    int refused = 0;
+    for (const json::value& row : list) {
+        if (const json::object* fields = row.if_object())
+            refused += add(*fields) ? 0 : 1;
     }
+    if (refused > 0)
+        qWarning().noquote() << QStringLiteral("belt: refused %1 rows without a valid id in a page: %2").arg(QLatin1String(kind)).arg(refused);
 }
 }
 
@@ -75,14 +72,28 @@ bool BeltRecords::add_mine(const json::object& row)
     return add_row(*mines, row);
 }
 
+void BeltRecords::add_planet_list(const json::array& rows)
+{
+    add_list(rows, "planet", [this](const json::object& row) { return add_planet(row); });
+}
+
+void BeltRecords::add_mine_list(const json::array& rows)
+{
+    add_list(rows, "mine", [this](const json::object& row) { return add_mine(row); });
+}
+
 void BeltRecords::add_planets(const Rows& rows)
 {
-    add_rows(*planets, rows, "planet", [this](const json::object& row) { return add_planet(row); });
+    planets->reserve(rows.count());
+    for (const json::array* list : rows.lists)
+        add_planet_list(*list);
 }
 
 void BeltRecords::add_mines(const Rows& rows)
 {
-    add_rows(*mines, rows, "mine", [this](const json::object& row) { return add_mine(row); });
+    mines->reserve(rows.count());
+    for (const json::array* list : rows.lists)
+        add_mine_list(*list);
 }
 
 void BeltRecords::keep_planets(const BeltRecords& held)

@@ -53,6 +53,9 @@ public:
     bool add_mine(const boost::json::object& row);
     void add_planets(const Rows& rows);
     void add_mines(const Rows& rows);
+    // One page's list of rows of a kind.
+    void add_planet_list(const boost::json::array& rows);
+    void add_mine_list(const boost::json::array& rows);
     void keep_planets(const BeltRecords& held);
     void keep_mines(const BeltRecords& held);
     // Ends the build: folds repeated ids and makes both indexes for the board's grid.

@@ -8,14 +8,10 @@
 namespace json = boost::json;
 
 namespace {
-void append_rows(BeltRecords::Rows& into, const json::value* rows, const std::shared_ptr<const json::value>& page)
+const json::array* rows_in(const json::value* rows)
 {
     const json::array* list = WireRead::list_of(rows);
-    if (!list || list->empty())
-        return;
-    into.lists.push_back(list);
-    if (into.keep.empty() || into.keep.back() != page)
-        into.keep.push_back(page);
+    return list && !list->empty() ? list : nullptr;
 }
 
 json::value list_in(const json::object& page, const char* section, const char* name)
@@ -77,10 +73,8 @@ QCoro::Task<WorldWalk::End> WorldWalk::run(Ask ask, BeltCache& belt)
             co_return End::MOVED;
         }
 
-        if (planets_from != FINISHED)
-            append_rows(rocks, WireRead::at(planets, "rocks"), held);
-        if (mines_from != FINISHED)
-            append_rows(mines, WireRead::at(mine_rows, "mines"), held);
+        _take_rows(planets_from != FINISHED ? rows_in(WireRead::at(planets, "rocks")) : nullptr,
+            mines_from != FINISHED ? rows_in(WireRead::at(mine_rows, "mines")) : nullptr, held);
         scans = list_in(*page, "scans", "scans");
         tenants = list_in(*page, "tenants", "tenants");
         seen = list_in(*page, "seen", "seen");
@@ -95,4 +89,43 @@ QCoro::Task<WorldWalk::End> WorldWalk::run(Ask ask, BeltCache& belt)
             co_return End::GIVEN_UP;
         }
     }
+}
+
+void WorldWalk::_take_rows(const json::array* planets, const json::array* mines, std::shared_ptr<const json::value> page)
+{
+    if (!planets && !mines)
+        return;
+    const std::size_t rows = (planets ? planets->size() : 0) + (mines ? mines->size() : 0);
+    planet_rows += planets ? planets->size() : 0;
+    mine_rows += mines ? mines->size() : 0;
+    // The job holds the page until its rows are records, and lets it go where it ran.
+    auto read = [fresh = _fresh, planets, mines, page = std::move(page)]() mutable {
+        const std::lock_guard<std::mutex> reading(fresh->lock);
+        if (planets)
+            fresh->records->add_planet_list(*planets);
+        if (mines)
+            fresh->records->add_mine_list(*mines);
+        page.reset();
+    };
+    if (!_queued && (!workers || rows <= INLINE_ROWS)) {
+        read();
+        return;
+    }
+    _queued = true;
+    // Under a standard lock, taken by the worker only once the job is queued, so that the
+    // hand-over of the page is plain to a race checker too.
+    auto handover = std::make_shared<std::mutex>();
+    const std::lock_guard<std::mutex> queued(*handover);
+    workers->start([handover, read = std::move(read)]() mutable {
+        { const std::lock_guard<std::mutex> taken(*handover); }
+        read();
+    });
+}
+
+std::function<std::shared_ptr<BeltRecords>()> WorldWalk::finish(std::shared_ptr<const BeltRecords> held, BeltRecords::Grid grid) const
+{
+    return [fresh = _fresh, planets = planet_rows > 0, mines = mine_rows > 0, held = std::move(held), grid]() {
+        const std::lock_guard<std::mutex> finishing(fresh->lock);
+        return BeltCache::finish_records(std::move(fresh->records), planets, mines, held, grid);
+    };
 }
