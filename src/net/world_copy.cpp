@@ -152,7 +152,6 @@ WorldCopy::WorldCopy(Clock server_now, EmpireOf empire, QObject* parent)
     , _knowledge(std::make_unique<Knowledge>())
 {
     _files.setMaxThreadCount(1);
-    _pages.setMaxThreadCount(1);
 }
 
 WorldCopy::~WorldCopy()
@@ -251,14 +250,14 @@ QCoro::Task<bool> WorldCopy::_take_walk(WorldWalk& walk)
     const std::size_t planet_rows = walk.planet_rows;
     const std::size_t mine_rows = walk.mine_rows;
     if (planet_rows > 0 || mine_rows > 0) {
-        // The records are finished behind the pages still read on the serial worker, from the
-        // tables of the held build that they keep, whose rows nobody changes.
+        // The records are finished on a worker once the pages still read on the page worker are
+        // done, from the tables of the held build that they keep, whose rows nobody changes.
         std::function<std::shared_ptr<BeltRecords>()> build = walk.finish(_belt.records(), BeltRecords::Grid::of(_belt.board()));
         std::optional<std::shared_ptr<BeltRecords>> built;
         if (!walk.on_workers() && planet_rows + mine_rows <= std::size_t(INLINE_ROWS)) {
             built = build();
         } else {
-            auto building = _off_thread<std::shared_ptr<BeltRecords>>(&_pages, std::move(build));
+            auto building = _off_thread<std::shared_ptr<BeltRecords>>(QThreadPool::globalInstance(), std::move(build));
             built = co_await building;
         }
         if (!built || _account != account)

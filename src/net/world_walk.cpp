@@ -112,20 +112,22 @@ void WorldWalk::_take_rows(const json::array* planets, const json::array* mines,
         return;
     }
     _queued = true;
-    // Under a standard lock, taken by the worker only once the job is queued, so that the
-    // hand-over of the page is plain to a race checker too.
-    auto handover = std::make_shared<std::mutex>();
-    const std::lock_guard<std::mutex> queued(*handover);
-    workers->start([handover, read = std::move(read)]() mutable {
-        { const std::lock_guard<std::mutex> taken(*handover); }
+    _fresh->pending.fetch_add(1);
+    workers->start([fresh = _fresh, read = std::move(read)]() mutable {
         read();
+        {
+            const std::lock_guard<std::mutex> counted(fresh->lock);
+            fresh->pending.fetch_sub(1);
+        }
+        fresh->read_all.notify_all();
     });
 }
 
 std::function<std::shared_ptr<BeltRecords>()> WorldWalk::finish(std::shared_ptr<const BeltRecords> held, BeltRecords::Grid grid) const
 {
     return [fresh = _fresh, planets = planet_rows > 0, mines = mine_rows > 0, held = std::move(held), grid]() {
-        const std::lock_guard<std::mutex> finishing(fresh->lock);
+        std::unique_lock<std::mutex> finishing(fresh->lock);
+        fresh->read_all.wait(finishing, [&fresh] { return fresh->pending.load() == 0; });
         return BeltCache::finish_records(std::move(fresh->records), planets, mines, held, grid);
     };
 }

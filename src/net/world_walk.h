@@ -2,15 +2,17 @@
 
 #include "net/belt_records.h"
 #include "net/net_answer.h"
+#include "net/serial_worker.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
-#include <QThreadPool>
 #include <functional>
 #include <memory>
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 class BeltCache;
@@ -23,7 +25,7 @@ class BeltCache;
 // Each page's rows become records as the page comes, and the page is let go once they are: a
 // whole belt's pages are many times the size of its records. A small page is read at once while
 // nothing waits on the workers; from the first large one on, the pages are read in order on the
-// serial `workers` given, and the records are finished there after the last (see finish()).
+// `workers` given, and the records are finished once the last is read (see finish()).
 class WorldWalk {
 public:
     using Ask = std::function<QCoro::Task<NetAnswer>(QString method, boost::json::object params)>;
@@ -38,15 +40,18 @@ public:
         GIVEN_UP, // a page was not an object, or the page limit was passed
     };
 
-    // The records the pages' rows became, guarded by `lock` while workers fill them.
+    // The records the pages' rows became, guarded by `lock` while workers fill them; `pending`
+    // counts the pages queued and not yet read, and `read_all` tells when it reaches 0.
     struct Fresh {
         std::mutex lock;
+        std::condition_variable read_all;
+        std::atomic<int> pending { 0 };
         std::shared_ptr<BeltRecords> records = std::make_shared<BeltRecords>();
     };
     // Pages of at most this many rows are read at once: about a millisecond.
     static constexpr std::size_t INLINE_ROWS = 4096;
 
-    QThreadPool* workers = nullptr; // serial; none reads every page at once
+    SerialWorker* workers = nullptr; // none reads every page at once
     std::size_t planet_rows = 0; // entries of the planet lists taken, rows or not
     std::size_t mine_rows = 0;
     int planets_version = 0;
@@ -58,10 +63,11 @@ public:
     int pages = 0;
 
     QCoro::Task<End> run(Ask ask, BeltCache& belt);
-    // Whether finishing must wait behind the pages on the workers.
+    // Whether pages were read on the workers, so that finishing belongs on a worker too.
     bool on_workers() const { return _queued; }
-    // The build from the walk's records over `held`, for the workers' queue (or at once when
-    // nothing was queued); a kind that brought no rows keeps held's.
+    // The build from the walk's records over `held`, for any worker (or at once when nothing
+    // was queued): it waits until every queued page is read. A kind that brought no rows keeps
+    // held's.
     std::function<std::shared_ptr<BeltRecords>()> finish(std::shared_ptr<const BeltRecords> held, BeltRecords::Grid grid) const;
 
     // The named section of a page when it is an object, else an empty one.
