@@ -67,6 +67,19 @@ void operator delete(void* at) noexcept { counted_delete(at); }
 void operator delete[](void* at) noexcept { counted_delete(at); }
 void operator delete(void* at, std::size_t) noexcept { counted_delete(at); }
 void operator delete[](void* at, std::size_t) noexcept { counted_delete(at); }
+// The standard library's temporary buffers come through these; a sanitizer would serve them
+// itself otherwise.
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    try {
+        return counted_new(bytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t bytes, const std::nothrow_t& nothrow) noexcept { return operator new(bytes, nothrow); }
+void operator delete(void* at, const std::nothrow_t&) noexcept { counted_delete(at); }
+void operator delete[](void* at, const std::nothrow_t&) noexcept { counted_delete(at); }
 
 namespace {
 // The value store's bytes for a crafted file, written by hand so that no JSON tree of it is made.
