@@ -50,7 +50,7 @@ json::object board_for(int columns)
 void fill(BeltCache& belt, int rows)
 {
     const int columns = rows / ROWS_PER_COLUMN;
-    belt.board = board_for(columns);
+    belt.set_board(board_for(columns));
     belt.board_version = belt.planets_version = belt.mines_version = 1;
     for (int i = 0; i < rows / 10; ++i) {
         const int cx = i % columns;

@@ -2,9 +2,16 @@
 #include "core/empire_state.h"
 #include "net/belt_cache.h"
 #include "net/server_profile.h"
+#include "net/world_copy.h"
+#include "served_link.h"
+#include "support/fake_server.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <malloc.h>
 #include <unistd.h>
@@ -48,7 +55,7 @@ json::object mine_row(int i, int columns)
 void fill(BeltCache& belt, int rows)
 {
     const int columns = rows / BODIES_PER_COLUMN;
-    belt.board = board_for(columns);
+    belt.set_board(board_for(columns));
     belt.board_version = 1;
     belt.planets_version = 1;
     belt.mines_version = 1;
@@ -60,15 +67,40 @@ void fill(BeltCache& belt, int rows)
         belt.mine_rows.push_back(mine_row(i, columns));
 }
 
-// The resident memory of the process, after handing freed memory back.
-double resident_bytes()
+// The resident memory of the process as it stands.
+double resident_now()
 {
-    malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
     long resident = 0;
     statm >> pages >> resident;
     return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+// The resident memory of the process, after handing freed memory back.
+double resident_bytes()
+{
+    malloc_trim(0);
+    return resident_now();
+}
+
+// The most the process has held resident since the mark was last reset.
+void reset_peak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+double peak_resident()
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmHWM:") {
+            double kilobytes = 0.0;
+            status >> kilobytes;
+            return kilobytes * 1024.0;
+        }
+    }
+    return 0.0;
 }
 
 // What a held row costs once the copy is built, its first layer cut and a cell looked up: the
@@ -83,7 +115,7 @@ void BM_resident_bytes_per_row(benchmark::State& state)
         state.PauseTiming();
         const double before = resident_bytes();
         auto belt = std::make_unique<BeltCache>();
-        belt->board = board_for(columns);
+        belt->set_board(board_for(columns));
         auto built = std::make_shared<BeltRecords>();
         for (int start = 0; start < rows; start += PAGE_ROWS) {
             json::monotonic_resource page;
@@ -98,7 +130,7 @@ void BM_resident_bytes_per_row(benchmark::State& state)
                 }
             }
         }
-        built->finish(BeltRecords::Grid::of(belt->board));
+        built->finish(BeltRecords::Grid::of(belt->board()));
         belt->adopt(std::move(built));
         belt->watch(0, WINDOW);
         benchmark::DoNotOptimize(belt->layer_of(EmpireState {}));
@@ -120,13 +152,13 @@ void BM_first_cut_after_load(benchmark::State& state)
     fill(belt, ROWS);
     const BeltRecords::Rows planets { { &belt.rocks }, {} };
     const BeltRecords::Rows mines { { &belt.mine_rows }, {} };
-    const auto records = BeltCache::build_records(&planets, &mines, nullptr, BeltRecords::Grid::of(belt.board));
+    const auto records = BeltCache::build_records(&planets, &mines, nullptr, BeltRecords::Grid::of(belt.board()));
     double first_ms = 0.0;
     double later_ms = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         BeltCache loaded;
-        loaded.board = belt.board;
+        loaded.set_board(belt.board());
         auto copy = std::make_shared<BeltRecords>(*records);
         loaded.adopt(std::move(copy));
         state.ResumeTiming();
@@ -173,6 +205,130 @@ void BM_layer_rebuild(benchmark::State& state)
     state.counters["drawn"] = double(drawn);
 }
 BENCHMARK(BM_layer_rebuild)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// Rows that all carry one id fold into one body: the fold is one pass over the sorted ids, so
+// the time per row stays flat as the rows grow.
+void BM_fold_repeated_ids(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const int columns = std::max(1, rows / BODIES_PER_COLUMN);
+    json::array mines;
+    for (int i = 0; i < rows; ++i) {
+        json::object row = mine_row(i, columns);
+        row["id"] = 7;
+        mines.push_back(std::move(row));
+    }
+    const BeltRecords::Rows pages { { &mines }, {} };
+    for (auto _ : state) {
+        const auto built = BeltCache::build_records(nullptr, &pages, nullptr, BeltRecords::Grid::of(board_for(columns)));
+        benchmark::DoNotOptimize(built->mines->size());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_fold_repeated_ids)->Arg(20000)->Arg(80000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The answers to a walk of `rows` rows (one planet in ten) as the server packs them: the rows
+// of each kind spread evenly over `pages` pages, page i answering request i + 1, and the last
+// page repeated for a few requests more. Only the packed frames are kept; none when a page
+// would not fit the link's 2 MiB cap.
+std::vector<QByteArray> walk_frames_in(int rows, int pages)
+{
+    const int columns = rows / BODIES_PER_COLUMN;
+    const int planets = rows / 10;
+    const int mines = rows - planets;
+    const int planets_per_page = (planets + pages - 1) / pages;
+    const int mines_per_page = (mines + pages - 1) / pages;
+    std::vector<QByteArray> frames;
+    for (int page = 0; page < pages; ++page) {
+        auto section = [&](const char* name, int count, int per_page, auto&& row_of) {
+            const int from = page * per_page;
+            json::array list;
+            for (int i = from; i < std::min(count, from + per_page); ++i) {
+                // Whole numbers where the rows hold reals, as a server that rounds its places
+                // sends them: the text is shorter, the records the same.
+                json::object row = row_of(i, columns);
+                for (json::key_value_pair& member : row) {
+                    if (member.value().is_double())
+                        member.value() = std::llround(member.value().get_double());
+                }
+                list.push_back(std::move(row));
+            }
+            const int next = from + per_page < count ? from + per_page : -1;
+            return json::object { { "v", 1 }, { name, std::move(list) }, { "next", next } };
+        };
+        json::object result {
+            { "planets", section("rocks", planets, planets_per_page, planet_row) },
+            { "mines", section("mines", mines, mines_per_page, mine_row) },
+        };
+        if (page == 0)
+            result["board"] = json::object { { "v", 1 }, { "board", board_for(columns) } };
+        const std::string text = json::serialize(json::object { { "id", page + 1 }, { "result", std::move(result) } });
+        if (text.size() > std::size_t(NetClient::INBOUND_BUFFER))
+            return {};
+        frames.push_back(FakeServer::deflate(QByteArray(text.data(), qsizetype(text.size()))));
+    }
+    for (int extra = 0; extra < 3; ++extra)
+        frames.push_back(frames.back());
+    return frames;
+}
+
+// As few pages as fit, up to the 65 a walk may take.
+std::vector<QByteArray> walk_frames(int rows)
+{
+    for (int pages = std::max(1, rows / 16000); pages <= WorldWalk::PAGES_MAX + 1; ++pages) {
+        std::vector<QByteArray> frames = walk_frames_in(rows, pages);
+        if (!frames.empty())
+            return frames;
+    }
+    return {};
+}
+
+// What the process holds resident after a walk of the whole belt through the link, as the
+// client does it: pages packed as the server packs them, read by the link, built on workers,
+// adopted and saved to "belt.dat". Nothing is trimmed: the figures are what the system sees.
+// Steady is what stays once the walk and its save are done, peak the most held meanwhile, both
+// over what the process held before, per row.
+void BM_resident_after_walk(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    QTemporaryDir home;
+    DataPaths::set_user_dir(home.path());
+    ServerProfile::reset();
+    ServerProfile::path(QString());
+    const std::vector<QByteArray> frames = walk_frames(rows);
+    if (frames.empty()) {
+        state.SkipWithError("a page does not fit the link's cap");
+        return;
+    }
+    EmpireState empire;
+    double steady = 0.0;
+    double peak = 0.0;
+    for (auto _ : state) {
+        QThreadPool::globalInstance()->waitForDone();
+        const double before = resident_now();
+        reset_peak();
+        auto copy = std::make_unique<WorldCopy>([] { return 1000.0; }, [&empire]() -> const EmpireState& { return empire; });
+        {
+            ServedLink served(frames);
+            auto task = copy->sync(served.ask());
+            while (!task.isReady() || copy->saving())
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (served.overrun() || copy->belt().planet_count() != rows / 10 || copy->belt_mines().size() != rows - rows / 10) {
+                state.SkipWithError("the walk did not fill the copy");
+                break;
+            }
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        steady = (resident_now() - before) / rows;
+        peak = (peak_resident() - before) / rows;
+        benchmark::DoNotOptimize(copy->belt().records());
+    }
+    state.counters["steady_bytes_per_row"] = steady;
+    state.counters["peak_bytes_per_row"] = peak;
+    state.counters["pages"] = double(frames.size() - 3);
+}
+BENCHMARK(BM_resident_after_walk)->Arg(200000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr int FILE_ROWS = 200000;
 
@@ -250,4 +406,12 @@ void BM_belt_pages_parse(benchmark::State& state)
 BENCHMARK(BM_belt_pages_parse)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    QThreadPool::globalInstance()->waitForDone();
+    return 0;
+}

@@ -11,16 +11,15 @@
 #endif
 
 namespace {
-FileSync::Observer& observer()
+FileSync::Call& installed()
 {
-    static FileSync::Observer held;
+    static FileSync::Call held;
     return held;
 }
 
-void tell(const QString& path)
+int sync_handle(int handle)
 {
-    if (observer())
-        observer()(path);
+    return installed() ? installed()(handle) : FileSync::platform_call(handle);
 }
 
 QString errno_text(int number)
@@ -35,14 +34,13 @@ bool FileSync::file(QFileDevice& file, QString& error_text)
         error_text = file.errorString();
         return false;
     }
-    tell(file.fileName());
 #ifdef Q_OS_UNIX
     const int handle = file.handle();
     if (handle < 0) {
         error_text = QStringLiteral("the file is not open");
         return false;
     }
-    if (::fsync(handle) != 0) {
+    if (sync_handle(handle) != 0) {
         error_text = errno_text(errno);
         return false;
     }
@@ -52,14 +50,13 @@ bool FileSync::file(QFileDevice& file, QString& error_text)
 
 bool FileSync::folder(const QString& path, QString& error_text)
 {
-    tell(path);
 #ifdef Q_OS_UNIX
     const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0) {
         error_text = errno_text(errno);
         return false;
     }
-    const bool synced = ::fsync(handle) == 0;
+    const bool synced = sync_handle(handle) == 0;
     const int sync_error = errno;
     ::close(handle);
     if (!synced) {
@@ -72,7 +69,17 @@ bool FileSync::folder(const QString& path, QString& error_text)
     return true;
 }
 
-void FileSync::set_observer(Observer watcher)
+void FileSync::set_call(Call call)
 {
-    observer() = std::move(watcher);
+    installed() = std::move(call);
+}
+
+int FileSync::platform_call(int handle)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(handle);
+#else
+    Q_UNUSED(handle)
+    return 0;
+#endif
 }

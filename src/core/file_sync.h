@@ -12,12 +12,16 @@ class FileSync {
 public:
     FileSync() = delete;
 
-    // Sees the path of every sync before it is done (tests); an empty one sees none.
-    using Observer = std::function<void(const QString& path)>;
+    // The call that forces one open descriptor's bytes out: 0 on success, else -1 with errno
+    // set, as the platform's fsync. Tests put in one that records each call and passes it on.
+    using Call = std::function<int(int handle)>;
 
     // False, with the platform's error text, when the bytes could not be forced out.
     static bool file(QFileDevice& file, QString& error_text);
     static bool folder(const QString& path, QString& error_text);
 
-    static void set_observer(Observer observer);
+    // An empty call puts the platform's own back.
+    static void set_call(Call call);
+    // The platform's own call, for a test's call to pass on to.
+    static int platform_call(int handle);
 };

@@ -133,9 +133,15 @@ QVariant normalised(const QVariant& v)
 }
 }
 
-IniFile::Status IniFile::read(const QString& path)
+void IniFile::clear()
 {
     _sections.clear();
+    _section_at.clear();
+}
+
+IniFile::Status IniFile::read(const QString& path)
+{
+    clear();
     _error.clear();
     QFile file(path);
     if (!file.exists())
@@ -156,7 +162,7 @@ IniFile::Status IniFile::read(const QString& path)
 
 bool IniFile::parse(const QByteArray& text)
 {
-    _sections.clear();
+    clear();
     _error.clear();
     if (text.contains('\0')) {
         _error = QStringLiteral("binary content");
@@ -172,7 +178,7 @@ bool IniFile::parse(const QByteArray& text)
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
         auto fail = [&](const char* why) {
-            _sections.clear();
+            clear();
             _error = QStringLiteral("line %1: %2").arg(n + 1).arg(QLatin1String(why));
             return false;
         };
@@ -243,10 +249,8 @@ QStringList IniFile::sections() const
 QStringList IniFile::keys(const QString& section) const
 {
     QStringList names;
-    for (const Section& s : _sections) {
-        if (s.name != section)
-            continue;
-        for (const Entry& e : s.entries)
+    if (const Section* s = _find_section(section)) {
+        for (const Entry& e : s->entries)
             names << e.key;
     }
     return names;
@@ -328,22 +332,32 @@ bool IniFile::set_value(const QString& section, const QString& key, const QVaria
     if (!valid_section(section) || !valid_key(key))
         return false;
     Section& s = _section(section);
-    for (Entry& e : s.entries) {
-        if (e.key == key) {
-            e.value = normalised(value);
-            return true;
-        }
+    const auto found = s.at.constFind(key);
+    if (found != s.at.constEnd()) {
+        s.entries[*found].value = normalised(value);
+        return true;
     }
+    s.at.insert(key, s.entries.size());
     s.entries.append(Entry{key, normalised(value)});
     return true;
 }
 
 void IniFile::remove(const QString& section, const QString& key)
 {
-    for (Section& s : _sections) {
-        if (s.name != section)
-            continue;
-        s.entries.removeIf([&](const Entry& e) { return e.key == key; });
+    const auto found = _section_at.constFind(section);
+    if (found == _section_at.constEnd())
+        return;
+    Section& s = _sections[*found];
+    const auto entry = s.at.constFind(key);
+    if (entry == s.at.constEnd())
+        return;
+    const qsizetype place = *entry;
+    s.entries.remove(place);
+    s.at.erase(entry);
+    // The keys after it moved up by one.
+    for (auto it = s.at.begin(); it != s.at.end(); ++it) {
+        if (*it > place)
+            --*it;
     }
 }
 
@@ -362,25 +376,27 @@ bool IniFile::valid_key(const QString& key)
     return !key.contains(QLatin1Char('=')) && !key.contains(QLatin1Char('\n')) && !key.contains(QLatin1Char('\r'));
 }
 
+const IniFile::Section* IniFile::_find_section(const QString& name) const
+{
+    const auto found = _section_at.constFind(name);
+    return found == _section_at.constEnd() ? nullptr : &_sections.at(*found);
+}
+
 const IniFile::Entry* IniFile::_find(const QString& section, const QString& key) const
 {
-    for (const Section& s : _sections) {
-        if (s.name != section)
-            continue;
-        for (const Entry& e : s.entries) {
-            if (e.key == key)
-                return &e;
-        }
-    }
-    return nullptr;
+    const Section* s = _find_section(section);
+    if (!s)
+        return nullptr;
+    const auto found = s->at.constFind(key);
+    return found == s->at.constEnd() ? nullptr : &s->entries.at(*found);
 }
 
 IniFile::Section& IniFile::_section(const QString& name)
 {
-    for (Section& s : _sections) {
-        if (s.name == name)
-            return s;
-    }
-    _sections.append(Section{name, {}});
+    const auto found = _section_at.constFind(name);
+    if (found != _section_at.constEnd())
+        return _sections[*found];
+    _section_at.insert(name, _sections.size());
+    _sections.append(Section{name, {}, {}});
     return _sections.last();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -33,7 +34,7 @@ public:
     QStringList keys(const QString& section) const;
     bool contains(const QString& section, const QString& key) const;
     bool is_empty() const { return _sections.isEmpty(); }
-    void clear() { _sections.clear(); }
+    void clear();
 
     // The stored value (bool, qint64, double or QString), invalid when absent.
     QVariant value(const QString& section, const QString& key) const;
@@ -61,14 +62,19 @@ private:
         QString key;
         QVariant value;
     };
+    // Sections and keys are found through hashes beside the ordered lists, so a large file
+    // costs a lookup per line, not a search.
     struct Section {
         QString name;
         QVector<Entry> entries;
+        QHash<QString, qsizetype> at; // key to its place in entries
     };
 
+    const Section* _find_section(const QString& name) const;
     const Entry* _find(const QString& section, const QString& key) const;
     Section& _section(const QString& name);
 
     QVector<Section> _sections;
+    QHash<QString, qsizetype> _section_at; // name to its place in _sections
     QString _error;
 };

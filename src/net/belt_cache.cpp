@@ -34,6 +34,11 @@ QString BeltCache::path()
     return ServerProfile::path(QString::fromLatin1(FILE_NAME));
 }
 
+void BeltCache::set_board(const json::object& board)
+{
+    _board = std::make_shared<const json::object>(BeltFile::known_board(board));
+}
+
 json::object BeltCache::have() const
 {
     return json::object { { "board", board_version }, { "planets", planets_version }, { "mines", mines_version } };
@@ -52,11 +57,17 @@ std::shared_ptr<BeltRecords> BeltCache::build_records(const BeltRecords::Rows* p
     auto built = std::make_shared<BeltRecords>();
     if (planets)
         built->add_planets(*planets);
-    else if (held)
-        built->keep_planets(*held);
     if (mines)
         built->add_mines(*mines);
-    else if (held)
+    return finish_records(std::move(built), planets != nullptr, mines != nullptr, std::move(held), grid);
+}
+
+std::shared_ptr<BeltRecords> BeltCache::finish_records(std::shared_ptr<BeltRecords> built, bool planets, bool mines,
+    std::shared_ptr<const BeltRecords> held, BeltRecords::Grid grid)
+{
+    if (!planets && held)
+        built->keep_planets(*held);
+    if (!mines && held)
         built->keep_mines(*held);
     built->finish(grid);
     if (mines && held && held->mines->size() > 0) {
@@ -81,7 +92,7 @@ void BeltCache::_build(bool carry)
     const BeltRecords::Rows planets = _rows_of(rocks);
     const BeltRecords::Rows mines = _rows_of(mine_rows);
     auto built = build_records(rocks.empty() ? nullptr : &planets, mine_rows.empty() ? nullptr : &mines, _records,
-        BeltRecords::Grid::of(board));
+        BeltRecords::Grid::of(board()));
     rocks.clear();
     mine_rows.clear();
     adopt(std::move(built), carry);
@@ -218,13 +229,13 @@ void BeltCache::take_file(BeltFile::Copy copy)
     board_version = copy.board_version;
     planets_version = copy.planets_version;
     mines_version = copy.mines_version;
-    board = std::move(copy.board);
+    _board = std::move(copy.board);
     adopt(std::const_pointer_cast<BeltRecords>(copy.records));
 }
 
 BeltFile::Copy BeltCache::snapshot() const
 {
-    return BeltFile::Copy { board_version, planets_version, mines_version, board, _records, _renamed };
+    return BeltFile::Copy { board_version, planets_version, mines_version, _board, _records, _renamed };
 }
 
 void BeltCache::log_ignored(const QString& why)
@@ -265,7 +276,7 @@ bool BeltCache::watch(int cx, int w)
     if (w != _drawn_width)
         return true;
     qint64 move = qint64(cx) - _drawn_centre;
-    const int s = WireRead::int_at(board, "sectors_x");
+    const int s = WireRead::int_at(board(), "sectors_x");
     if (s > 0)
         move = column_step(move, s);
     return std::abs(move) > std::max<qint64>(_drawn_width / 4, 1);
@@ -278,20 +289,20 @@ qint64 BeltCache::column_step(qint64 d, qint64 s)
 
 bool BeltCache::_draws_all() const
 {
-    const int s = WireRead::int_at(board, "sectors_x");
+    const int s = WireRead::int_at(board(), "sectors_x");
     return s <= 0 || _drawn_width <= 0 || _drawn_width >= s;
 }
 
 std::shared_ptr<Layer> BeltCache::layer_of(const EmpireState& empire)
 {
     auto layer = std::make_shared<Layer>();
-    layer->width = WireRead::real_at(board, "width");
-    layer->height = WireRead::real_at(board, "height");
-    layer->sectors_x = WireRead::int_at(board, "sectors_x");
-    layer->sectors_y = WireRead::int_at(board, "sectors_y");
-    layer->sector_size = WireRead::real_at(board, "sector_size", 1.0);
-    layer->planet_radii = WireRead::reals(WireRead::at(board, "planet_radii"));
-    layer->mine_radii = WireRead::reals(WireRead::at(board, "mine_radii"));
+    layer->width = WireRead::real_at(board(), "width");
+    layer->height = WireRead::real_at(board(), "height");
+    layer->sectors_x = WireRead::int_at(board(), "sectors_x");
+    layer->sectors_y = WireRead::int_at(board(), "sectors_y");
+    layer->sector_size = WireRead::real_at(board(), "sector_size", 1.0);
+    layer->planet_radii = WireRead::reals(WireRead::at(board(), "planet_radii"));
+    layer->mine_radii = WireRead::reals(WireRead::at(board(), "mine_radii"));
 
     const RecordTable<Planet>& planet_table = *_records->planets;
     const RecordTable<Mine>& mine_table = *_records->mines;
@@ -315,7 +326,7 @@ std::shared_ptr<Layer> BeltCache::layer_of(const EmpireState& empire)
 
     _drawn_centre = _watched_centre;
     _drawn_width = _watched_width;
-    const BeltRecords::Grid grid = BeltRecords::Grid::of(board);
+    const BeltRecords::Grid grid = BeltRecords::Grid::of(board());
     if (!(_records->columns_grid == grid))
         _records->index_columns(grid);
 

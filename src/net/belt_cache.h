@@ -59,13 +59,16 @@ public:
     int board_version = 0;
     int planets_version = 0;
     int mines_version = 0; // 0 makes the next walk fetch every mine row
-    boost::json::object board;
     // Rows waiting for build(): a list with rows replaces that kind of body, an empty one keeps
     // what is held. build() takes them.
     boost::json::array rocks;
     boost::json::array mine_rows;
 
     static QString path();
+
+    // The board's known fields (BeltFile::known_board); a board taken replaces the whole one.
+    const boost::json::object& board() const { return *_board; }
+    void set_board(const boost::json::object& board);
 
     boost::json::object have() const;
     // Rebuilds the records from the waiting rows; mines that stay keep their live amounts.
@@ -83,6 +86,10 @@ public:
 
     // A build from rows, for a worker: null rows keep that kind of body of `held` as it is.
     static std::shared_ptr<BeltRecords> build_records(const BeltRecords::Rows* planets, const BeltRecords::Rows* mines,
+        std::shared_ptr<const BeltRecords> held, BeltRecords::Grid grid);
+    // Ends a build whose rows were added already: a kind that brought no rows keeps that kind
+    // of `held` as it is.
+    static std::shared_ptr<BeltRecords> finish_records(std::shared_ptr<BeltRecords> built, bool planets, bool mines,
         std::shared_ptr<const BeltRecords> held, BeltRecords::Grid grid);
     // Takes a build in one swap; with `carry` the mines that stay keep their live amounts.
     void adopt(std::shared_ptr<BeltRecords> built, bool carry = true);
@@ -157,6 +164,8 @@ private:
     static constexpr int RETIRE_INLINE_ROWS = 4096;
 
     std::shared_ptr<BeltRecords> _records = std::make_shared<BeltRecords>();
+    // Shared with the copies that saves write, so a save costs no copy of it.
+    std::shared_ptr<const boost::json::object> _board = std::make_shared<const boost::json::object>();
     std::vector<bool> _gone; // by mine row position: removed by a push
     int _gone_count = 0;
     QHash<int, QString> _renamed; // planet names given since the planets were built

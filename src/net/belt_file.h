@@ -20,13 +20,17 @@ public:
     BeltFile() = delete;
 
     static constexpr int FORMAT = 4;
+    // The most entries a board's list of radii holds, and the longest text of a row, in bytes.
+    static constexpr quint32 BOARD_LIST_MAX = 4096;
+    static constexpr qsizetype TEXT_MAX = 4096;
 
     // What a file holds, or what it is to hold.
     struct Copy {
         int board_version = 0;
         int planets_version = 0;
         int mines_version = 0;
-        boost::json::object board;
+        // The board's known fields, shared with the copy it was taken from.
+        std::shared_ptr<const boost::json::object> board = std::make_shared<const boost::json::object>();
         std::shared_ptr<const BeltRecords> records;
         QHash<int, QString> renamed; // names given since the records were built
     };
@@ -43,9 +47,14 @@ public:
     // Writes through a save file; the error code of the failure, or nothing.
     static std::optional<int> write(const QString& path, const QByteArray& bytes);
     static Read read(const QString& path);
-    static Read read_bytes(const QByteArray& bytes);
+    static Read read_bytes(QByteArrayView bytes);
+    // The fields of a board that the belt uses, the lists of radii cut to BOARD_LIST_MAX: all
+    // that is kept of a board and written to the file.
+    static boost::json::object known_board(const boost::json::object& board);
 
 private:
     static QByteArray _framed(const QByteArray& body);
-    static std::optional<QByteArrayView> _body_of(const QByteArray& file);
+    // Writes the header over the first bytes of a file whose value follows them.
+    static void _fill_header(QByteArray& file);
+    static std::optional<QByteArrayView> _body_of(QByteArrayView file);
 };

@@ -2,7 +2,10 @@
 
 #include "core/wire_read.h"
 
+#include <QDebug>
 #include <boost/json.hpp>
+#include <cmath>
+#include <limits>
 
 namespace json = boost::json;
 
@@ -19,40 +22,78 @@ std::size_t BeltRecords::Rows::count() const
     return rows;
 }
 
-void BeltRecords::add_planet(const json::object& row)
+int BeltRecords::id_of(const json::object& row)
 {
-    Planet& planet = planets->append(WireRead::int_at(row, "id"));
-    Planet::read_row(row, planet);
-}
-
-void BeltRecords::add_mine(const json::object& row)
-{
-    Mine& mine = mines->append(WireRead::int_at(row, "id"));
-    Mine::read_row(row, mine);
+    const json::value* id = WireRead::at(row, "id");
+    if (!id)
+        return -1;
+    if (id->is_int64())
+        return id->get_int64() >= 0 && id->get_int64() <= std::numeric_limits<int>::max() ? int(id->get_int64()) : -1;
+    if (id->is_uint64())
+        return id->get_uint64() <= quint64(std::numeric_limits<int>::max()) ? int(id->get_uint64()) : -1;
+    if (id->is_double()) {
+        const double number = id->get_double();
+        return number >= 0.0 && number <= double(std::numeric_limits<int>::max()) && number == std::trunc(number) ? int(number) : -1;
+    }
+    return -1;
 }
 
 namespace {
-template <class T, class F>
-void add_rows(RecordTable<T>& table, const BeltRecords::Rows& rows, F&& add)
+template <class T>
+bool add_row(RecordTable<T>& table, const json::object& row)
 {
-    table.reserve(rows.count());
-    for (const json::array* list : rows.lists) {
-        for (const json::value& row : *list) {
-            if (const json::object* fields = row.if_object())
-                add(*fields);
-        }
-    }
+    const int id = BeltRecords::id_of(row);
+    if (id < 0)
+        return false;
+    T::read_row(row, table.append(id));
+    return true;
 }
+
+template <class F>
+void add_list(const json::array& list, const char* kind, F&& add)
+{
+    int refused = 0;
+    for (const json::value& row : list) {
+        if (const json::object* fields = row.if_object())
+            refused += add(*fields) ? 0 : 1;
+    }
+    if (refused > 0)
+        qWarning().noquote() << QStringLiteral("belt: refused %1 rows without a valid id in a page: %2").arg(QLatin1String(kind)).arg(refused);
+}
+}
+
+bool BeltRecords::add_planet(const json::object& row)
+{
+    return add_row(*planets, row);
+}
+
+bool BeltRecords::add_mine(const json::object& row)
+{
+    return add_row(*mines, row);
+}
+
+void BeltRecords::add_planet_list(const json::array& rows)
+{
+    add_list(rows, "planet", [this](const json::object& row) { return add_planet(row); });
+}
+
+void BeltRecords::add_mine_list(const json::array& rows)
+{
+    add_list(rows, "mine", [this](const json::object& row) { return add_mine(row); });
 }
 
 void BeltRecords::add_planets(const Rows& rows)
 {
-    add_rows(*planets, rows, [this](const json::object& row) { add_planet(row); });
+    planets->reserve(rows.count());
+    for (const json::array* list : rows.lists)
+        add_planet_list(*list);
 }
 
 void BeltRecords::add_mines(const Rows& rows)
 {
-    add_rows(*mines, rows, [this](const json::object& row) { add_mine(row); });
+    mines->reserve(rows.count());
+    for (const json::array* list : rows.lists)
+        add_mine_list(*list);
 }
 
 void BeltRecords::keep_planets(const BeltRecords& held)

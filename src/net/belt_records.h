@@ -47,11 +47,15 @@ public:
     CellIndex cells;
 
     // Building, on one thread: rows into new tables, or the tables of another build taken as
-    // they are (the same records). Rows that are not objects are skipped.
-    void add_planet(const boost::json::object& row);
-    void add_mine(const boost::json::object& row);
+    // they are (the same records). Rows that are not objects are skipped, and a row without a
+    // valid id is refused: one line per list of rows tells how many.
+    bool add_planet(const boost::json::object& row);
+    bool add_mine(const boost::json::object& row);
     void add_planets(const Rows& rows);
     void add_mines(const Rows& rows);
+    // One page's list of rows of a kind.
+    void add_planet_list(const boost::json::array& rows);
+    void add_mine_list(const boost::json::array& rows);
     void keep_planets(const BeltRecords& held);
     void keep_mines(const BeltRecords& held);
     // Ends the build: folds repeated ids and makes both indexes for the board's grid.
@@ -61,6 +65,9 @@ public:
     // The column a mine is drawn in: its x over the sector size.
     static qint64 mine_column(const Mine& mine, double sector_size);
     static qint64 column_key(qint64 column, int sectors_x);
+    // The row's "id" when it is a whole number from 0 to the largest int, else -1: rows that
+    // all read as one id would otherwise fold into one body.
+    static int id_of(const boost::json::object& row);
 
 private:
     bool _planets_kept = false;

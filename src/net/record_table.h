@@ -86,18 +86,21 @@ public:
     void finish()
     {
         std::stable_sort(_ids.begin(), _ids.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Equal ids lie together in row order: each run keeps its first position and takes its
+        // last record, in one pass.
         std::vector<bool> dropped;
-        for (std::size_t i = 1; i < _ids.size(); ++i) {
-            if (_ids[i].first != _ids[i - 1].first)
-                continue;
-            if (dropped.empty())
-                dropped.resize(std::size_t(_size), false);
-            // The run keeps its first position and takes the latest record.
-            std::size_t first = i - 1;
-            while (first > 0 && _ids[first - 1].first == _ids[i].first)
-                --first;
-            at(_ids[first].second) = std::move(at(_ids[i].second));
-            dropped[std::size_t(_ids[i].second)] = true;
+        for (std::size_t first = 0; first < _ids.size();) {
+            std::size_t end = first + 1;
+            while (end < _ids.size() && _ids[end].first == _ids[first].first)
+                ++end;
+            if (end - first > 1) {
+                if (dropped.empty())
+                    dropped.resize(std::size_t(_size), false);
+                at(_ids[first].second) = std::move(at(_ids[end - 1].second));
+                for (std::size_t later = first + 1; later < end; ++later)
+                    dropped[std::size_t(_ids[later].second)] = true;
+            }
+            first = end;
         }
         if (!dropped.empty())
             _compact(dropped);

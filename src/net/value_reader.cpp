@@ -106,6 +106,50 @@ bool ValueReader::value(json::value& out, int depth)
     }
 }
 
+bool ValueReader::scalar(json::value& out, qsizetype text_max)
+{
+    if (_at == _end || at_list() || at_map())
+        return false;
+    if (*_at == ValueTag::TEXT) {
+        quint32 size = 0;
+        if (_left() < 1 + qsizetype(sizeof(size)))
+            return false;
+        std::memcpy(&size, _at + 1, sizeof(size));
+        if (qsizetype(size) > text_max)
+            return false;
+    }
+    return value(out);
+}
+
+bool ValueReader::skip(int depth)
+{
+    if (depth > DEPTH_MAX || _at == _end)
+        return false;
+    quint32 count = 0;
+    if (list(count)) {
+        for (quint32 i = 0; i < count; ++i) {
+            if (!skip(depth + 1))
+                return false;
+        }
+        return true;
+    }
+    if (map(count)) {
+        json::string_view name;
+        for (quint32 i = 0; i < count; ++i) {
+            if (!key(name) || !skip(depth + 1))
+                return false;
+        }
+        return true;
+    }
+    if (*_at == ValueTag::TEXT) {
+        ++_at;
+        json::string_view text;
+        return _text(text);
+    }
+    json::value number;
+    return scalar(number, 0);
+}
+
 // Nothing is reserved from a count: an entry in memory is many times its stored byte, and nested
 // lists would each reserve from the same bytes left, so the entries grow as they are read.
 bool ValueReader::_list(json::value& out, int depth)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/value_tag.h"
+
 #include <QByteArrayView>
 #include <QtGlobal>
 #include <boost/json/string_view.hpp>
@@ -22,6 +24,13 @@ public:
     bool done() const { return _at == _end; }
     // One whole value into `out`, in `out`'s storage.
     bool value(boost::json::value& out, int depth = 0);
+    // One value that is neither a list nor a map, its text at most `text_max` bytes; false,
+    // reading nothing, otherwise.
+    bool scalar(boost::json::value& out, qsizetype text_max);
+    // Steps over one whole value, holding nothing of it.
+    bool skip(int depth = 0);
+    bool at_list() const { return _at != _end && *_at == ValueTag::LIST; }
+    bool at_map() const { return _at != _end && *_at == ValueTag::MAP; }
     // The header of a list or a map; false, reading nothing, when the next value is not one.
     bool list(quint32& count);
     bool map(quint32& count);

@@ -13,6 +13,8 @@ public:
     const QByteArray& bytes() const { return _out; }
     QByteArray take() { return std::move(_out); }
     void reserve(qsizetype size) { _out.reserve(size); }
+    // Room for bytes the caller fills in later, in place (a header over what follows).
+    void room(qsizetype size) { _out.append(size, '\0'); }
 
     void value(const boost::json::value& value);
     void list(quint32 count);

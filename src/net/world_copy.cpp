@@ -223,6 +223,7 @@ QCoro::Task<> WorldCopy::sync(Ask ask)
     }
     for (int attempt = 0; attempt <= SYNC_RESTARTS; ++attempt) {
         WorldWalk walk;
+        walk.workers = &_pages;
         const WorldWalk::End end = co_await walk.run(ask, _belt);
         if (!self || _abandoned)
             co_return;
@@ -246,19 +247,14 @@ QCoro::Task<> WorldCopy::sync(Ask ask)
 QCoro::Task<bool> WorldCopy::_take_walk(WorldWalk& walk)
 {
     const int account = _account;
-    const std::size_t planet_rows = walk.rocks.count();
-    const std::size_t mine_rows = walk.mines.count();
+    const std::size_t planet_rows = walk.planet_rows;
+    const std::size_t mine_rows = walk.mine_rows;
     if (planet_rows > 0 || mine_rows > 0) {
-        // The worker reads the pages, which nobody changes, and the tables of the held build
-        // that it keeps, whose rows nobody changes either. The pages go with the work, so the
-        // worker is also the one to free them.
-        auto build = [rocks = std::make_shared<BeltRecords::Rows>(std::move(walk.rocks)),
-                         mines = std::make_shared<BeltRecords::Rows>(std::move(walk.mines)), held = std::shared_ptr<const BeltRecords>(_belt.records()),
-                         grid = BeltRecords::Grid::of(_belt.board), planet_rows, mine_rows]() {
-            return BeltCache::build_records(planet_rows > 0 ? rocks.get() : nullptr, mine_rows > 0 ? mines.get() : nullptr, held, grid);
-        };
+        // The records are finished on a worker once the pages still read on the page worker are
+        // done, from the tables of the held build that they keep, whose rows nobody changes.
+        std::function<std::shared_ptr<BeltRecords>()> build = walk.finish(_belt.records(), BeltRecords::Grid::of(_belt.board()));
         std::optional<std::shared_ptr<BeltRecords>> built;
-        if (planet_rows + mine_rows <= std::size_t(INLINE_ROWS)) {
+        if (!walk.on_workers() && planet_rows + mine_rows <= std::size_t(INLINE_ROWS)) {
             built = build();
         } else {
             auto building = _off_thread<std::shared_ptr<BeltRecords>>(QThreadPool::globalInstance(), std::move(build));

@@ -143,6 +143,7 @@ private:
     double _belt_at = 0.0;
 
     QThreadPool _files; // one file step at a time, in order; waited for when the copy goes
+    SerialWorker _pages; // a walk's pages read into records, one at a time, in order
     QHash<int, std::pair<std::coroutine_handle<>, bool*>> _waiting; // by wait: who waits, and its dropped flag
     int _last_wait = 0;
     int _account = 0; // changes with each forgotten account

@@ -8,14 +8,10 @@
 namespace json = boost::json;
 
 namespace {
-void append_rows(BeltRecords::Rows& into, const json::value* rows, const std::shared_ptr<const json::value>& page)
+const json::array* rows_in(const json::value* rows)
 {
     const json::array* list = WireRead::list_of(rows);
-    if (!list || list->empty())
-        return;
-    into.lists.push_back(list);
-    if (into.keep.empty() || into.keep.back() != page)
-        into.keep.push_back(page);
+    return list && !list->empty() ? list : nullptr;
 }
 
 json::value list_in(const json::object& page, const char* section, const char* name)
@@ -62,7 +58,7 @@ QCoro::Task<WorldWalk::End> WorldWalk::run(Ask ask, BeltCache& belt)
 
         const json::object& board = section(*page, "board");
         if (const json::object* inner = WireRead::object_of(WireRead::at(board, "board"))) {
-            belt.board = *inner;
+            belt.set_board(*inner);
             belt.board_version = WireRead::int_at(board, "v");
         }
 
@@ -77,10 +73,8 @@ QCoro::Task<WorldWalk::End> WorldWalk::run(Ask ask, BeltCache& belt)
             co_return End::MOVED;
         }
 
-        if (planets_from != FINISHED)
-            append_rows(rocks, WireRead::at(planets, "rocks"), held);
-        if (mines_from != FINISHED)
-            append_rows(mines, WireRead::at(mine_rows, "mines"), held);
+        _take_rows(planets_from != FINISHED ? rows_in(WireRead::at(planets, "rocks")) : nullptr,
+            mines_from != FINISHED ? rows_in(WireRead::at(mine_rows, "mines")) : nullptr, held);
         scans = list_in(*page, "scans", "scans");
         tenants = list_in(*page, "tenants", "tenants");
         seen = list_in(*page, "seen", "seen");
@@ -95,4 +89,45 @@ QCoro::Task<WorldWalk::End> WorldWalk::run(Ask ask, BeltCache& belt)
             co_return End::GIVEN_UP;
         }
     }
+}
+
+void WorldWalk::_take_rows(const json::array* planets, const json::array* mines, std::shared_ptr<const json::value> page)
+{
+    if (!planets && !mines)
+        return;
+    const std::size_t rows = (planets ? planets->size() : 0) + (mines ? mines->size() : 0);
+    planet_rows += planets ? planets->size() : 0;
+    mine_rows += mines ? mines->size() : 0;
+    // The job holds the page until its rows are records, and lets it go where it ran.
+    auto read = [fresh = _fresh, planets, mines, page = std::move(page)]() mutable {
+        const std::lock_guard<std::mutex> reading(fresh->lock);
+        if (planets)
+            fresh->records->add_planet_list(*planets);
+        if (mines)
+            fresh->records->add_mine_list(*mines);
+        page.reset();
+    };
+    if (!_queued && (!workers || rows <= INLINE_ROWS)) {
+        read();
+        return;
+    }
+    _queued = true;
+    _fresh->pending.fetch_add(1);
+    workers->start([fresh = _fresh, read = std::move(read)]() mutable {
+        read();
+        {
+            const std::lock_guard<std::mutex> counted(fresh->lock);
+            fresh->pending.fetch_sub(1);
+        }
+        fresh->read_all.notify_all();
+    });
+}
+
+std::function<std::shared_ptr<BeltRecords>()> WorldWalk::finish(std::shared_ptr<const BeltRecords> held, BeltRecords::Grid grid) const
+{
+    return [fresh = _fresh, planets = planet_rows > 0, mines = mine_rows > 0, held = std::move(held), grid]() {
+        std::unique_lock<std::mutex> finishing(fresh->lock);
+        fresh->read_all.wait(finishing, [&fresh] { return fresh->pending.load() == 0; });
+        return BeltCache::finish_records(std::move(fresh->records), planets, mines, held, grid);
+    };
 }

@@ -296,7 +296,7 @@ bool write_flat(Family family, const bj::object& preset)
     if (path.isEmpty()) {
         path = PresetFile::path_in(dir, QString::fromStdString(name));
         const QString reason = path.isEmpty() ? QStringLiteral("not a usable file name")
-            : QFileInfo::exists(path)        ? QStringLiteral("already there and not this preset's file")
+            : PresetFile::taken(path)        ? QStringLiteral("already there and not this preset's file")
                                              : QString();
         if (!reason.isEmpty()) {
             warn(QStringLiteral("planetgen: cannot write %1 (%2)")
@@ -613,7 +613,7 @@ int PlanetPresets::create(std::string_view family)
     const QString dir = folder(*f);
     const QString base = QStringLiteral("%1_%2").arg(qs(family)).arg(id);
     QString name = base;
-    for (int n = 2; QFileInfo::exists(PresetFile::path_in(dir, name)); ++n)
+    for (int n = 2; PresetFile::taken(PresetFile::path_in(dir, name)); ++n)
         name = QStringLiteral("%1_%2").arg(base).arg(n);
     bj::object preset = template_of(family);
     preset["id"] = id;

@@ -49,6 +49,12 @@ QString PresetFile::existing_in(const QString& folder, const QString& name)
     return inside(folder, name);
 }
 
+bool PresetFile::taken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 QStringList PresetFile::json_files(const QString& folder)
 {
     QStringList out;

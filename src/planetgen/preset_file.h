@@ -25,6 +25,9 @@ public:
     // Names of the plain files in the folder that end in ".json", case-sensitively: "A.JSON" is
     // not a preset file, just as the reader would not find it under its name + ".json".
     static QStringList json_files(const QString& folder);
+    // Something stands under that path: a file, a folder, or a link, also one that leads
+    // nowhere, which a write would follow or trip over.
+    static bool taken(const QString& path);
     static Status read_object(const QString& path, boost::json::object& out);
     // Writes the printed map atomically; on failure false with the platform's reason in `error`.
     static bool write(const QString& path, const boost::json::object& map, QString* error = nullptr);

@@ -160,6 +160,45 @@ private slots:
         QVERIFY(!ini.write(dir.filePath("no/such/folder/x.cfg")));
         QVERIFY(!ini.error().isEmpty());
     }
+
+    // A large hand-grown file: every key is found where the file put it, a section opened again
+    // continues the first one, a repeated key keeps its first place with the last value, and a
+    // removal leaves the keys after it found.
+    void large_file_keeps_its_places()
+    {
+        constexpr int SECTIONS = 20000;
+        QByteArray text;
+        for (int n = 0; n < SECTIONS; ++n)
+            text += "[s" + QByteArray::number(n) + "]\na = " + QByteArray::number(n) + "\nb = \"x\"\nc = 1.5\n";
+        text += "[s7]\nd = 4\na = 70\n";
+        IniFile ini;
+        QVERIFY2(ini.parse(text), qPrintable(ini.error()));
+        QCOMPARE(ini.sections().size(), SECTIONS);
+        QCOMPARE(ini.sections().at(SECTIONS - 1), QStringLiteral("s%1").arg(SECTIONS - 1));
+        QCOMPARE(ini.integer("s12345", "a"), 12345);
+        QCOMPARE(ini.keys("s7"), QStringList({"a", "b", "c", "d"}));
+        QCOMPARE(ini.integer("s7", "a"), 70);
+        QVERIFY(!ini.contains("s7", "e"));
+        QVERIFY(!ini.contains("t7", "a"));
+
+        ini.remove("s7", "b");
+        ini.remove("s7", "missing");
+        ini.remove("nowhere", "a");
+        QCOMPARE(ini.keys("s7"), QStringList({"a", "c", "d"}));
+        QCOMPARE(ini.real("s7", "c"), 1.5);
+        QCOMPARE(ini.integer("s7", "d"), 4);
+        QVERIFY(!ini.contains("s7", "b"));
+        QVERIFY(ini.set_integer("s7", "d", 5)); // found again after the removal, in its place
+        QVERIFY(ini.set_integer("s7", "b", 2)); // back at the end
+        QCOMPARE(ini.keys("s7"), QStringList({"a", "c", "d", "b"}));
+        QCOMPARE(ini.integer("s7", "d"), 5);
+
+        ini.clear();
+        QVERIFY(ini.is_empty());
+        QVERIFY(!ini.contains("s1", "a"));
+        QVERIFY(ini.set_integer("s1", "a", 9));
+        QCOMPARE(ini.sections(), QStringList({"s1"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIniFile)

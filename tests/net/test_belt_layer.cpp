@@ -41,7 +41,7 @@ QList<int> mine_ids(const Layer& layer)
 BeltCache belt_with(const json::array& rocks, const json::array& mines, json::object board = FakeBelt::board_of(100, 10.0))
 {
     BeltCache belt;
-    belt.board = std::move(board);
+    belt.set_board(board);
     belt.rocks = rocks;
     belt.mine_rows = mines;
     belt.build();
@@ -183,7 +183,7 @@ private slots:
         BeltCache belt = belt_with({}, { mine_at(10, 205.0, 20) });
         belt.watch(20, 4);
         QCOMPARE(mine_ids(*belt.layer_of(EmpireState {})), QList<int> { 10 });
-        belt.board = FakeBelt::board_of(100, 20.0); // the same mine now lies in column 10
+        belt.set_board(FakeBelt::board_of(100, 20.0)); // the same mine now lies in column 10
         QVERIFY(belt.layer_of(EmpireState {})->mines.isEmpty());
         belt.watch(10, 4);
         QCOMPARE(mine_ids(*belt.layer_of(EmpireState {})), QList<int> { 10 });
@@ -278,7 +278,7 @@ private slots:
 
         BeltRecords::Rows rows;
         rows.lists.push_back(&mines);
-        const std::shared_ptr<BeltRecords> built = BeltCache::build_records(nullptr, &rows, belt.records(), BeltRecords::Grid::of(belt.board));
+        const std::shared_ptr<BeltRecords> built = BeltCache::build_records(nullptr, &rows, belt.records(), BeltRecords::Grid::of(belt.board()));
         QVERIFY(belt.begin_carry(built));
         QVERIFY(!belt.carry_some(BeltCache::CARRY_SLICE_ROWS));
         // Meanwhile a push and a scan land in the held copy.

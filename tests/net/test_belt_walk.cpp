@@ -361,6 +361,47 @@ private slots:
         QVERIFY(QFile::exists(BeltCache::path()));
     }
 
+    void rows_without_a_valid_id_are_refused_once_a_page()
+    {
+        auto with_id = [](json::object row, json::value id) {
+            if (id.is_null())
+                row.erase("id");
+            else
+                row["id"] = id;
+            return row;
+        };
+        const json::object first = FakeBelt::planet_row(0);
+        json::object again = FakeBelt::planet_row(0);
+        again["name"] = "Again";
+        std::vector<json::object> pages {
+            json::object {
+                { "planets", json::object { { "v", 3 }, { "next", 1 },
+                    { "rocks", json::array { first, with_id(first, nullptr), with_id(first, "7"), with_id(first, -3), with_id(first, 2.5) } } } },
+                { "mines", json::object { { "v", 5 }, { "next", -1 },
+                    { "mines", json::array { FakeBelt::mine_row(0), with_id(FakeBelt::mine_row(1), 1e300) } } } },
+            },
+            json::object {
+                { "planets", json::object { { "v", 3 }, { "next", -1 },
+                    { "rocks", json::array { FakeBelt::planet_row(1), with_id(first, nullptr), again } } } },
+                { "mines", json::object { { "v", 5 } } },
+            },
+        };
+        QStringList asked;
+        auto copy = _copy();
+        QTest::ignoreMessage(QtWarningMsg, "belt: refused planet rows without a valid id in a page: 4");
+        QTest::ignoreMessage(QtWarningMsg, "belt: refused mine rows without a valid id in a page: 1");
+        QTest::ignoreMessage(QtWarningMsg, "belt: refused planet rows without a valid id in a page: 1");
+        auto task = copy->sync([&](QString, json::object params) { return next_page(&pages, &asked, std::move(params)); });
+        QTRY_VERIFY(task.isReady());
+        // The rows with ids stand, a repeated id folded into its first place with the latest row.
+        const auto planets = copy->belt_planets();
+        QCOMPARE(planets.size(), 2);
+        QCOMPARE(planets[0]->id, 1);
+        QCOMPARE(planets[0]->name, QStringLiteral("Again"));
+        QCOMPARE(planets[1]->id, 2);
+        QCOMPARE(copy->belt_mines().size(), 1);
+    }
+
     void carry_on_moves_forward_only_data()
     {
         QTest::addColumn<QString>("section");

@@ -11,8 +11,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTest>
+#include <cerrno>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 void write_file(const QString& path, const QByteArray& bytes)
@@ -105,14 +108,14 @@ private slots:
         QCOMPARE(ProgramArguments::offline(), offline);
     }
 
+    // The readable start of each key; a digest of the whole address follows it.
     void folder_key_data()
     {
         QTest::addColumn<QString>("url");
-        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("readable");
         QTest::newRow("host and port") << "wss://127.0.0.1:8443/ws" << "127.0.0.1_8443";
         QTest::newRow("name") << "wss://play.example-game.org/ws/v2" << "play.example-game.org";
         QTest::newRow("no scheme, no path") << "host:9" << "host_9";
-        QTest::newRow("empty") << "" << "default";
         QTest::newRow("scheme only") << "wss://" << "default";
         QTest::newRow("path only") << "wss:///ws" << "default";
         QTest::newRow("IPv6") << "wss://[::1]:8443/ws" << "___1__8443";
@@ -126,15 +129,70 @@ private slots:
     void folder_key()
     {
         QFETCH(QString, url);
-        QFETCH(QString, key);
-        QCOMPARE(ServerProfile::key(url), key);
+        QFETCH(QString, readable);
+        const QString key = ServerProfile::key(url);
+        QVERIFY2(QRegularExpression(QStringLiteral("^%1-[0-9a-f]{16}$").arg(QRegularExpression::escape(readable))).match(key).hasMatch(), qPrintable(key));
+        QCOMPARE(ServerProfile::legacy_key(url), readable);
+    }
+
+    void distinct_addresses_get_distinct_folders()
+    {
+        const QStringList addresses {
+            QStringLiteral("wss://%1.example/ws").arg(QString(150, QChar(0xE9))), // é
+            QStringLiteral("wss://%1.example/ws").arg(QString(150, QChar(0xE8))), // è
+            QStringLiteral("host:9"),
+            QStringLiteral("host_9"),
+            QStringLiteral("wss://game.example/ws"),
+            QStringLiteral("ws://game.example/ws"),
+            QStringLiteral("wss://game.example/other"),
+            QStringLiteral("wss://game.example:444/ws"),
+            QStringLiteral("wss://[::1]:8443/ws"),
+            QStringLiteral("wss://__1_:8443/ws"),
+            QString(),
+        };
+        QSet<QString> keys;
+        for (const QString& url : addresses) {
+            const QString key = ServerProfile::key(url);
+            QVERIFY2(key.size() <= ServerProfile::KEY_MAX, qPrintable(key));
+            keys.insert(key);
+        }
+        QCOMPARE(keys.size(), addresses.size());
+        QCOMPARE(ServerProfile::key(QString()), QStringLiteral("default"));
+        // A user name and password are no part of the server.
+        QCOMPARE(ServerProfile::key(QStringLiteral("wss://me:secret@game.example/ws")), ServerProfile::key(QStringLiteral("wss://game.example/ws")));
+    }
+
+    void a_legacy_folder_stays_its_addresses()
+    {
+        const QString url = QStringLiteral("wss://%1.example/ws").arg(QString(150, QChar(0xE9)));
+        const QString twin = QStringLiteral("wss://%1.example/ws").arg(QString(150, QChar(0xE8)));
+        QCOMPARE(ServerProfile::legacy_key(twin), ServerProfile::legacy_key(url)); // what older builds shared
+        const QString servers = QDir(_home->path()).filePath(QStringLiteral("servers/"));
+        QVERIFY(QDir().mkpath(servers + ServerProfile::legacy_key(url)));
+        write_file(servers + ServerProfile::legacy_key(url) + QStringLiteral("/account.token"), "old-token");
+
+        ProgramArguments::set_override(QStringList { QStringLiteral("--server=") + url });
+        QCOMPARE(Account::token(), QStringLiteral("old-token"));
+        QCOMPARE(QFileInfo(Account::path()).dir().dirName(), ServerProfile::key(url));
+        QVERIFY(!QFileInfo::exists(servers + ServerProfile::legacy_key(url)));
+        ServerProfile::reset();
+        QCOMPARE(Account::token(), QStringLiteral("old-token"));
+
+        // The other address that once shared the folder now has one of its own, without a token.
+        ServerProfile::reset();
+        ProgramArguments::set_override(QStringList { QStringLiteral("--server=") + twin });
+        QCOMPARE(Account::token(), QString());
+        QVERIFY(Account::keep(QStringLiteral("twin-token")));
+        ServerProfile::reset();
+        ProgramArguments::set_override(QStringList { QStringLiteral("--server=") + url });
+        QCOMPARE(Account::token(), QStringLiteral("old-token"));
     }
 
     void folder_is_fixed_once_a_run()
     {
         ProgramArguments::set_override(QStringList { "--server=wss://../ws" });
         const QString token_path = ServerProfile::path(QStringLiteral("account.token"));
-        const QString folder = QDir(_home->path()).filePath(QStringLiteral("servers/__"));
+        const QString folder = QDir(_home->path()).filePath(QStringLiteral("servers/") + ServerProfile::key(QStringLiteral("wss://../ws")));
         QCOMPARE(token_path, folder + QStringLiteral("/account.token"));
         QVERIFY(QFileInfo(folder).isDir());
         ProgramArguments::set_override(QStringList { "--server=wss://other/ws" });
@@ -159,21 +217,71 @@ private slots:
         QCOMPARE(Account::token(), QStringLiteral("tok-789"));
     }
 
+    // The syncs the token's write really makes, each on the descriptor it names, passed on to
+    // the platform.
     void a_kept_token_reaches_the_disk_before_and_after_its_rename()
     {
         QVERIFY(Account::keep(QStringLiteral("tok-1")));
         const QString token_path = Account::path();
         QStringList syncs;
-        FileSync::set_observer([&](const QString& path) {
-            syncs << QStringLiteral("%1 new=%2 token=%3").arg(path, read_file(token_path + QStringLiteral(".new")), read_file(token_path));
+        FileSync::set_call([&](int handle) {
+            const QString synced = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(handle)).symLinkTarget();
+            syncs << QStringLiteral("%1 new=%2 token=%3").arg(synced, read_file(token_path + QStringLiteral(".new")), read_file(token_path));
+            return FileSync::platform_call(handle);
         });
         const bool kept = Account::keep(QStringLiteral("tok-2"));
-        FileSync::set_observer({});
+        FileSync::set_call({});
         QVERIFY(kept);
         // The whole new token is on the disk while the old one still stands, and the folder is
         // synced once the name points at the new one.
         QCOMPARE(syncs, (QStringList { token_path + QStringLiteral(".new new=tok-2 token=tok-1"),
                             QFileInfo(token_path).absolutePath() + QStringLiteral(" new=<missing> token=tok-2") }));
+    }
+
+    void a_failed_sync_is_a_failed_write_data()
+    {
+        QTest::addColumn<int>("failing"); // which sync fails, from 1
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("the new file") << 1 << false << "^account: cannot write .*account\\.token\\.new: Input/output error$";
+        QTest::newRow("the folder") << 2 << true << "^account: cannot sync the folder .*: Input/output error$";
+    }
+    void a_failed_sync_is_a_failed_write()
+    {
+        QFETCH(int, failing);
+        QFETCH(bool, kept);
+        QFETCH(QString, log);
+        QVERIFY(Account::keep(QStringLiteral("tok-1")));
+        int calls = 0;
+        FileSync::set_call([&](int handle) {
+            if (++calls != failing)
+                return FileSync::platform_call(handle);
+            errno = EIO;
+            return -1;
+        });
+        QTest::ignoreMessage(kept ? QtWarningMsg : QtCriticalMsg, QRegularExpression(log));
+        const bool result = Account::keep(QStringLiteral("tok-2"));
+        FileSync::set_call({});
+        QCOMPARE(result, kept);
+        QCOMPARE(read_file(Account::path()), kept ? QByteArray("tok-2") : QByteArray("tok-1"));
+        QVERIFY(!QFileInfo::exists(Account::path() + QStringLiteral(".new")));
+    }
+
+    void the_platform_call_is_the_platforms_sync()
+    {
+        QCOMPARE(FileSync::platform_call(-1), -1);
+        QCOMPARE(errno, EBADF);
+        int ends[2];
+        QCOMPARE(::pipe(ends), 0);
+        const int on_pipe = FileSync::platform_call(ends[1]);
+        const int pipe_error = errno;
+        ::close(ends[0]);
+        ::close(ends[1]);
+        QCOMPARE(on_pipe, -1);
+        QCOMPARE(pipe_error, EINVAL);
+        QFile file(_home->filePath(QStringLiteral("plain")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(FileSync::platform_call(file.handle()), 0);
     }
 
     void a_token_others_may_read_is_made_the_owners_when_read()
@@ -192,11 +300,9 @@ private slots:
         const QString key = ServerProfile::key(QStringLiteral("wss://%1:443/ws").arg(long_host));
         QCOMPARE(key.size(), ServerProfile::KEY_MAX);
         QVERIFY2(QRegularExpression(QStringLiteral("^a{79}-[0-9a-f]{16}$")).match(key).hasMatch(), qPrintable(key));
-        // Addresses that differ only past the cut still differ; the path never counts.
+        // Addresses that differ only past the cut still differ, in the port or in the path.
         QVERIFY(ServerProfile::key(QStringLiteral("wss://%1:444/ws").arg(long_host)) != key);
-        QCOMPARE(ServerProfile::key(QStringLiteral("wss://%1:443/other").arg(long_host)), key);
-        const QString fits(ServerProfile::KEY_MAX, QLatin1Char('b'));
-        QCOMPARE(ServerProfile::key(QStringLiteral("wss://%1/ws").arg(fits)), fits);
+        QVERIFY(ServerProfile::key(QStringLiteral("wss://%1:443/other").arg(long_host)) != key);
 
         // The folder, its token and its belt file can all be made.
         ProgramArguments::set_override(QStringList { QStringLiteral("--server=wss://%1:443/ws").arg(long_host) });

@@ -48,6 +48,7 @@ private slots:
     void refused_writes();
     void create_never_replaces_another_file_data();
     void create_never_replaces_another_file();
+    void create_steps_past_a_link_that_leads_nowhere();
     void flat_presets_keep_their_own_file_data();
     void flat_presets_keep_their_own_file();
 
@@ -372,6 +373,33 @@ void TestPlanetPresets::create_never_replaces_another_file()
     std::vector<int> after = PlanetPresets::ids_of(family.toStdString());
     after.erase(std::find(after.begin(), after.end(), id));
     QCOMPARE(after, before);
+}
+
+void TestPlanetPresets::create_steps_past_a_link_that_leads_nowhere()
+{
+    // A link under the next name whose target is gone: the new preset takes the next free name
+    // and nothing is written where the link points.
+    const int id = PlanetPresets::next_id("glow");
+    const QString link = path(QStringLiteral("atmospheres/glow_%1.json").arg(id));
+    const QString target = path(QStringLiteral("gone/glow.json"));
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(!QFileInfo::exists(link));
+
+    QCOMPARE(PlanetPresets::create("glow"), id);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(!QFileInfo::exists(target));
+    const QString moved = QStringLiteral("glow_%1_2").arg(id);
+    QVERIFY(QFile::exists(path(QStringLiteral("atmospheres/%1.json").arg(moved))));
+    QCOMPARE(ProfileRead::text(*PlanetPresets::atmosphere(id), "name", ""), moved.toStdString());
+
+    // A saved preset under a name the dangling link holds is refused, not written through it.
+    bj::object named = PlanetPresets::atmosphere_defaults();
+    named["id"] = id + 40;
+    named["name"] = QStringLiteral("glow_%1").arg(id).toStdString();
+    LogCapture::lines().clear();
+    QVERIFY(!PlanetPresets::save_atmosphere(named));
+    QCOMPARE(LogCapture::lines(), QStringList { QStringLiteral("planetgen: cannot write %1 (already there and not this preset's file)").arg(link) });
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 void TestPlanetPresets::flat_presets_keep_their_own_file_data()
