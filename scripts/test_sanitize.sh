@@ -12,4 +12,7 @@ cd "$BUILD"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 ctest --output-on-failure -j "$JOBS" -L headless "$@"
-LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -L sweep "$@"
+# Without strict string checks: the X platform plugin's keyboard library copies a counted name
+# that holds no terminating zero with strndup, which those checks take for an overflow.
+ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" LIBGL_ALWAYS_SOFTWARE=1 \
+  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -L sweep "$@"

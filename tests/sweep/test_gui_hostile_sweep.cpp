@@ -195,7 +195,11 @@ private slots:
     void the_client_stands_a_hostile_server_and_files_data()
     {
         QTest::addColumn<quint64>("seed");
-        for (quint64 seed : {1, 2, 3, 4, 5}) {
+        // Five seeds keep the suite near a minute under the sanitizers; QUIVERN_SWEEP_SEEDS asks
+        // for more, for a longer hunt by hand.
+        const int asked = qEnvironmentVariableIntValue("QUIVERN_SWEEP_SEEDS");
+        const quint64 seeds = asked > 0 ? quint64(asked) : 5;
+        for (quint64 seed = 1; seed <= seeds; ++seed) {
             QTest::addRow("seed %llu: belt.dat %s, settings.cfg %s", seed, qPrintable(CraftedFile::belt_kind(seed)),
                           qPrintable(CraftedFile::settings_kind(seed)))
                 << seed;
