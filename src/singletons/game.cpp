@@ -777,7 +777,8 @@ QCoro::Task<bool> Game::_ask_plan(json::object params)
 
 int Game::fleets_free() const
 {
-    return std::max(0, _max_fleets - int(_empire->missions.size()));
+    // The allowance is the server's and may be the smallest int.
+    return int(std::max<qint64>(0, qint64(_max_fleets) - _empire->missions.size()));
 }
 
 // ---- alliance ----

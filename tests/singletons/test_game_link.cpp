@@ -474,6 +474,19 @@ private slots:
         QCOMPARE(_game->selected_base(), 2);
     }
 
+    void a_hostile_fleet_allowance_frees_no_fleet()
+    {
+        // The allowance clamps to the smallest int; taking the fleets under way off it must not
+        // wrap round to two billion free slots.
+        open_game();
+        QCOMPARE(_game->fleets_free(), 1);
+        _world->edit_account([](json::object& state) { state["max_fleets"] = -1e300; });
+        _world->push_state(*_server);
+        QVERIFY(pump([this] { return _game->pushes() == 1; }));
+        QCOMPARE(_game->empire().missions.size(), 2);
+        QCOMPARE(_game->fleets_free(), 0);
+    }
+
     void pushes_are_applied_like_answers()
     {
         open_game();
