@@ -2,12 +2,14 @@
 // object, the main scene with every screen and the map, a fake server that damages every answer
 // and push (never the greeting), and a damaged "belt.dat" and "settings.cfg" at start. Every
 // screen is opened and every tab pressed, pushes and a reconnect come meanwhile; the client must
-// stay up, keep or regain its link, refuse what it cannot take with log lines, and never render
-// the markup that the server slips into its texts.
+// stay up, keep or regain its link, take or refuse the damaged file with the line that says why,
+// keep every binding of its layouts working, and never render the markup that the server slips
+// into its texts.
 
 #include "core/data_paths.h"
 #include "core/settings.h"
 #include "net/belt_cache.h"
+#include "net/belt_file.h"
 #include "net/net_client.h"
 #include "net/program_arguments.h"
 #include "singletons/game.h"
@@ -225,7 +227,8 @@ private slots:
         QVERIFY(!good.isEmpty());
         _game.reset();
 
-        QVERIFY(write_file(BeltCache::path(), CraftedFile::belt(good, seed)));
+        const QByteArray crafted = CraftedFile::belt(good, seed);
+        QVERIFY(write_file(BeltCache::path(), crafted));
         QVERIFY(write_file(Settings::path(), CraftedFile::settings(seed)));
         Settings::forget();
         FakeMutator mutator(seed);
@@ -309,18 +312,50 @@ private slots:
         rendered = _rendered_markup();
         QVERIFY2(rendered.isEmpty(), qPrintable(rendered.join('\n')));
 
-        // Still up, still linked, and what was refused was said in the log, each line tagged by
-        // its writer.
+        // Still up and still linked.
         QVERIFY(_window->isExposed());
         QVERIFY(_game->online());
         QVERIFY(mutator.damaged() > 0);
+        // The damaged belt.dat was either taken, as its reader reads it, or refused with the line
+        // that says why; the first page asked of the server tells which.
+        const BeltFile::Read read = BeltFile::read_bytes(crafted);
+        const FakeRequest* first_page = nullptr;
+        for (const FakeRequest& request : _server->requests()) {
+            if (request.client == 2 && request.method == QLatin1String("world.sync")) {
+                first_page = &request;
+                break;
+            }
+        }
+        QVERIFY(first_page);
+        const json::object* have = first_page->params.if_contains("have") ? first_page->params.at("have").if_object() : nullptr;
+        QVERIFY(have);
+        const QStringList ignored = log().lines.filter(QStringLiteral("belt: ignored the cache file"));
+        if (read.copy) {
+            QVERIFY2(ignored.isEmpty(), qPrintable(ignored.join('\n')));
+            QCOMPARE(have->at("planets").to_number<qint64>(), qint64(read.copy->planets_version));
+            QCOMPARE(have->at("board").to_number<qint64>(), qint64(read.copy->board_version));
+        } else {
+            // Said at each read: a walk that brought no planets reads the file again.
+            QVERIFY2(!ignored.isEmpty(), qPrintable(read.why));
+            for (const QString& line : ignored)
+                QVERIFY2(line.endsWith(": " + read.why), qPrintable(read.why + " / " + line));
+            QCOMPARE(have->at("planets").to_number<qint64>(), 0);
+        }
+        // The client's lines are tagged by their writer. Of Qt's own, none may say that a layout
+        // met a value it could not bind; the rest (a layout that took more than two passes to
+        // settle) are told in the output, for the screens' owners.
         static const QRegularExpression tagged(QStringLiteral("^[a-z][a-z ]*: "));
-        QStringList refusals;
+        static const QRegularExpression unbound(QStringLiteral("TypeError|ReferenceError|Unable to assign|Cannot read property|is not a function"));
+        QStringList broken;
         for (const QString& line : log().lines) {
             if (tagged.match(line).hasMatch())
-                refusals << line;
+                continue;
+            if (unbound.match(line).hasMatch())
+                broken << line;
+            else
+                qInfo("sweep: Qt said: %s", qPrintable(line));
         }
-        QVERIFY2(!refusals.isEmpty(), "the damage went by without a word");
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
         qInfo("sweep: seed %llu took %lld ms, %d values damaged, %lld log lines", seed, took.elapsed(),
               mutator.damaged(), qint64(log().lines.size()));
     }
