@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The headless suites built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The headless suites built with AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow
+# included), then the hostile-data sweep, which drives the whole client and its map under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install_deps.sh
@@ -11,3 +12,7 @@ cd "$BUILD"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 ctest --output-on-failure -j "$JOBS" -L headless "$@"
+# Without strict string checks: the X platform plugin's keyboard library copies a counted name
+# that holds no terminating zero with strndup, which those checks take for an overflow.
+ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" LIBGL_ALWAYS_SOFTWARE=1 \
+  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -L sweep "$@"

@@ -21,6 +21,7 @@ struct Store {
     bool loaded = false;
     IniFile held;
     bool bus_error_logged = false;
+    bool unsaved = false; // the last write failed
     Settings::Platform platform;
     bool theme_read = false;
     boost::json::object theme;
@@ -277,7 +278,7 @@ bool Settings::vsync_waits_for_restart()
 QString Settings::vsync_note()
 {
     if (vsync_waits_for_restart())
-        return QStringLiteral("VSYNC_NEXT_START");
+        return unsaved() ? QStringLiteral("VSYNC_NOT_SAVED") : QStringLiteral("VSYNC_NEXT_START");
     if (!get_flag(VSYNC) && !vsync_is_off())
         return QStringLiteral("VSYNC_DRIVER_HOLDS");
     if (vsync_is_off())
@@ -384,8 +385,17 @@ void Settings::_write()
 {
     const QString file = path();
     QDir().mkpath(QFileInfo(file).absolutePath());
-    if (!store().held.write(file))
-        qCritical("settings: could not write to %s (%s)", qPrintable(file), qPrintable(store().held.error()));
+    Store& s = store();
+    s.unsaved = !s.held.write(file);
+    if (s.unsaved)
+        qCritical("settings: could not write to %s (%s)", qPrintable(file), qPrintable(s.held.error()));
+    if (s.platform.written)
+        s.platform.written(!s.unsaved);
+}
+
+bool Settings::unsaved()
+{
+    return store().unsaved;
 }
 
 void Settings::_apply_vsync()

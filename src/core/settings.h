@@ -47,6 +47,9 @@ public:
         std::function<bool()> vsync_is_off;
         std::function<void()> fonts_applied;
         std::function<std::optional<bool>()> window_vsync;
+        // After each write of the file: whether it was saved. The shell tells the player when
+        // it was not, whatever screen is shown.
+        std::function<void(bool saved)> written;
     };
     static void set_platform(const Platform& platform);
 
@@ -71,9 +74,12 @@ public:
     // the next start.
     static bool vsync_waits_for_restart();
     // The key of the note under the vsync switch, empty for none: "VSYNC_NEXT_START" while a
-    // change waits for the next start, "VSYNC_DRIVER_HOLDS" when vsync is asked off but the
+    // change waits for the next start ("VSYNC_NOT_SAVED" when the file could not be written,
+    // as the next start would then read the old value), "VSYNC_DRIVER_HOLDS" when vsync is asked off but the
     // window keeps it on, and while vsync is in fact off "VSYNC_PACING" or "VSYNC_OFF".
     static QString vsync_note();
+    // The last write of the file failed: what is held now lasts only until the client closes.
+    static bool unsaved();
     static bool frame_pacing_holds();
     static QString app_version();
     static QString version_text(const QString& version);

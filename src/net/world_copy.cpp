@@ -188,10 +188,12 @@ void WorldCopy::_built()
     rebuild_layer();
 }
 
-QCoro::Task<> WorldCopy::sync(Ask ask)
+QCoro::Task<> WorldCopy::sync(Ask ask, Current current)
 {
     if (_abandoned)
         co_return;
+    if (!current)
+        current = [] { return true; };
     QPointer<WorldCopy> self(this);
     const int account = _account;
     if (_belt.planet_count() == 0) {
@@ -211,7 +213,7 @@ QCoro::Task<> WorldCopy::sync(Ask ask)
             if (!read)
                 co_return;
             --_file_jobs;
-            if (_account != account)
+            if (_account != account || !current())
                 co_return;
         }
         if (read && read->copy) {
@@ -225,11 +227,11 @@ QCoro::Task<> WorldCopy::sync(Ask ask)
         WorldWalk walk;
         walk.workers = &_pages;
         const WorldWalk::End end = co_await walk.run(ask, _belt);
-        if (!self || _abandoned)
+        if (!self || _abandoned || !current())
             co_return;
         switch (end) {
         case WorldWalk::End::COMPLETE:
-            co_await _take_walk(walk);
+            co_await _take_walk(walk, current);
             co_return;
         case WorldWalk::End::FAILED:
             emit request_failed(QStringLiteral("world"), walk.failure);
@@ -244,7 +246,7 @@ QCoro::Task<> WorldCopy::sync(Ask ask)
     emit refused(QStringLiteral("world"), QStringLiteral("conflict"), QVariantMap());
 }
 
-QCoro::Task<bool> WorldCopy::_take_walk(WorldWalk& walk)
+QCoro::Task<bool> WorldCopy::_take_walk(WorldWalk& walk, const Current& current)
 {
     const int account = _account;
     const std::size_t planet_rows = walk.planet_rows;
@@ -260,7 +262,9 @@ QCoro::Task<bool> WorldCopy::_take_walk(WorldWalk& walk)
             auto building = _off_thread<std::shared_ptr<BeltRecords>>(QThreadPool::globalInstance(), std::move(build));
             built = co_await building;
         }
-        if (!built || _account != account)
+        // A walk whose connection went meanwhile is dropped with its build: the next opening
+        // walks again on its own connection, and two adoptions must not race.
+        if (!built || _account != account || !current())
             co_return false;
         // A large belt's live amounts are carried a slice per turn of the event loop before the
         // swap; pushes taken meanwhile land in the held copy and are carried again at adoption.
@@ -269,7 +273,7 @@ QCoro::Task<bool> WorldCopy::_take_walk(WorldWalk& walk)
                 const bool went_on = co_await _next_turn();
                 if (!went_on)
                     co_return false;
-                if (_account != account) {
+                if (_account != account || !current()) {
                     _belt.drop_carry();
                     co_return false;
                 }

@@ -42,6 +42,10 @@ public:
     using Ask = WorldWalk::Ask;
     using Clock = std::function<double()>;
     using EmpireOf = std::function<const EmpireState&()>;
+    // Whether the connection a walk was started on still stands. A walk that outlives its
+    // connection (it waited for a worker across a reconnect) ends without another request, so
+    // the next connection never sees the rest of it.
+    using Current = std::function<bool()>;
 
     static constexpr int PAGES_MAX = WorldWalk::PAGES_MAX;
     static constexpr int SYNC_RESTARTS = 2;
@@ -63,8 +67,9 @@ public:
     const Knowledge& knowledge() const { return *_knowledge; }
     double belt_at() const { return _belt_at; }
 
-    // The walk with its restarts, run twice by each opening sequence.
-    QCoro::Task<> sync(Ask ask);
+    // The walk with its restarts, run twice by each opening sequence; `current`, when given, is
+    // asked after every wait.
+    QCoro::Task<> sync(Ask ask, Current current = {});
     // The live amounts of the mines being worked; only while the link is online.
     QCoro::Task<> ask_mining(Ask ask);
     // A `world.push` event.
@@ -128,7 +133,7 @@ private:
     void _end_wait(int wait);
 
     void _built();
-    QCoro::Task<bool> _take_walk(WorldWalk& walk);
+    QCoro::Task<bool> _take_walk(WorldWalk& walk, const Current& current);
     QCoro::Task<> _save();
     bool _apply_renames(const boost::json::object& params);
     // Takes the stock rows of a mining answer or a push at its "now" (`fallback` when it has

@@ -225,6 +225,11 @@ QCoro::Task<NetAnswer> Game::_request(QString method, json::object params)
 
 QCoro::Task<> Game::_on_opened()
 {
+    // A wait that outlasts its connection (a walk building a large belt across a reconnect)
+    // must not carry the rest of this chain over to the next connection, interleaved with the
+    // chain of that one.
+    const int connection = _connection;
+    const auto cut = [this, connection] { return _connection != connection; };
     const qint64 greeted_at = _clock.monotonic_msec();
     const NetAnswer hello = co_await _request(QStringLiteral("session.hello"), hello_params(_greeting_locale()));
     if (!hello.ok()) {
@@ -245,9 +250,13 @@ QCoro::Task<> Game::_on_opened()
     _pushes = 0;
     emit link_changed(true);
 
-    co_await _sync_world();
+    co_await _sync_world(connection);
+    if (cut())
+        co_return;
 
     NetAnswer state = co_await _request(QStringLiteral("state.get"));
+    if (cut())
+        co_return;
     if (!state.ok()) {
         _fault(QStringLiteral("state"), state);
     } else if (const char* problem = _apply_view(result_object(state))) {
@@ -259,13 +268,21 @@ QCoro::Task<> Game::_on_opened()
     }
 
     co_await load_alliance();
+    if (cut())
+        co_return;
 
     const NetAnswer subscribed = co_await _request(QStringLiteral("state.subscribe"));
+    if (cut())
+        co_return;
     if (!subscribed.ok())
         _fault(QStringLiteral("subscribe"), subscribed);
 
-    co_await _sync_world();
+    co_await _sync_world(connection);
+    if (cut())
+        co_return;
     co_await _ask_mining();
+    if (cut())
+        co_return;
     _rebuild_layer();
 }
 
@@ -308,12 +325,21 @@ void Game::_set_clock_offset(double server_msec)
         qWarning("game: the greeting's server time is not a finite number; the clock offset was kept");
         return;
     }
-    if (server_msec > 0.0)
-        _clock_offset = server_msec / 1000.0 - _clock.unix_seconds();
+    if (server_msec <= 0.0)
+        return;
+    // A finite but absurd time (1e308) would read every timer as 0:00 and put the server ages
+    // ahead; no honest clock is a year off ours.
+    const double offset = server_msec / 1000.0 - _clock.unix_seconds();
+    if (std::abs(offset) > CLOCK_OFFSET_MAX) {
+        qWarning("game: the greeting's server time is more than a year off the local clock; the clock offset was kept");
+        return;
+    }
+    _clock_offset = offset;
 }
 
 void Game::_on_closed(bool, const QString& reason)
 {
+    ++_connection;
     _online = false;
     _link_down_reason = reason;
     emit link_changed(false);
@@ -751,7 +777,8 @@ QCoro::Task<bool> Game::_ask_plan(json::object params)
 
 int Game::fleets_free() const
 {
-    return std::max(0, _max_fleets - int(_empire->missions.size()));
+    // The allowance is the server's and may be the smallest int.
+    return int(std::max<qint64>(0, qint64(_max_fleets) - _empire->missions.size()));
 }
 
 // ---- alliance ----

@@ -41,6 +41,8 @@ public:
     static constexpr const char* DATA_PATH = "data/game_data.json";
     static constexpr int API_VERSION = 24;
     static constexpr double TICK = 0.25;
+    // The largest clock offset taken from a greeting, in seconds: a year.
+    static constexpr double CLOCK_OFFSET_MAX = 365.0 * 86400.0;
     // The bounds of a sync of the belt: pages of one walk, and walks started again after the
     // first when the belt moved under it.
     static constexpr int PAGES_MAX = WorldCopy::PAGES_MAX;
@@ -330,7 +332,7 @@ private:
     // worked mines, the pushes about the belt and the drawing layer.
     void _attach_world();
     WorldCopy::Ask _ask();
-    QCoro::Task<> _sync_world();
+    QCoro::Task<> _sync_world(int connection);
     QCoro::Task<> _ask_mining();
     void _apply_belt_push(const boost::json::object& params);
     void _rebuild_layer();
@@ -382,4 +384,7 @@ private:
     int _plans_waiting = 0;
     int _mail_requests = 0;
     bool _leaving = false; // the object is being destroyed: requests still end, quietly
+    // Counts the connections that went: an opening sequence notes it when it starts and ends,
+    // without sending, as soon as it changed under one of its waits.
+    int _connection = 0;
 };

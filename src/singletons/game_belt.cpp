@@ -25,9 +25,9 @@ WorldCopy::Ask Game::_ask()
     return [this](QString method, json::object params) { return _request(std::move(method), std::move(params)); };
 }
 
-QCoro::Task<> Game::_sync_world()
+QCoro::Task<> Game::_sync_world(int connection)
 {
-    co_await _world->sync(_ask());
+    co_await _world->sync(_ask(), [this, connection] { return _connection == connection; });
 }
 
 QCoro::Task<> Game::_ask_mining()

@@ -35,6 +35,30 @@ QByteArray q(const char* text)
     return QByteArray(text).replace('\'', '"');
 }
 
+// The world's own handler, but the n-th request of the first connection is held unanswered.
+class HoldOne : public FakeHandler {
+public:
+    HoldOne(FakeHandler& world, int index)
+        : _world(world)
+        , _index(index)
+    {
+    }
+    void handle(FakeServer& server, const FakeRequest& request) override
+    {
+        if (request.client == 1 && _seen++ == _index)
+            held = true;
+        else
+            _world.handle(server, request);
+    }
+    void connected(FakeServer& server, int client) override { _world.connected(server, client); }
+    bool held = false;
+
+private:
+    FakeHandler& _world;
+    int _index;
+    int _seen = 0;
+};
+
 QString text_of(const json::object& row, const char* key)
 {
     const json::value* found = row.if_contains(key);
@@ -266,6 +290,49 @@ private slots:
         QVERIFY(!QFile::exists(BeltCache::path()));
     }
 
+    void a_cut_opening_never_runs_on_into_the_next_connection()
+    {
+        // A belt large enough to be built on a worker. The player reconnects at each wait of the
+        // first opening in turn: at each of its requests (held unanswered), and while the walk's
+        // rows are built. The second connection then sees one whole opening of its own, in
+        // order, and the first connection nothing more.
+        const QStringList whole = QStringList{"session.hello"} + QStringList(5, QStringLiteral("world.sync"))
+            + QStringList{"state.get", "state.offers", "alliance.get", "state.subscribe", "world.sync", "world.mining"};
+        const int requests = int(whole.size());
+        const QStringList opening{"session.hello", "world.sync", "state.get", "alliance.get", "state.subscribe",
+                                  "world.sync", "world.mining"};
+        for (int stop = -1; stop < requests; ++stop) {
+            const QString name = stop < 0 ? QStringLiteral("while the belt is built") : QStringLiteral("at request %1").arg(stop);
+            cleanup();
+            init();
+            make_game(WorldCopy::INLINE_ROWS + 900, 1000);
+            HoldOne hold(*_world, stop);
+            _server->set_handler(&hold);
+            const auto* world = _game->findChild<WorldCopy*>(QStringLiteral("World"));
+            QVERIFY2(pump([&] { return stop < 0 ? world->waiting() : hold.held; }), qPrintable(name));
+            _game->reconnect();
+            QVERIFY2(pump([&] { return methods_of(2).contains("world.mining") && _game->net()->waiting() == 0; }),
+                     qPrintable(name));
+            // Whatever the cut chain still had to do has come back from its worker by now.
+            QThreadPool::globalInstance()->waitForDone();
+            QVERIFY2(pump([&] { return !world->waiting() && _game->net()->waiting() == 0; }), qPrintable(name));
+            LinkPump::frames(*_game->net(), 20);
+
+            QStringList seen; // runs of pages as one step; the price list is not the chain's
+            for (const QString& method : methods_of(2)) {
+                if (method != QLatin1String("state.offers") && (seen.isEmpty() || seen.last() != method))
+                    seen << method;
+            }
+            QVERIFY2(seen == opening, qPrintable(name + ": " + seen.join(' ')));
+            // The first connection saw a part of its own opening, and nothing twice.
+            const QStringList first = methods_of(1);
+            QVERIFY2(first == whole.mid(0, first.size()), qPrintable(name + ": " + first.join(' ')));
+            QVERIFY2(_game->online(), qPrintable(name));
+            QCOMPARE(_game->belt_mines().size(), WorldCopy::INLINE_ROWS + 900);
+            _server->set_handler(_world.get());
+        }
+    }
+
     void a_refused_command_reports_the_servers_reason()
     {
         open_game();
@@ -405,6 +472,19 @@ private slots:
             _game->select_base(index);
         QCOMPARE(after(mark), QStringList());
         QCOMPARE(_game->selected_base(), 2);
+    }
+
+    void a_hostile_fleet_allowance_frees_no_fleet()
+    {
+        // The allowance clamps to the smallest int; taking the fleets under way off it must not
+        // wrap round to two billion free slots.
+        open_game();
+        QCOMPARE(_game->fleets_free(), 1);
+        _world->edit_account([](json::object& state) { state["max_fleets"] = -1e300; });
+        _world->push_state(*_server);
+        QVERIFY(pump([this] { return _game->pushes() == 1; }));
+        QCOMPARE(_game->empire().missions.size(), 2);
+        QCOMPARE(_game->fleets_free(), 0);
     }
 
     void pushes_are_applied_like_answers()

@@ -14,6 +14,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <boost/json.hpp>
 
@@ -198,6 +199,35 @@ private slots:
         QCOMPARE(_game->empire().bases[0]->stocks[2], 1.0); // no rate
         QCOMPARE(_game->empire().bases[1]->stocks[0], 3.0); // no caps list: a cap of 0, already reached
         QCOMPARE(_game->empire().bases[1]->stocks[1], 0.0);
+    }
+
+    void a_server_clock_a_year_off_is_not_taken_data()
+    {
+        QTest::addColumn<double>("local");
+        QTest::addColumn<double>("server_msec");
+        QTest::addColumn<bool>("taken");
+        const double year = Game::CLOCK_OFFSET_MAX;
+        const double later = 1.7e9; // a local clock with room behind it for a year
+        QTest::newRow("the largest double") << T0 << 1e308 << false;
+        QTest::newRow("past a year ahead") << T0 << (T0 + year + 1.0) * 1000.0 << false;
+        QTest::newRow("past a year behind") << later << (later - year - 1.0) * 1000.0 << false;
+        QTest::newRow("a year ahead") << T0 << (T0 + year) * 1000.0 << true;
+        QTest::newRow("an hour behind") << later << (later - 3600.0) * 1000.0 << true;
+    }
+    void a_server_clock_a_year_off_is_not_taken()
+    {
+        QFETCH(double, local);
+        QFETCH(double, server_msec);
+        QFETCH(bool, taken);
+        _t = local;
+        dial();
+        if (taken)
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("server time")));
+        else
+            QTest::ignoreMessage(QtWarningMsg, "game: the greeting's server time is more than a year off the local clock; the clock offset was kept");
+        answer("session.hello", json::object{{"server_time", server_msec}});
+        QVERIFY(_game->online());
+        QCOMPARE(_game->clock_offset(), taken ? server_msec / 1000.0 - local : 0.0);
     }
 
     void times_and_amounts_that_are_not_finite_are_not_taken()

@@ -182,6 +182,12 @@ void FakeServer::_take(int client, const QString& text)
 
 void FakeServer::answer(const FakeRequest& request, const boost::json::value& result)
 {
+    if (_mutator && request.method != QLatin1String("session.hello")) {
+        boost::json::value damaged = result;
+        _mutator->mutate(damaged);
+        _reply(request, boost::json::object { { "id", request.id }, { "result", std::move(damaged) } });
+        return;
+    }
     _reply(request, boost::json::object { { "id", request.id }, { "result", result } });
 }
 
@@ -212,18 +218,24 @@ void FakeServer::_reply(const FakeRequest& request, const boost::json::value& fr
 void FakeServer::push(const QString& method, const boost::json::value& params, int client)
 {
     const QByteArray name = method.toUtf8();
+    boost::json::value sent = params;
+    if (_mutator)
+        _mutator->mutate(sent);
     const QByteArray text = QByteArray::fromStdString(
-        boost::json::serialize(boost::json::object { { "method", view_of(name) }, { "params", params } }));
+        boost::json::serialize(boost::json::object { { "method", view_of(name) }, { "params", std::move(sent) } }));
     for (int target : _targets(client))
         _send(target, text);
 }
 
 void FakeServer::_send(int client, const QByteArray& text)
 {
+    QByteArray frame = text;
+    if (_mutator)
+        FakeMutator::finish(frame);
     if (_deflate)
-        send_deflated(text, client);
+        send_deflated(frame, client);
     else
-        send_text(text, client);
+        send_text(frame, client);
 }
 
 void FakeServer::send_text(const QByteArray& text, int client)

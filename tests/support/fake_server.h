@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fake_handler.h"
+#include "fake_mutator.h"
 #include "fake_request.h"
 
 #include <QByteArray>
@@ -49,6 +50,10 @@ public:
     void clear_scripts() { _scripts.clear(); }
     // Answers, fault replies and pushes go out as deflated binary frames.
     void set_deflate(bool on) { _deflate = on; }
+    // A hostile server: every answer's result and every push is damaged by the mutator (not
+    // owned; null stops it). The greeting's answer is never touched, so a client can always
+    // greet again.
+    void set_mutator(FakeMutator* mutator) { _mutator = mutator; }
 
     void answer(const FakeRequest& request, const boost::json::value& result);
     void fail(const FakeRequest& request, const QString& code, const QString& message = {},
@@ -102,6 +107,7 @@ private:
     FakeHandler* _handler = nullptr;
     QMap<QString, Script> _scripts;
     bool _deflate = false;
+    FakeMutator* _mutator = nullptr;
     std::vector<FakeRequest> _requests;
     std::vector<bool> _replied;
 };

@@ -1,5 +1,6 @@
 #include "ui/screens/base_screen.h"
 
+#include "core/counts.h"
 #include "core/game_data.h"
 #include "core/mission.h"
 #include "core/text_tables.h"
@@ -999,12 +1000,10 @@ void BaseScreen::_refresh_missions()
             continue;
         QString cargo = cargo_line(*m, now);
         if (m->ambushed) {
-            int gone = 0;
-            for (int n : m->destroyed)
-                gone += n;
-            for (int n : m->damaged)
-                gone += n;
-            cargo = gone > 0 ? UiKit::text(QStringLiteral("MISSION_AMBUSH_LOST"), {QString::number(gone), cargo})
+            // Each stack's sum saturates and the two are added in 64 bits: the server's counts
+            // are ints, and a hostile pair must not wrap the loss out of the row.
+            const qint64 gone = qint64(Counts::total(m->destroyed)) + Counts::total(m->damaged);
+            cargo = gone > 0 ? UiKit::text(QStringLiteral("MISSION_AMBUSH_LOST"), {UiKit::points(gone), cargo})
                              : UiKit::text(QStringLiteral("MISSION_AMBUSH"), {cargo});
         }
         QPoint target = UiKit::march_where_cell(*m, &layer);

@@ -220,7 +220,8 @@ int TechPane::_next_level(const ResearchDef& def) const
 {
     const Game* game = Game::instance();
     const int held = game ? game->empire().research_level(def.id) : 0;
-    return std::min(held + 1, def.max_level);
+    // The level held is the server's and may be the largest int.
+    return int(std::min<qint64>(qint64(held) + 1, def.max_level));
 }
 
 void TechPane::_lay_ladder()
@@ -262,7 +263,7 @@ void TechPane::_on_whole_clicked()
         if (!def)
             return;
         const QVector<TechRow*> ladder = rows();
-        const int next = std::min(game->empire().research_level(def->id) + 1, int(ladder.size()));
+        const int next = int(std::min<qint64>(qint64(game->empire().research_level(def->id)) + 1, ladder.size()));
         if (next <= 0)
             return;
         _bring_into_view(ladder[next - 1]);

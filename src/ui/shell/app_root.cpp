@@ -264,6 +264,8 @@ void AppRoot::componentComplete()
     _fps = _make_label(QStringLiteral("Fps"), true, 304);
     _restart_fps();
     _sfx_name = _make_label(QStringLiteral("SfxName"), false, 464);
+    _status = _make_status();
+    connect(&TextTables::instance(), &TextTables::locale_changed, this, &AppRoot::_say_status);
     if (Sfx* sfx = Sfx::instance())
         connect(sfx, &Sfx::played, this, &AppRoot::_on_played);
     _refresh_overlays();
@@ -275,8 +277,23 @@ void AppRoot::componentComplete()
     _apply(BASE);
     _trail.clear();
 
-    if (QObject* game = game_access().game)
+    if (QObject* game = game_access().game) {
         connect(game, SIGNAL(command_applied()), this, SLOT(_offer_summary()));
+        if (game->metaObject()->indexOfSignal("refused(QString,QString,QVariantMap)") >= 0)
+            connect(game, SIGNAL(refused(QString, QString, QVariantMap)), this,
+                    SLOT(_on_refused(QString, QString, QVariantMap)));
+    }
+}
+
+void AppRoot::_on_refused(const QString& what, const QString& reason, const QVariantMap&)
+{
+    // The greeting's token that could not be written down: the empire is out of reach at the
+    // next start, which the player must learn on whatever screen is up. (A signed-in token that
+    // failed is told on the options screen, where the sign-in is made.)
+    if (what != QLatin1String("account") || reason != QLatin1String("token_not_saved"))
+        return;
+    _token_unsaved = true;
+    _say_status();
 }
 
 void AppRoot::itemChange(ItemChange change, const ItemChangeData& value)
@@ -545,6 +562,12 @@ void AppRoot::_attach_window(QQuickWindow* window)
             // holds the interval the window was made with.
             return w->requestedFormat().swapInterval() != 0;
         },
+        [self = QPointer<AppRoot>(this)](bool saved) {
+            if (!self)
+                return;
+            self->_settings_unsaved = !saved;
+            self->_say_status();
+        },
     });
     Settings::apply();
     _fit_window();
@@ -552,9 +575,6 @@ void AppRoot::_attach_window(QQuickWindow* window)
 
 QQuickItem* AppRoot::_make_label(const QString& name, bool right, int width)
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine)
-        return nullptr;
     // Overlay texts are never rich text and never translated.
     const QString qml = QStringLiteral(
         "import QtQuick\n"
@@ -569,19 +589,10 @@ QQuickItem* AppRoot::_make_label(const QString& name, bool right, int width)
         .arg(width)
         .arg(right ? QStringLiteral("Text.AlignRight") : QStringLiteral("Text.AlignLeft"))
         .arg(Theme::instance()->font_family());
-    QQmlComponent component(engine);
-    component.setData(qml.toUtf8(), QUrl());
-    auto* label = qobject_cast<QQuickItem*>(component.beginCreate(qmlContext(this)));
-    if (!label) {
-        qWarning("shell: could not build the %s overlay: %s", qPrintable(name), qPrintable(component.errorString()));
+    QQuickItem* label = _make_overlay(name, qml);
+    if (!label)
         return nullptr;
-    }
-    label->setObjectName(name);
-    label->setParent(this);
-    label->setParentItem(this);
     label->setProperty("color", right ? UiKit::TEXT_MUTED : UiKit::DATA);
-    component.completeCreate();
-    label->setAcceptedMouseButtons(Qt::NoButton);
     auto place = [label, right, width, this] {
         label->setX(right ? this->width() - 16 - width : 16);
         label->setY(this->height() - 8 - 40);
@@ -590,6 +601,65 @@ QQuickItem* AppRoot::_make_label(const QString& name, bool right, int width)
     connect(this, &QQuickItem::heightChanged, label, place);
     place();
     return label;
+}
+
+QQuickItem* AppRoot::_make_status()
+{
+    // Bottom centre, above the overlays, over every screen; plain text, set from code.
+    const QString qml = QStringLiteral(
+        "import QtQuick\n"
+        "Rectangle {\n"
+        "  z: 1001; visible: false; radius: 6; border.width: 1\n"
+        "  color: \"%3\"; border.color: \"%4\"\n"
+        "  width: Math.min(parent ? parent.width - 64 : 1200, line.implicitWidth + 40)\n"
+        "  height: line.height + 20\n"
+        "  x: parent ? Math.round((parent.width - width) / 2) : 0\n"
+        "  y: parent ? parent.height - height - 64 : 0\n"
+        "  property alias text: line.text\n"
+        "  Text {\n"
+        "    id: line; objectName: \"StatusText\"\n"
+        "    x: 20; y: 10; width: parent.width - 40\n"
+        "    textFormat: Text.PlainText; wrapMode: Text.Wrap\n"
+        "    horizontalAlignment: Text.AlignHCenter\n"
+        "    font.family: \"%1\"; font.pixelSize: 18\n"
+        "    color: \"%2\"\n"
+        "  }\n"
+        "}\n")
+        .arg(Theme::instance()->font_family(), UiKit::TEXT_PRIMARY.name(), UiKit::BG_PANEL.name(), UiKit::DANGER.name());
+    return _make_overlay(QStringLiteral("Status"), qml);
+}
+
+QQuickItem* AppRoot::_make_overlay(const QString& name, const QString& qml)
+{
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine)
+        return nullptr;
+    QQmlComponent component(engine);
+    component.setData(qml.toUtf8(), QUrl());
+    auto* overlay = qobject_cast<QQuickItem*>(component.beginCreate(qmlContext(this)));
+    if (!overlay) {
+        qWarning("shell: could not build the %s overlay: %s", qPrintable(name), qPrintable(component.errorString()));
+        return nullptr;
+    }
+    overlay->setObjectName(name);
+    overlay->setParent(this);
+    overlay->setParentItem(this);
+    component.completeCreate();
+    overlay->setAcceptedMouseButtons(Qt::NoButton);
+    return overlay;
+}
+
+void AppRoot::_say_status()
+{
+    if (!_status)
+        return;
+    QStringList lines;
+    if (_token_unsaved)
+        lines << UiKit::text(QStringLiteral("STATUS_TOKEN_NOT_SAVED"));
+    if (_settings_unsaved)
+        lines << UiKit::text(QStringLiteral("STATUS_SETTINGS_NOT_SAVED"));
+    _status->setProperty("text", lines.join(QLatin1Char('\n')));
+    _status->setVisible(!lines.isEmpty());
 }
 
 void AppRoot::_refresh_overlays()

@@ -98,6 +98,7 @@ private slots:
     void _write_fps();
     void _on_played(const QString& take, double seconds);
     void _on_closing();
+    void _on_refused(const QString& what, const QString& reason, const QVariantMap& args);
 
 private:
     bool _switch_to(int which);
@@ -108,11 +109,21 @@ private:
     void _attach_window(QQuickWindow* window);
     QQuickItem* _make_label(const QString& name, bool right, int width);
     void _refresh_overlays();
+    QQuickItem* _make_status();
+    // An overlay of the root, over every screen, made from its layout text; null (with a log
+    // line) when the text does not build.
+    QQuickItem* _make_overlay(const QString& name, const QString& qml);
+    void _say_status();
     void _restart_fps();
 
     std::array<QPointer<QQuickItem>, SCREEN_COUNT> _screens;
     QPointer<QQuickItem> _fps;
     QPointer<QQuickItem> _sfx_name;
+    // The status line over every screen: a save that failed (the settings file, the account
+    // token), told wherever the player is.
+    QPointer<QQuickItem> _status;
+    bool _settings_unsaved = false;
+    bool _token_unsaved = false;
     bool _summary_offered = false;
     NavTrail _trail;
     bool _summary_owed = false;

@@ -35,6 +35,7 @@
 #include <QSignalSpy>
 #include <QRegularExpression>
 #include <QTest>
+#include <limits>
 #include <QtQml/qqmlextensionplugin.h>
 #include <boost/json.hpp>
 
@@ -483,13 +484,21 @@ private slots:
         json::object& nowhere = missions[1].as_object();
         nowhere.erase("planet_id");
         nowhere["place"] = json::array{99, 7}; // no body lies there
-        push(std::move(view));
+        push(view);
         QQuickItem* list = node("MissionList");
         const QString cargo = text_in(LayoutRows::at(list, 0), "Cargo");
         QVERIFY2(cargo.startsWith(UiKit::text("MISSION_AMBUSH_LOST", {"3", ""}).left(12)), qPrintable(cargo));
         auto* to = qobject_cast<PlaceLink*>(LayoutNodes::find(LayoutRows::at(list, 1), "To"));
         QVERIFY(!to->is_open());
         QVERIFY(!to->address().isEmpty());
+
+        // Losses past the largest int still count, and are told in full.
+        ambushed["destroyed"] = json::object{{"miner", std::numeric_limits<int>::max()}};
+        ambushed["damaged"] = json::object{{"hauler", 1}};
+        push(view);
+        const QString huge = text_in(LayoutRows::at(list, 0), "Cargo");
+        const QString told = UiKit::text("MISSION_AMBUSH_LOST", {UiKit::points(2147483648LL), "@"});
+        QVERIFY2(huge.startsWith(told.left(told.indexOf('@'))), qPrintable(huge));
     }
 
     void each_fleet_tells_what_it_carries()

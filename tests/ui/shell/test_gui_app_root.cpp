@@ -44,6 +44,7 @@ class FakeGame : public QObject {
     Q_OBJECT
 signals:
     void command_applied();
+    void refused(const QString& what, const QString& reason, const QVariantMap& args);
 };
 
 class TestGuiAppRoot : public QObject {
@@ -484,6 +485,60 @@ private slots:
         Settings::set_flag(Settings::VSYNC, true);
         QVERIFY(!Settings::vsync_waits_for_restart());
         QCOMPARE(QSurfaceFormat::defaultFormat().swapInterval(), 1);
+    }
+
+    void a_failed_save_is_told_on_the_screen_shown()
+    {
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^settings: no .* yet"));
+#ifdef QUIVERN_HAS_SCREENS
+        QTest::ignoreMessage(QtWarningMsg, "screens: the base screen has no game to show");
+#endif
+        QVERIFY(_load(QUrl(QStringLiteral("qrc:/Quivern/main.qml"))));
+        auto* status = _root->findChild<QQuickItem*>("Status");
+        auto* line = _root->findChild<QQuickItem*>("StatusText");
+        QVERIFY(status && line && !status->isVisible());
+        QCOMPARE(line->property("textFormat").toInt(), int(Qt::PlainText));
+
+        // A file where the user folder should be: settings.cfg cannot be written.
+        QFile block(_user->filePath("blocked"));
+        QVERIFY(block.open(QIODevice::WriteOnly));
+        block.close();
+        DataPaths::set_user_dir(_user->filePath("blocked"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^settings: could not write to "));
+        Settings::set_flag(Settings::VSYNC, false);
+        // The next start would read the old value, so the vsync note must not promise it.
+        QCOMPARE(Settings::vsync_note(), QStringLiteral("VSYNC_NOT_SAVED"));
+        QVERIFY(status->isVisible());
+        // The greeting's token could not be stored either: told on the base screen shown.
+        emit _game.refused(QStringLiteral("account"), QStringLiteral("token_not_saved"), {});
+        emit _game.refused(QStringLiteral("state"), QStringLiteral("offline"), {}); // not a save: not told here
+        QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
+
+        const QString before = TextTables::locale();
+        QSet<QString> told;
+        const QString folder = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
+        QDir().mkpath(folder);
+        for (const QString& code : Settings::LANGUAGES) {
+            TextTables::set_locale(code);
+            const QString expected = TextTables::text("STATUS_TOKEN_NOT_SAVED") + "\n" + TextTables::text("STATUS_SETTINGS_NOT_SAVED");
+            QCOMPARE(line->property("text").toString(), expected);
+            told.insert(expected);
+            // The whole line sits inside the window, clear of its bottom edge.
+            const QRectF box = status->mapRectToScene(QRectF(0, 0, status->width(), status->height()));
+            QVERIFY2(box.left() >= 0 && box.right() <= _window->width() && box.bottom() < _window->height(),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+            QVERIFY(line->height() >= 2 * line->property("font").value<QFont>().pixelSize());
+            _window->update();
+            QVERIFY(_window->grabWindow().save(folder + QStringLiteral("/status_line_%1.png").arg(code)));
+        }
+        QCOMPARE(told.size(), 3);
+        TextTables::set_locale(before);
+
+        // Once the file can be written again the settings' line goes; the token's stays.
+        DataPaths::set_user_dir(_user->path());
+        Settings::set_flag(Settings::VSYNC, true);
+        QCOMPARE(line->property("text").toString(), TextTables::text("STATUS_TOKEN_NOT_SAVED"));
+        QVERIFY(status->isVisible());
     }
 
     void fits_the_base_size_to_the_window_data()
