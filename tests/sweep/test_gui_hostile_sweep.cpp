@@ -43,6 +43,7 @@ Q_IMPORT_QML_PLUGIN(QuivernPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_BattlePlugin)
 
 namespace json = boost::json;
 
