@@ -89,7 +89,7 @@ private slots:
     {
         // A good file of one planet and one mine, from the writer itself.
         const json::value stored = json::parse(R"({"format":4,"board_v":1,"planets_v":2,"mines_v":3,"board":{"sectors_x":10},
-            "rocks":[{"id":1,"name":"A","cell":[1,1]},{"id":2,"name":"B","cell":[2,1]}],"mines":[{"id":9,"cell":[3,1]}]})");
+            "rocks":[{"id":1,"name":"A","cx":1,"cy":1},{"id":2,"name":"B","cx":2,"cy":1}],"mines":[{"id":9,"cx":3,"cy":1}]})");
         const QByteArray good = BeltFile::bytes_of(stored);
         QVERIFY(BeltFile::read_bytes(good).copy);
         for (quint64 seed = 0; seed < 10; ++seed) {

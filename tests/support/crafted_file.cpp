@@ -66,10 +66,16 @@ QByteArray CraftedFile::belt(const QByteArray& good, quint64 seed)
     const QByteArray body = good.mid(HEADER);
     switch (int(seed % quint64(BELT_KINDS.size()))) {
     case 0: {
-        std::optional<json::value> value = stored_value(good);
+        const std::optional<json::value> value = stored_value(good);
         if (!value)
             return good;
-        FakeMutator(seed, 0.05).mutate(*value);
+        // A small file may come through a light touch unchanged: touch it harder until it changes.
+        for (double share : {0.05, 0.25, 1.0}) {
+            json::value hit = *value;
+            FakeMutator(seed, share).mutate(hit);
+            if (hit != *value)
+                return BeltFile::bytes_of(hit);
+        }
         return BeltFile::bytes_of(*value);
     }
     case 1: {
