@@ -157,18 +157,26 @@ bool read_rows(ValueReader& reader, const std::array<json::string_view, N>& keys
     quint32 count = 0;
     if (!reader.list(count))
         return false;
-    json::object row;
+    // Rows are read into an arena made anew every so many rows, so a large list costs what
+    // those rows take.
+    std::optional<json::monotonic_resource> arena;
+    std::optional<json::object> row;
     for (quint32 i = 0; i < count; ++i) {
+        if (i % 1024 == 0) {
+            row.reset();
+            arena.emplace();
+            row.emplace(json::storage_ptr(&*arena));
+        }
         if (!reader.at_map()) {
             // A row that is not a map builds nothing and holds nothing.
             if (!reader.skip())
                 return false;
             continue;
         }
-        row.clear();
+        row->clear();
         const bool good = read_known_map(reader, keys,
-            [&](json::string_view key) { return reader.scalar(row[key], BeltFile::TEXT_MAX); });
-        if (!good || !take(row))
+            [&](json::string_view key) { return reader.scalar((*row)[key], BeltFile::TEXT_MAX); });
+        if (!good || !take(*row))
             return false;
     }
     return true;

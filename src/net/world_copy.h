@@ -51,7 +51,7 @@ public:
     static constexpr int SYNC_RESTARTS = 2;
     // Builds of at most this many rows, and files of at most this size, are done at once: the
     // step takes about a millisecond, less than a trip to a worker and back.
-    static constexpr int INLINE_ROWS = 4096;
+    static constexpr int INLINE_ROWS = int(WorldWalk::INLINE_ROWS);
     static constexpr qint64 INLINE_FILE_BYTES = 512 * 1024;
 
     // `server_now` gives the server time; `empire` the empire whose own and targeted bodies
