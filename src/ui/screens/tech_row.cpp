@@ -58,7 +58,7 @@ void TechRow::refresh()
         return;
     const std::shared_ptr<const Offer> offer = game->research_offer(_def->id);
     const int held = offer ? offer->level : 0;
-    _state = _level_number <= held ? TAKEN : qint64(_level_number) == qint64(held) + 1 ? NEXT : LOCKED;
+    _state = _level_number <= held ? TAKEN : _level_number == held + 1 ? NEXT : LOCKED;
 
     ScreenText::show(_level, QString::number(_level_number));
     const ResearchUnlock* unlock = _def->unlock_at(_level_number);

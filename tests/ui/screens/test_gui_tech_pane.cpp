@@ -20,6 +20,7 @@
 #include <QQmlProperty>
 #include <QRegularExpression>
 #include <QTest>
+#include <limits>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
@@ -249,6 +250,18 @@ private slots:
         _choose("warfare");
         QVERIFY(_pane->rows().isEmpty());
         QVERIFY(!_node("Whole")->isVisible());
+    }
+
+    void a_level_at_the_largest_int_reads_as_the_last_level_reached()
+    {
+        // The server's level clamps to the largest int; one more must not wrap round, or the
+        // ladder would fold its last level away as if none were next.
+        QVERIFY(_start(at_level("industry", std::numeric_limits<int>::max()), [](const GameData& data) {
+            data.branch("industry")->unlocks = {{3, "RESEARCH_INDUSTRY_UNLOCK_3", "RESEARCH_INDUSTRY_UNLOCK_3_DESC", false}};
+        }));
+        QCOMPARE(shown_levels(_pane->rows()), (QVector<int>{3, 10}));
+        for (TechRow* row : _pane->rows())
+            QCOMPARE(row->state(), TechRow::TAKEN);
     }
 
     void the_tabs_take_four_columns_only_when_four_of_the_widest_fit()
