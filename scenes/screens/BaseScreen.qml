@@ -80,7 +80,7 @@ BaseScreenItem {
                 VariedButton {
                     objectName: "BaseNameView"
                     variation: "Quiet"
-                    text: "База"
+                    text: ""
                     Layout.fillWidth: true
                     font: { Theme.revision; return Theme.font("Title") }
                     contentItem: Label {

@@ -76,7 +76,9 @@ BattleReportItem {
                 }
                 Item { Layout.fillWidth: true }
                 Button {
+                    id: replay
                     objectName: "Replay"
+                    contentItem: ButtonFace { control: replay }
                     Layout.preferredHeight: 88
                     Layout.preferredWidth: implicitWidth
                     padding: 18

@@ -54,7 +54,9 @@ SummaryPaneItem {
                 spacing: 12
 
                 Button {
+                    id: drop
                     objectName: "Drop"
+                    contentItem: ButtonFace { control: drop }
                     Layout.preferredHeight: 88
                     Layout.preferredWidth: implicitWidth
                     padding: 18
@@ -64,7 +66,9 @@ SummaryPaneItem {
                     font: { Theme.revision; return Theme.font("Button") }
                 }
                 Button {
+                    id: clear
                     objectName: "Clear"
+                    contentItem: ButtonFace { control: clear }
                     Layout.preferredHeight: 88
                     Layout.preferredWidth: implicitWidth
                     padding: 18

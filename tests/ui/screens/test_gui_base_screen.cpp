@@ -383,9 +383,12 @@ private slots:
         press("MaxBatch");
         QCOMPARE(_screen->ship_batch(), 1);
         QVERIFY(!node("BuildShips")->isEnabled());
-        // The chosen row's short price keeps the danger colour on its bright plate.
-        QQuickItem* metal = LayoutNodes::find(LayoutNodes::find(ship_row("fighter"), "Price0"), "Value");
+        // The chosen row's short price keeps the danger colour on a dark pill over its bright
+        // plate, where red on orange would not read.
+        QQuickItem* price = LayoutNodes::find(ship_row("fighter"), "Price0");
+        QQuickItem* metal = LayoutNodes::find(price, "Value");
         QCOMPARE(metal->property("color").value<QColor>(), UiKit::DANGER);
+        QVERIFY(LayoutNodes::find(price, "Backing")->isVisible());
         QCOMPARE(text_of("Verb"), UiKit::text("REFUSE_NOT_ENOUGH"));
     }
 

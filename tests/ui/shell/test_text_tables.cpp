@@ -23,9 +23,13 @@ QHash<QString, QString> table_of(const QString& code)
     return table;
 }
 
-// The placeholders of a text, as a sorted list of their numbers ("%2 … %1" gives 1, 2).
-QList<int> placeholders(const QString& text)
+// The placeholders of a text, as a sorted list of their numbers ("%2 … %1" gives 1, 2). A
+// plural choice ("{%1:planet|planets}") names its count without showing it: a language that
+// needs none has none.
+QList<int> placeholders(QString text)
 {
+    static const QRegularExpression choice(QStringLiteral("\\{%\\d{1,2}:[^}]*\\}"));
+    text.remove(choice);
     static const QRegularExpression number(QStringLiteral("%(\\d{1,2})"));
     QList<int> found;
     for (auto it = number.globalMatch(text); it.hasNext();)
