@@ -78,7 +78,7 @@ BattleReportItem {
                 Button {
                     id: replay
                     objectName: "Replay"
-                    contentItem: ButtonFace { control: replay }
+                    contentItem: ButtonFace { owner: replay }
                     Layout.preferredHeight: 88
                     Layout.preferredWidth: implicitWidth
                     padding: 18

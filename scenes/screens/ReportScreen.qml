@@ -22,7 +22,7 @@ ReportScreenItem {
         icon.width: 32
         icon.height: 32
         font: { Theme.revision; return Theme.font("Button") }
-        contentItem: ButtonFace { control: act }
+        contentItem: ButtonFace { owner: act }
         TextMetrics {
             id: metrics
             font: act.font

@@ -39,7 +39,7 @@ Button {
     palette.windowText: ink
     opacity: enabled ? 1.0 : 0.45
     // Server and player texts show as they are, never as markup.
-    contentItem: ButtonFace { control: control }
+    contentItem: ButtonFace { owner: control }
 
     background: Rectangle {
         implicitWidth: 64

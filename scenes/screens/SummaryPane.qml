@@ -56,7 +56,7 @@ SummaryPaneItem {
                 Button {
                     id: drop
                     objectName: "Drop"
-                    contentItem: ButtonFace { control: drop }
+                    contentItem: ButtonFace { owner: drop }
                     Layout.preferredHeight: 88
                     Layout.preferredWidth: implicitWidth
                     padding: 18
@@ -68,7 +68,7 @@ SummaryPaneItem {
                 Button {
                     id: clear
                     objectName: "Clear"
-                    contentItem: ButtonFace { control: clear }
+                    contentItem: ButtonFace { owner: clear }
                     Layout.preferredHeight: 88
                     Layout.preferredWidth: implicitWidth
                     padding: 18

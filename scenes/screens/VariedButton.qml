@@ -23,7 +23,7 @@ Button {
     implicitHeight: Math.max(64, implicitContentHeight + topPadding + bottomPadding)
     opacity: enabled ? 1.0 : 0.55
     // Server and player texts show as they are, never as markup.
-    contentItem: ButtonFace { control: control }
+    contentItem: ButtonFace { owner: control }
 
     background: Rectangle {
         radius: 8

@@ -9,19 +9,19 @@ import QtQuick.Controls.impl
 // dressing places it the same way.
 Item {
     id: face
-    required property AbstractButton control
+    required property Item owner // the button
     property int alignment: Qt.AlignCenter
     // The colour the style gives a button's text in each of its states.
-    readonly property color ink: control.checked || control.highlighted ? control.palette.brightText
-                               : control.flat && !control.down ? control.palette.windowText
-                               : control.palette.buttonText
+    readonly property color ink: owner.checked || owner.highlighted ? owner.palette.brightText
+                               : owner.flat && !owner.down ? owner.palette.windowText
+                               : owner.palette.buttonText
 
-    readonly property bool iconShown: control.display !== AbstractButton.TextOnly && String(control.icon.source) !== ""
-    readonly property bool textShown: control.display !== AbstractButton.IconOnly && control.text.length > 0
-    readonly property bool stacked: control.display === AbstractButton.TextUnderIcon
-    readonly property real gap: iconShown && textShown ? control.spacing : 0
-    readonly property real iconWidth: iconShown ? control.icon.width : 0
-    readonly property real iconHeight: iconShown ? control.icon.height : 0
+    readonly property bool iconShown: owner.display !== AbstractButton.TextOnly && String(owner.icon.source) !== ""
+    readonly property bool textShown: owner.display !== AbstractButton.IconOnly && owner.text.length > 0
+    readonly property bool stacked: owner.display === AbstractButton.TextUnderIcon
+    readonly property real gap: iconShown && textShown ? owner.spacing : 0
+    readonly property real iconWidth: iconShown ? owner.icon.width : 0
+    readonly property real iconHeight: iconShown ? owner.icon.height : 0
     readonly property real textWidth: textShown ? Math.ceil(label.implicitWidth) : 0
     readonly property real textHeight: textShown ? label.implicitHeight : 0
 
@@ -44,11 +44,11 @@ Item {
         y: face.stacked ? face.blockY : face.blockY + (face.blockHeight - height) / 2
         width: face.iconWidth
         height: face.iconHeight
-        sourceSize: Qt.size(face.control.icon.width, face.control.icon.height)
-        source: face.control.icon.source
-        name: face.control.icon.name
-        color: face.control.icon.color
-        cache: face.control.icon.cache
+        sourceSize: Qt.size(face.owner.icon.width, face.owner.icon.height)
+        source: face.owner.icon.source
+        name: face.owner.icon.name
+        color: face.owner.icon.color
+        cache: face.owner.icon.cache
     }
     Text {
         id: label
@@ -57,13 +57,13 @@ Item {
         x: face.stacked ? face.blockX + (face.blockWidth - width) / 2 : face.blockX + face.iconWidth + face.gap
         y: face.stacked ? face.blockY + face.iconHeight + face.gap : face.blockY + (face.blockHeight - height) / 2
         width: face.stacked ? Math.min(face.width, face.textWidth) : Math.max(0, face.blockWidth - face.iconWidth - face.gap)
-        text: face.control.text
+        text: face.owner.text
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1
         horizontalAlignment: face.stacked ? Text.AlignHCenter : Text.AlignLeft
         verticalAlignment: Text.AlignVCenter
-        font: face.control.font
+        font: face.owner.font
         color: face.ink
     }
 }

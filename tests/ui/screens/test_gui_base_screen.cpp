@@ -694,6 +694,50 @@ private slots:
         QVERIFY(pump([this, dials] { return _server->connections() > dials; }));
     }
 
+    void an_unknown_ground_says_so_and_its_sunlight_stays_short()
+    {
+        json::object view = _world->view();
+        base_of(view, 0)["ground"] = 9999;
+        base_of(view, 0)["solar"] = -7.5;
+        push(view);
+        QCOMPARE(text_of("RockTitle"), UiKit::text("Неизвестный мир"));
+        QCOMPARE(text_of("RockKind"), UiKit::text("ROCK_SUN", {"0"}));
+        base_of(view, 0)["solar"] = 1e300;
+        push(view);
+        QCOMPARE(text_of("RockKind"), UiKit::text("ROCK_SUN", {"999"}));
+        // A known ground names itself and its kind.
+        base_of(view, 0)["ground"] = 2;
+        base_of(view, 0)["solar"] = 1.25;
+        push(view);
+        QVERIFY(text_of("RockTitle") != UiKit::text("Неизвестный мир") && !text_of("RockTitle").isEmpty());
+        QVERIFY2(text_of("RockKind").endsWith(QStringLiteral("1.25")), qPrintable(text_of("RockKind")));
+    }
+
+    void before_the_first_state_the_header_names_no_base()
+    {
+        // A game whose server never answers: the screen has no state to show.
+        _engine.reset();
+        _game = std::make_unique<Game>(new NetClient(QStringLiteral("ws://127.0.0.1:9/ws"), {}));
+        QVERIFY(_game->start(DataPaths::data_file("game_data.json"), DataPaths::data_file("ships")));
+        load(1280, 720);
+        QVERIFY(!node("BaseHead")->isVisible());
+        QVERIFY(!node("Rock")->isVisible());
+        for (const char* name : {"BaseNameView", "RockTitle"})
+            QVERIFY2(!text_of(name).contains(QStringLiteral("База")), name);
+    }
+
+    void without_a_game_only_the_overview_shows()
+    {
+        _engine.reset();
+        _game.reset();
+        QTest::ignoreMessage(QtWarningMsg, "screens: the base screen has no game to show");
+        load(1280, 720);
+        QVERIFY(!node("SummaryPane")->isVisible());
+        QVERIFY(!node("TechPane")->isVisible());
+        QVERIFY(!node("FleetScroll")->isVisible());
+        QVERIFY(node("SideScroll")->isVisible());
+    }
+
     void requests_go_out_as_signals()
     {
         QSignalSpy map(_screen, &BaseScreen::map_requested);

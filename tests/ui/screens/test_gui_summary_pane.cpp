@@ -201,6 +201,16 @@ private slots:
         MailWorld::click(keep_of(3));
         QVERIFY(_w.settle());
         QCOMPARE(_w.last("state.star")->params, (json::object{{"event", 3}, {"on", true}}));
+        // The server keeps an accepted star: its answer, its next push and a new opening all
+        // show it on.
+        QVERIFY(keep_of(3)->is_on());
+        const int pushes = _w.game->pushes();
+        _w.world->push_state(*_w.server);
+        QVERIFY(_w.pump([&] { return _w.game->pushes() > pushes; }));
+        MailWorld::click(_w.find("Back"));
+        open(SummaryPane::FLEET);
+        QVERIFY(keep_of(3)->is_on());
+        QVERIFY(_w.game->event_by_id(3)->starred);
         _w.world->refuse_next("state.star", "not_found");
         MailWorld::click(keep_of(2));
         QVERIFY(keep_of(2)->is_on());
