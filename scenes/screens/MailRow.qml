@@ -147,11 +147,20 @@ Button {
             visible: false
         }
         Image {
+            id: opens
             objectName: "Opens"
             Layout.preferredWidth: 24
             Layout.preferredHeight: 24
             sourceSize: Qt.size(48, 48)
             opacity: 0.6
+        }
+        // A row that opens nothing keeps the sign's room, so that its marks line up with the
+        // rows around it.
+        Item {
+            objectName: "OpensRoom"
+            visible: !opens.visible
+            Layout.preferredWidth: opens.Layout.preferredWidth
+            Layout.preferredHeight: 1
         }
     }
 }
