@@ -123,7 +123,8 @@ Button {
                         }
                     }
                 }
-                Item { Layout.fillWidth: true }
+                // No filler after the last part: the preview fills up to its own width and the
+                // rest of the row stays empty, so no spacing is spent on nothing.
             }
         }
         Label {

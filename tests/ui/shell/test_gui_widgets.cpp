@@ -19,6 +19,8 @@
 #include "ui/shell/ui_kit.h"
 
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMetaProperty>
@@ -109,6 +111,19 @@ class TestGuiWidgets : public QObject {
     }
 
 private slots:
+    // The suites see the client's own fonts and no others, so that a layout checked here is
+    // the one a player gets on any machine; a text with no family of its own is drawn in them.
+    void only_the_bundled_fonts_are_seen()
+    {
+        const QStringList families = QFontDatabase::families();
+        QVERIFY(!families.isEmpty());
+        // Generic names ("Sans Serif") stand for whatever they resolve to.
+        for (const QString& family : families) {
+            const QString drawn = QFontInfo(QFont(family)).family();
+            QVERIFY2(drawn.startsWith(QStringLiteral("Liberation")), qPrintable(family + QStringLiteral(" draws in ") + drawn));
+        }
+    }
+
     void initTestCase()
     {
         // Every move is delivered as it comes, not merged into the next frame, so that the
