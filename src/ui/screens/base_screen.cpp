@@ -142,10 +142,17 @@ void BaseScreen::componentComplete()
     _game = Game::instance();
     if (!_game) {
         qWarning("screens: the base screen has no game to show");
-        // Only the overview's frame shows: no pane speaks over it for a game that is not there.
+        // Only the overview's frame shows, laid out to the width: no pane, form or notice
+        // speaks over it for a game that is not there.
         for (int p = 0; p < PANE_COUNT; ++p)
             _pane_body[size_t(p)] = _node(PANE_BODIES[p]);
         _show_pane(OVERVIEW);
+        for (const char* part : {"BaseHead", "Rock", "Unseated"}) {
+            if (QQuickItem* item = _node(part))
+                item->setVisible(false);
+        }
+        connect(this, &QQuickItem::widthChanged, this, &BaseScreen::_fit_columns);
+        _fit_columns();
         return;
     }
     _start();

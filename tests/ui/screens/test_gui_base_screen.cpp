@@ -302,6 +302,30 @@ private slots:
         QCOMPARE(_screen->pane(), int(BaseScreen::SUMMARY));
     }
 
+    // Nothing above the panes moves when another tab is chosen: not the header, not the tabs.
+    void the_header_and_the_tabs_stay_put_across_panes()
+    {
+        TextTables::set_locale(QStringLiteral("uk"));
+        _engine.reset();
+        load(1280, 720);
+        const char* const fixed[] = {"BaseHead", "Rock", "ToMap", "TabOverview", "TabBuildings", "TabFleet", "TabSummary", "TabTech"};
+        auto places = [this, &fixed] {
+            QStringList out;
+            for (const char* name : fixed) {
+                const QRectF box = node(name)->mapRectToScene(QRectF(0, 0, node(name)->width(), node(name)->height()));
+                out << QStringLiteral("%1 %2,%3 %4×%5").arg(name).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+            }
+            return out;
+        };
+        settle();
+        const QStringList first = places();
+        for (const char* tab : {"TabBuildings", "TabFleet", "TabSummary", "TabTech", "TabOverview"}) {
+            show_pane(tab);
+            settle();
+            QCOMPARE(places(), first);
+        }
+    }
+
     void columns_fit_the_width()
     {
         const struct {

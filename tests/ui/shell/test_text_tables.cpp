@@ -184,6 +184,25 @@ private slots:
                 }
             }
         }
+        // The layouts' own words and marks ("text: ..." in the screens' and widgets' files).
+        static const QRegularExpression literal(QStringLiteral("\\btext:\\s*\"((?:[^\"\\\\]|\\\\.)*)\""));
+        for (const QString& folder : {QStringLiteral("scenes/screens"), QStringLiteral("scenes/widgets")}) {
+            const QDir scenes(SOURCE_DIR + QLatin1Char('/') + folder);
+            for (const QString& file : scenes.entryList({QStringLiteral("*.qml")}, QDir::Files)) {
+                QFile layout(scenes.filePath(file));
+                QVERIFY(layout.open(QIODevice::ReadOnly));
+                const QString source = QString::fromUtf8(layout.readAll());
+                for (auto it = literal.globalMatch(source); it.hasNext();) {
+                    const QString said = it.next().captured(1);
+                    for (const QChar c : said) {
+                        const bool drawn = c.isSpace() || std::any_of(faces.cbegin(), faces.cend(),
+                            [c](const QRawFont& face) { return face.supportsCharacter(c); });
+                        QVERIFY2(drawn, qPrintable(QStringLiteral("%1: \"%2\" has no glyph for U+%3")
+                            .arg(file, said).arg(c.unicode(), 4, 16, QLatin1Char('0'))));
+                    }
+                }
+            }
+        }
     }
 
     void fill_replaces_each_placeholder_once()
