@@ -46,7 +46,7 @@ ReportScreenItem {
 
             Button {
                 objectName: "Back"
-                Layout.preferredWidth: 88
+                Layout.preferredWidth: Math.max(88, implicitWidth)
                 Layout.preferredHeight: 88
                 display: AbstractButton.IconOnly
                 icon.width: 40
