@@ -44,7 +44,7 @@ BattleReportItem {
                 spacing: 16
                 Button {
                     objectName: "Close"
-                    Layout.preferredWidth: 88
+                    Layout.preferredWidth: Math.max(88, implicitWidth)
                     Layout.preferredHeight: 88
                     display: AbstractButton.IconOnly
                     icon.width: 40

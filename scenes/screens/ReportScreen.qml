@@ -156,7 +156,7 @@ ReportScreenItem {
 
                     Button {
                         objectName: "Close"
-                        Layout.preferredWidth: 88
+                        Layout.preferredWidth: Math.max(88, implicitWidth)
                         Layout.preferredHeight: 88
                         display: AbstractButton.IconOnly
                         icon.width: 40

@@ -937,13 +937,31 @@ private slots:
         QCOMPARE(text_of("TabFleet"), QString("Флот"));
         // The planet header, which no push moves, is written again in the new words.
         QVERIFY2(text_of("RockKind").endsWith(QString::fromUtf8(" · солнце ×1.1")), qPrintable(text_of("RockKind")));
-        QCOMPARE(text_in(node("ShipCard"), "StatsLeft"), QString()); // a list, not a label
+        // Every caption of the ship card speaks the language shown, and each changes with it.
         auto* card = qobject_cast<ShipCard*>(node("ShipCard"));
+        auto captions = [card] {
+            QStringList out;
+            for (const char* column : {"StatsLeft", "StatsRight"}) {
+                QQuickItem* list = LayoutNodes::find(card, column);
+                for (int i = 0; i < LayoutRows::count(list); ++i)
+                    out << text_in(LayoutRows::at(list, i), "Caption");
+            }
+            return out;
+        };
+        const QStringList russian = captions();
+        QVERIFY(russian.size() >= 4);
+        QCOMPARE(russian.first(), QString("Корпус"));
+        static const QRegularExpression cyrillic(QStringLiteral("^[\\x{0400}-\\x{04FF} .,:()-]+$"));
+        for (const QString& caption : russian)
+            QVERIFY2(cyrillic.match(caption).hasMatch(), qPrintable(caption));
         QQuickItem* first_stat = LayoutRows::at(LayoutNodes::find(card, "StatsLeft"), 0);
-        QCOMPARE(text_in(first_stat, "Caption"), QString("Корпус"));
         TextTables::set_locale(QStringLiteral("en"));
         QCoreApplication::processEvents();
         QCOMPARE(text_in(first_stat, "Caption"), QString("Hull"));
+        const QStringList english = captions();
+        QCOMPARE(english.size(), russian.size());
+        for (int i = 0; i < english.size(); ++i)
+            QVERIFY2(english.at(i) != russian.at(i) && !cyrillic.match(english.at(i)).hasMatch(), qPrintable(english.at(i)));
         QCOMPARE(text_of("TabFleet"), QString("Fleet"));
         QVERIFY2(text_of("RockKind").endsWith(" · sunlight ×1.1"), qPrintable(text_of("RockKind")));
     }
