@@ -144,9 +144,12 @@ void BaseScreen::componentComplete()
         qWarning("screens: the base screen has no game to show");
         // Only the overview's frame shows, laid out to the width: no pane, form or notice
         // speaks over it for a game that is not there.
-        for (int p = 0; p < PANE_COUNT; ++p)
+        for (int p = 0; p < PANE_COUNT; ++p) {
             _pane_body[size_t(p)] = _node(PANE_BODIES[p]);
+            _pane_tab[size_t(p)] = _node(PANE_TABS[p]);
+        }
         _show_pane(OVERVIEW);
+        _drop_samples();
         for (const char* part : {"BaseHead", "Rock", "Unseated"}) {
             if (QQuickItem* item = _node(part))
                 item->setVisible(false);
@@ -181,12 +184,18 @@ void BaseScreen::_relay(QQuickItem* from, const char* signal, const char* own)
         connect(from, signal, this, own);
 }
 
+void BaseScreen::_drop_samples()
+{
+    // The designer's sample rows go.
+    for (const char* list : {"ModuleList", "ResearchList", "BaseList", "ShipList", "DockList", "MissionList"})
+        LayoutRows::clear(_node(list));
+}
+
 void BaseScreen::_start()
 {
     Game* game = _game;
-    // 1. The designer's sample rows go.
-    for (const char* list : {"ModuleList", "ResearchList", "BaseList", "ShipList", "DockList", "MissionList"})
-        LayoutRows::clear(_node(list));
+    // 1.
+    _drop_samples();
     // The header's resource marks.
     const char* const rock_icons[] = {"RockMetalIcon", "RockCrystalIcon", "RockIsotopeIcon"};
     for (int r = 0; r < Quivern::RES_COUNT; ++r) {
