@@ -8,6 +8,7 @@
 #include "ui/screens/base_screen.h"
 #include "ui/shell/app_root.h"
 
+#include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
 #include <boost/json.hpp>
 
@@ -196,6 +197,41 @@ private slots:
         _check(QStringLiteral("options"), _stage.find(QStringLiteral("Options")), hostile, false);
         if (QTest::currentTestFailed())
             return;
+    }
+
+    // Numbers no world holds print short, and the base screen keeps its width for them.
+    void hostile_numbers_print_short_on_the_base_screen()
+    {
+        json::object view = _stage.world->view();
+        json::object& home = view["bases"].as_array()[0].as_object();
+        home["stocks"] = json::array{1e300, -1e300, 1e15};
+        home["rates"] = json::array{-1e300, 1e15, 1e300};
+        home["caps"] = json::array{1e300, 1e15, -1e15};
+        home["solar"] = -7.5;
+        home["drills"] = json::array{1e300, -1e300, 1e15};
+        const int before = _stage.game->pushes();
+        _stage.server->push(QStringLiteral("state.push"), view);
+        QVERIFY(_stage.pump([&] { return _stage.game->pushes() > before; }));
+        QVERIFY(_stage.load(QStringLiteral("every_screen.qml")));
+        auto* base = _stage.find<BaseScreen>(QStringLiteral("Base"));
+        QVERIFY(base);
+        QVERIFY(screen_view::frame(_stage.window));
+        QStringList long_texts;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* node) {
+            for (QQuickItem* child : node->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                const QString text = child->property("text").toString();
+                // No 300-digit amount, no 1e+300, no "1000000.00G".
+                if (child->inherits("QQuickText") && (text.contains(QStringLiteral("e+")) || text.contains(QRegularExpression(QStringLiteral("\\d{8}")))))
+                    long_texts << text;
+                walk(child);
+            }
+        };
+        walk(base);
+        QVERIFY2(long_texts.isEmpty(), qPrintable(long_texts.join(QStringLiteral(" | "))));
+        QVERIFY2(screen_view::spills(base).isEmpty(), qPrintable(screen_view::spills(base).join(QStringLiteral("; "))));
+        QCOMPARE(base->width(), qreal(_stage.window->width()));
     }
 };
 
