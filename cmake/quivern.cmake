@@ -26,7 +26,11 @@ function(quivern_add_test name)
     QUIVERN_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   if(T_GUI)
-    set_tests_properties(${name} PROPERTIES LABELS "gui" ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;QT_QUICK_CONTROLS_STYLE=Basic")
+    # Fontconfig shown only the bundled fonts: a machine's own fonts change every layout.
+    set(fonts_conf ${PROJECT_BINARY_DIR}/tests/fonts.conf)
+    configure_file(${PROJECT_SOURCE_DIR}/tests/ui/fonts/fonts.conf.in ${fonts_conf} @ONLY)
+    set_tests_properties(${name} PROPERTIES LABELS "gui"
+      ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;QT_QUICK_CONTROLS_STYLE=Basic;FONTCONFIG_FILE=${fonts_conf}")
   else()
     set_tests_properties(${name} PROPERTIES LABELS "headless" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()

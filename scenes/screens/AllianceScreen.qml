@@ -26,7 +26,14 @@ AllianceScreenItem {
             ScreenLabel { objectName: "Title"; text: "Альянс"; variation: "Title"; wrapMode: Text.NoWrap; Layout.fillWidth: true; elide: Text.ElideRight }
         }
         Rectangle { Layout.fillWidth: true; implicitHeight: 2; color: Theme.color("accent") }
-        ScreenLabel { objectName: "Fault"; variation: "Warn"; Layout.fillWidth: true }
+        // The refusal line's room is kept, shown or not: a line appearing moves nothing
+        // under it away from where the player was about to press or type.
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: Math.max(fault_line.visible ? fault_line.implicitHeight : 0, fault_line_metrics.height)
+            FontMetrics { id: fault_line_metrics; font: fault_line.font }
+            ScreenLabel { id: fault_line; objectName: "Fault"; variation: "Warn"; width: parent.width }
+        }
 
         TouchScroll {
             objectName: "Scroll"
@@ -99,7 +106,14 @@ AllianceScreenItem {
                                 ScreenField { objectName: "AskName"; Layout.fillWidth: true }
                                 ScreenButton { objectName: "AskOk"; text: qsTr("Пригласить") }
                             }
-                            ScreenLabel { objectName: "AskFault"; variation: "Warn"; Layout.fillWidth: true }
+                            // The refusal line's room is kept, shown or not: a line appearing moves nothing
+                            // under it away from where the player was about to press or type.
+                            Item {
+                                Layout.fillWidth: true
+                                implicitHeight: Math.max(askFault_line.visible ? askFault_line.implicitHeight : 0, askFault_line_metrics.height)
+                                FontMetrics { id: askFault_line_metrics; font: askFault_line.font }
+                                ScreenLabel { id: askFault_line; objectName: "AskFault"; variation: "Warn"; width: parent.width }
+                            }
                             Column {
                                 objectName: "Invited"
                                 Layout.fillWidth: true
@@ -123,7 +137,14 @@ AllianceScreenItem {
                                 ScreenField { objectName: "RenameTag"; Layout.preferredWidth: 120; maximumLength: 8 }
                                 ScreenButton { objectName: "RenameOk"; text: qsTr("Переименовать") }
                             }
-                            ScreenLabel { objectName: "RenameFault"; variation: "Warn"; Layout.fillWidth: true }
+                            // The refusal line's room is kept, shown or not: a line appearing moves nothing
+                            // under it away from where the player was about to press or type.
+                            Item {
+                                Layout.fillWidth: true
+                                implicitHeight: Math.max(renameFault_line.visible ? renameFault_line.implicitHeight : 0, renameFault_line_metrics.height)
+                                FontMetrics { id: renameFault_line_metrics; font: renameFault_line.font }
+                                ScreenLabel { id: renameFault_line; objectName: "RenameFault"; variation: "Warn"; width: parent.width }
+                            }
                         }
                     }
                 }

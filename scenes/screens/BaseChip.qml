@@ -25,7 +25,7 @@ BaseChipItem {
             spacing: 2
             Label {
                 objectName: "Title"
-                text: "База"
+                text: ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 Layout.fillWidth: true

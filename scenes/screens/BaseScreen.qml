@@ -80,7 +80,7 @@ BaseScreenItem {
                 VariedButton {
                     objectName: "BaseNameView"
                     variation: "Quiet"
-                    text: "База"
+                    text: ""
                     Layout.fillWidth: true
                     font: { Theme.revision; return Theme.font("Title") }
                     contentItem: Label {
@@ -115,14 +115,14 @@ BaseScreenItem {
                         }
                         VariedButton {
                             objectName: "BaseNameOk"
-                            text: "✓"
+                            text: "OK"
                             variation: "TabOn"
                             Layout.preferredWidth: 56
                             Layout.preferredHeight: 56
                         }
                         VariedButton {
                             objectName: "BaseNameCancel"
-                            text: "✕"
+                            text: "×"
                             Layout.preferredWidth: 56
                             Layout.preferredHeight: 56
                         }
@@ -282,17 +282,21 @@ BaseScreenItem {
                 Layout.fillHeight: true
                 spacing: 12
 
+                // Tabs share the row evenly, so that the chosen one's bold face moves nothing.
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
-                    VariedButton { objectName: "TabOverview"; text: qsTr("Обзор"); variation: "Tab"; Layout.fillWidth: true }
-                    VariedButton { objectName: "TabBuildings"; text: qsTr("Строения"); variation: "Tab"; Layout.fillWidth: true }
-                    VariedButton { objectName: "TabFleet"; text: qsTr("Флот"); variation: "Tab"; Layout.fillWidth: true }
+                    VariedButton { objectName: "TabOverview"; text: qsTr("Обзор"); variation: "Tab"; Layout.fillWidth: true; Layout.preferredWidth: 100; Layout.minimumWidth: implicitWidth; widest: "TabOn" }
+                    VariedButton { objectName: "TabBuildings"; text: qsTr("Строения"); variation: "Tab"; Layout.fillWidth: true; Layout.preferredWidth: 100; Layout.minimumWidth: implicitWidth; widest: "TabOn" }
+                    VariedButton { objectName: "TabFleet"; text: qsTr("Флот"); variation: "Tab"; Layout.fillWidth: true; Layout.preferredWidth: 100; Layout.minimumWidth: implicitWidth; widest: "TabOn" }
                     VariedButton {
                         objectName: "TabSummary"
                         text: qsTr("Почта")
                         variation: "Tab"
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 100
+                        Layout.minimumWidth: implicitWidth
+                        widest: "TabOn"
                         NewsDot {
                             objectName: "NewsDot"
                             width: 16
@@ -302,7 +306,7 @@ BaseScreenItem {
                             anchors.margins: 6
                         }
                     }
-                    VariedButton { objectName: "TabTech"; text: qsTr("Наука"); variation: "Tab"; Layout.fillWidth: true }
+                    VariedButton { objectName: "TabTech"; text: qsTr("Наука"); variation: "Tab"; Layout.fillWidth: true; Layout.preferredWidth: 100; Layout.minimumWidth: implicitWidth; widest: "TabOn" }
                 }
 
                 RowLayout {

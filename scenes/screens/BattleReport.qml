@@ -44,7 +44,7 @@ BattleReportItem {
                 spacing: 16
                 Button {
                     objectName: "Close"
-                    Layout.preferredWidth: 88
+                    Layout.preferredWidth: Math.max(88, implicitWidth)
                     Layout.preferredHeight: 88
                     display: AbstractButton.IconOnly
                     icon.width: 40
@@ -76,7 +76,9 @@ BattleReportItem {
                 }
                 Item { Layout.fillWidth: true }
                 Button {
+                    id: replay
                     objectName: "Replay"
+                    contentItem: ButtonFace { owner: replay }
                     Layout.preferredHeight: 88
                     Layout.preferredWidth: implicitWidth
                     padding: 18

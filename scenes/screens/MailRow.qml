@@ -123,7 +123,8 @@ Button {
                         }
                     }
                 }
-                Item { Layout.fillWidth: true }
+                // No filler after the last part: the preview fills up to its own width and the
+                // rest of the row stays empty, so no spacing is spent on nothing.
             }
         }
         Label {
@@ -147,11 +148,20 @@ Button {
             visible: false
         }
         Image {
+            id: opens
             objectName: "Opens"
             Layout.preferredWidth: 24
             Layout.preferredHeight: 24
             sourceSize: Qt.size(48, 48)
             opacity: 0.6
+        }
+        // A row that opens nothing keeps the sign's room, so that its marks line up with the
+        // rows around it.
+        Item {
+            objectName: "OpensRoom"
+            visible: !opens.visible
+            Layout.preferredWidth: opens.Layout.preferredWidth
+            Layout.preferredHeight: 1
         }
     }
 }

@@ -128,9 +128,11 @@ ModuleRowItem {
             objectName: "Build"
             text: "Строить"
             Layout.alignment: Qt.AlignVCenter
-            Layout.minimumWidth: implicitWidth
+            // A refusal names what the server sent: the button elides past its widest.
+            Layout.minimumWidth: Math.min(implicitWidth, 440)
+            Layout.maximumWidth: 440
             // Wide enough for the usual refusals, so that the rows' buttons line up.
-            Layout.preferredWidth: Math.max(implicitWidth, 270)
+            Layout.preferredWidth: Math.min(Math.max(implicitWidth, 270), 440)
         }
     }
 }

@@ -44,14 +44,22 @@ OptionsScreenItem {
                     spacing: 10
 
                     ScreenLabel { text: qsTr("Язык"); variation: "Secondary" }
-                    RowLayout {
+                    // Choices wrap to the next line under a larger font rather than run
+                    // into the next column.
+                    Flow {
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
                         spacing: 8
                         ScreenButton { objectName: "Ru"; text: "Русский"; variation: "Tab" }
                         ScreenButton { objectName: "Uk"; text: "Українська"; variation: "Tab" }
                         ScreenButton { objectName: "En"; text: "English"; variation: "Tab" }
                     }
                     ScreenLabel { text: qsTr("Размер интерфейса"); variation: "Secondary" }
-                    RowLayout {
+                    // Choices wrap to the next line under a larger font rather than run
+                    // into the next column.
+                    Flow {
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
                         spacing: 8
                         ScreenButton { objectName: "Auto"; variation: "Tab" }
                         ScreenButton { objectName: "B1280"; variation: "Tab" }
@@ -59,7 +67,11 @@ OptionsScreenItem {
                         ScreenButton { objectName: "B1920"; variation: "Tab" }
                     }
                     ScreenLabel { text: qsTr("Размер шрифта"); variation: "Secondary" }
-                    RowLayout {
+                    // Choices wrap to the next line under a larger font rather than run
+                    // into the next column.
+                    Flow {
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
                         spacing: 8
                         ScreenButton { objectName: "F085"; text: "85%"; variation: "Tab" }
                         ScreenButton { objectName: "F100"; text: "100%"; variation: "Tab" }
@@ -70,8 +82,8 @@ OptionsScreenItem {
                     RowLayout {
                         spacing: 16
                         Layout.fillWidth: true
-                        TouchSlider { objectName: "Slider"; Layout.fillWidth: true; from: 0; to: 1 }
-                        ScreenLabel { objectName: "Value"; variation: "Number"; wrapMode: Text.NoWrap; Layout.preferredWidth: 72; horizontalAlignment: Text.AlignRight }
+                        TouchSlider { objectName: "Slider"; Layout.fillWidth: true; Layout.minimumWidth: 120; from: 0; to: 1 }
+                        ScreenLabel { objectName: "Value"; variation: "Number"; wrapMode: Text.NoWrap; Layout.preferredWidth: Math.max(72, implicitWidth); horizontalAlignment: Text.AlignRight }
                     }
                     ScreenCheck { objectName: "VSync"; text: qsTr("Вертикальная синхронизация") }
                     ScreenLabel { objectName: "Note"; variation: "Warn"; Layout.fillWidth: true; Layout.leftMargin: 8 }
@@ -106,7 +118,14 @@ OptionsScreenItem {
                             ScreenLabel { objectName: "Address"; variation: "Overlay"; Layout.fillWidth: true; wrapMode: Text.WrapAnywhere }
                             ScreenLabel { objectName: "Feed"; variation: "Secondary"; Layout.fillWidth: true }
                             ScreenLabel { objectName: "Clock"; variation: "Secondary"; Layout.fillWidth: true }
-                            ScreenLabel { objectName: "Fault"; variation: "Warn"; Layout.fillWidth: true }
+                            // The refusal line's room is kept, shown or not: a line appearing moves nothing
+                            // under it away from where the player was about to press or type.
+                            Item {
+                                Layout.fillWidth: true
+                                implicitHeight: Math.max(fault_line.visible ? fault_line.implicitHeight : 0, fault_line_metrics.height)
+                                FontMetrics { id: fault_line_metrics; font: fault_line.font }
+                                ScreenLabel { id: fault_line; objectName: "Fault"; variation: "Warn"; width: parent.width }
+                            }
                             RowLayout {
                                 spacing: 8
                                 Layout.topMargin: 6
@@ -123,7 +142,14 @@ OptionsScreenItem {
                         ScreenButton { objectName: "WhoOk"; text: qsTr("Сохранить") }
                     }
                     ScreenLabel { objectName: "WhoNote"; variation: "Secondary"; Layout.fillWidth: true }
-                    ScreenLabel { objectName: "WhoFault"; variation: "Warn"; Layout.fillWidth: true }
+                    // The refusal line's room is kept, shown or not: a line appearing moves nothing
+                    // under it away from where the player was about to press or type.
+                    Item {
+                        Layout.fillWidth: true
+                        implicitHeight: Math.max(whoFault_line.visible ? whoFault_line.implicitHeight : 0, whoFault_line_metrics.height)
+                        FontMetrics { id: whoFault_line_metrics; font: whoFault_line.font }
+                        ScreenLabel { id: whoFault_line; objectName: "WhoFault"; variation: "Warn"; width: parent.width }
+                    }
 
                     ScreenLabel { text: qsTr("Почта"); variation: "Secondary"; Layout.topMargin: 8 }
                     ScreenLabel { objectName: "MailNote"; variation: "Label"; Layout.fillWidth: true }
@@ -141,7 +167,14 @@ OptionsScreenItem {
                         ScreenField { objectName: "MailCode"; Layout.fillWidth: true; inputMethodHints: Qt.ImhDigitsOnly }
                         ScreenButton { objectName: "MailConfirm"; text: qsTr("Подтвердить"); variation: "TabOn" }
                     }
-                    ScreenLabel { objectName: "MailFault"; variation: "Warn"; Layout.fillWidth: true }
+                    // The refusal line's room is kept, shown or not: a line appearing moves nothing
+                    // under it away from where the player was about to press or type.
+                    Item {
+                        Layout.fillWidth: true
+                        implicitHeight: Math.max(mailFault_line.visible ? mailFault_line.implicitHeight : 0, mailFault_line_metrics.height)
+                        FontMetrics { id: mailFault_line_metrics; font: mailFault_line.font }
+                        ScreenLabel { id: mailFault_line; objectName: "MailFault"; variation: "Warn"; width: parent.width }
+                    }
                 }
             }
         }

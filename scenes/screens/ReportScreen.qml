@@ -22,6 +22,7 @@ ReportScreenItem {
         icon.width: 32
         icon.height: 32
         font: { Theme.revision; return Theme.font("Button") }
+        contentItem: ButtonFace { owner: act }
         TextMetrics {
             id: metrics
             font: act.font
@@ -45,7 +46,7 @@ ReportScreenItem {
 
             Button {
                 objectName: "Back"
-                Layout.preferredWidth: 88
+                Layout.preferredWidth: Math.max(88, implicitWidth)
                 Layout.preferredHeight: 88
                 display: AbstractButton.IconOnly
                 icon.width: 40
@@ -155,7 +156,7 @@ ReportScreenItem {
 
                     Button {
                         objectName: "Close"
-                        Layout.preferredWidth: 88
+                        Layout.preferredWidth: Math.max(88, implicitWidth)
                         Layout.preferredHeight: 88
                         display: AbstractButton.IconOnly
                         icon.width: 40

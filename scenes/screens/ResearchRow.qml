@@ -81,8 +81,10 @@ ResearchRowItem {
             objectName: "Take"
             text: "Изучить"
             Layout.alignment: Qt.AlignVCenter
-            Layout.minimumWidth: implicitWidth
-            Layout.preferredWidth: Math.max(implicitWidth, 220)
+            // A refusal names what the server sent: the button elides past its widest.
+            Layout.minimumWidth: Math.min(implicitWidth, 400)
+            Layout.maximumWidth: 400
+            Layout.preferredWidth: Math.min(Math.max(implicitWidth, 220), 400)
         }
     }
 }

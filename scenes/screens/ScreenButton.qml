@@ -38,6 +38,8 @@ Button {
     palette.brightText: ink
     palette.windowText: ink
     opacity: enabled ? 1.0 : 0.45
+    // Server and player texts show as they are, never as markup.
+    contentItem: ButtonFace { owner: control }
 
     background: Rectangle {
         implicitWidth: 64

@@ -11,6 +11,8 @@ Switch {
     contentItem: Text {
         leftPadding: control.indicator.width + control.spacing
         text: control.text
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
         font: control.font
         color: Theme.color("text")
         verticalAlignment: Text.AlignVCenter

@@ -28,6 +28,7 @@ StandingsScreenItem {
             }
             Text {
                 objectName: "Title"
+                textFormat: Text.PlainText
                 text: qsTr("Рейтинг")
                 color: Theme.color("text")
                 font: { Theme.revision; return Theme.font("Title") }
@@ -67,6 +68,7 @@ StandingsScreenItem {
                 }
                 Text {
                     objectName: "Empty"
+                    textFormat: Text.PlainText
                     text: qsTr("STANDINGS_EMPTY")
                     color: Theme.color("text_muted")
                     font: { Theme.revision; return Theme.font("Label") }

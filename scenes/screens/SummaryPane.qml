@@ -54,7 +54,9 @@ SummaryPaneItem {
                 spacing: 12
 
                 Button {
+                    id: drop
                     objectName: "Drop"
+                    contentItem: ButtonFace { owner: drop }
                     Layout.preferredHeight: 88
                     Layout.preferredWidth: implicitWidth
                     padding: 18
@@ -64,7 +66,9 @@ SummaryPaneItem {
                     font: { Theme.revision; return Theme.font("Button") }
                 }
                 Button {
+                    id: clear
                     objectName: "Clear"
+                    contentItem: ButtonFace { owner: clear }
                     Layout.preferredHeight: 88
                     Layout.preferredWidth: implicitWidth
                     padding: 18
@@ -86,6 +90,7 @@ SummaryPaneItem {
                 clip: true
 
                 Column {
+                    id: list
                     objectName: "List"
                     width: parent.width - 16
                     spacing: 4
@@ -96,8 +101,9 @@ SummaryPaneItem {
             }
             Label {
                 objectName: "Empty"
-                anchors.centerIn: parent
-                anchors.verticalCenterOffset: 80
+                // Under the folder rows the index still lists; in the middle of an empty folder.
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: list.height > 0 ? list.height + 32 : (parent.height - height) / 2
                 text: "Новостей нет"
                 textFormat: Text.PlainText
                 color: Theme.color("text_muted")

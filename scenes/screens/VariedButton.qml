@@ -21,7 +21,22 @@ Button {
     topPadding: 10
     bottomPadding: 10
     implicitHeight: Math.max(64, implicitContentHeight + topPadding + bottomPadding)
+    // The variation the button may take later (a tab's chosen look): it is as wide from the
+    // start as that look needs (and a little: a label lays out a pixel wider than its
+    // advance), so that choosing it moves nothing around it.
+    property string widest: ""
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding,
+                            widest === "" ? 0 : Math.ceil(widest_text.advanceWidth) + 2 + leftPadding + rightPadding
+                                + (String(icon.source) !== "" ? icon.width + spacing : 0))
+    TextMetrics {
+        id: widest_text
+        font: { Theme.revision; return Theme.font(control.widest === "" ? control.variation : control.widest) }
+        text: control.text
+    }
     opacity: enabled ? 1.0 : 0.55
+    // Server and player texts show as they are, never as markup.
+    contentItem: ButtonFace { owner: control }
 
     background: Rectangle {
         radius: 8

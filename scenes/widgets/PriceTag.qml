@@ -8,6 +8,17 @@ PriceTagItem {
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
 
+    // A dark pill under a short price on a bright plate, where the danger colour alone would
+    // not read.
+    Rectangle {
+        objectName: "Backing"
+        visible: false
+        anchors.fill: parent
+        anchors.margins: -3
+        anchors.leftMargin: -5
+        anchors.rightMargin: -5
+        radius: 6
+    }
     RowLayout {
         id: row
         anchors.fill: parent

@@ -771,7 +771,7 @@ private slots:
         QVERIFY(pump([&] { return refused_code->has_value(); }));
         QCOMPARE(**refused_code, 0);
         QVERIFY(!_game->mail_busy());
-        QVERIFY(_signals.contains("refused(mail,email_invalid)"));
+        QVERIFY(_signals.contains("refused(mail,email_bad)"));
 
         auto wrong = result_of(_game->mail_confirm(QStringLiteral("me@example.org"), QStringLiteral("attach"), QStringLiteral("000000")));
         QVERIFY(pump([&] { return wrong->has_value(); }));

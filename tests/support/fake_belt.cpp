@@ -63,7 +63,7 @@ json::object FakeBelt::planet_row(int index)
         { "y", (cy + 0.5) * SECTOR_SIZE },
         { "type", index % 3 },
         { "size", index % 3 },
-        { "ground", index % 5 },
+        { "ground", 1 + index % 5 },
         { "halo", 1 },
         { "clouds", 2 },
         { "water", 3 },

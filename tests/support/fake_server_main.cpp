@@ -37,6 +37,9 @@ int main(int argc, char** argv)
     FakeBelt belt(240, 1200, 400);
     FakeWorld world;
     world.set_belt(&belt);
+    // A client run by hand compares the server's clock with its own, as with a real server.
+    world.follow_wall_clock();
+    belt.now = world.now();
     FakeServer server(parser.isSet(tls_option) ? FakeServer::Security::TLS : FakeServer::Security::PLAIN);
     server.set_handler(&world);
     if (!server.listen(quint16(port))) {

@@ -3,6 +3,7 @@
 #include "fake_belt.h"
 #include "fake_server.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <boost/json.hpp>
 
@@ -336,8 +337,52 @@ FakeWorld::Account& FakeWorld::_account_of(int client)
     return found != _accounts.end() ? *found : _accounts[MAIN_TOKEN];
 }
 
+namespace {
+double wall_seconds()
+{
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+// Moves every time a world's record holds (a member named "at", "until" or ending in "_at" or
+// "_until" whose number is a moment, not a count) by `shift` seconds.
+void shift_times(json::value& value, double shift)
+{
+    constexpr double SOME_MOMENT = 1.0e9; // 2001: no count or duration is this large
+    if (json::array* list = value.if_array()) {
+        for (json::value& item : *list)
+            shift_times(item, shift);
+        return;
+    }
+    json::object* row = value.if_object();
+    if (row == nullptr)
+        return;
+    for (json::key_value_pair& member : *row) {
+        const std::string_view key = member.key();
+        const bool a_time = key == "at" || key == "until" || key.ends_with("_at") || key.ends_with("_until");
+        if (a_time && member.value().is_number() && member.value().to_number<double>() > SOME_MOMENT)
+            member.value() = member.value().to_number<double>() + shift;
+        else
+            shift_times(member.value(), shift);
+    }
+}
+}
+
+void FakeWorld::follow_wall_clock()
+{
+    const double shift = wall_seconds() - _now;
+    for (Account& account : _accounts) {
+        json::value state = std::move(account.state);
+        shift_times(state, shift);
+        account.state = std::move(state.as_object());
+    }
+    _now += shift;
+    _wall_clock = true;
+}
+
 void FakeWorld::handle(FakeServer& server, const FakeRequest& request)
 {
+    if (_wall_clock)
+        _now = wall_seconds();
     if (_scripted(server, request))
         return;
     const QString& method = request.method;
@@ -380,10 +425,10 @@ void FakeWorld::_greet(FakeServer& server, const FakeRequest& request)
     answer["version"] = 24;
     answer["build"] = "fake-1";
     answer["world_seed"] = 777;
-    answer["name_limit"] = 24;
+    answer["name_limit"] = BASE_NAME_LIMIT;
     answer["name"] = text(account.name);
     answer["email"] = text(account.email);
-    answer["player_name_limit"] = 16;
+    answer["player_name_limit"] = PLAYER_NAME_LIMIT;
     if (!_hello_locale.isEmpty())
         answer["locale"] = text(_hello_locale);
     answer["server_time"] = _now * 1000.0;
@@ -429,8 +474,12 @@ json::object FakeWorld::_fixed_price_list() const
     json::array bases;
     for (int b = 0; b < 3; ++b) {
         json::array modules, ships, repairs;
-        for (int i = 0; i < MODULES.size(); ++i)
-            modules.emplace_back(module_offer_row(MODULES[i], (i + b) % 3, 100.0 * (i + 1), i == 8 ? "needs" : ""));
+        for (int i = 0; i < MODULES.size(); ++i) {
+            json::object row = module_offer_row(MODULES[i], (i + b) % 3, 100.0 * (i + 1), i == 8 ? "requirement" : "");
+            if (i == 8)
+                row["args"] = json::object{{"need", "command"}, {"level", 4}};
+            modules.emplace_back(std::move(row));
+        }
         for (int i = 0; i < SHIPS.size(); ++i) {
             ships.emplace_back(offer_row(SHIPS[i], 0, 40.0 * (i + 1), b == 2 ? "funds" : ""));
             repairs.emplace_back(offer_row(SHIPS[i], 0, 10.0 * (i + 1)));
@@ -466,6 +515,9 @@ void FakeWorld::_state_command(FakeServer& server, const FakeRequest& request, A
         server.fail(request, reason, QStringLiteral("no such thing"));
     else if (reason == QLatin1String("bad_params"))
         server.fail(request, reason, QStringLiteral("unknown request or params"));
+    else if (reason == QLatin1String("name_too_long"))
+        server.refuse(request, reason,
+            json::object{{"max", request.method == QLatin1String("base.rename") ? BASE_NAME_LIMIT : PLAYER_NAME_LIMIT}});
     else if (!reason.isEmpty())
         server.refuse(request, reason);
     else {
@@ -507,7 +559,7 @@ QString FakeWorld::_apply_command(const FakeRequest& request, Account& account)
         if (method == QLatin1String("build.repair")) {
             json::object& damaged = object_at(*base, "damaged");
             if (number(damaged, id) < amount)
-                return QStringLiteral("no_damaged");
+                return QStringLiteral("no_ships");
             list_at(*base, "repair_queue").emplace_back(job(id.c_str(), _now, _now + 30.0 * amount, 0, int(amount)));
         } else {
             list_at(*base, "ship_queue").emplace_back(job(id.c_str(), _now, _now + 30.0 * amount, 0, int(amount)));
@@ -518,8 +570,10 @@ QString FakeWorld::_apply_command(const FakeRequest& request, Account& account)
         const QString name = qtext(params, "name").trimmed();
         if (!base)
             return QStringLiteral("bad_params");
-        if (name.isEmpty() || name.size() > 24)
-            return QStringLiteral("name_invalid");
+        if (name.isEmpty())
+            return QStringLiteral("name_empty");
+        if (name.size() > BASE_NAME_LIMIT)
+            return QStringLiteral("name_too_long");
         (*base)["name"] = text(name);
         return {};
     }
@@ -531,7 +585,7 @@ QString FakeWorld::_apply_command(const FakeRequest& request, Account& account)
         const qint64 event = number(params, "event", -1);
         for (json::value& row : list_at(account.state, "events")) {
             if (row.is_object() && number(row.get_object(), "id") == event) {
-                row.get_object()["starred"] = params.contains("on") && params.at("on").is_bool() && params.at("on").get_bool();
+                row.get_object()["star"] = params.contains("on") && params.at("on").is_bool() && params.at("on").get_bool();
                 return {};
             }
         }
@@ -555,8 +609,10 @@ QString FakeWorld::_apply_command(const FakeRequest& request, Account& account)
     }
     if (method == QLatin1String("player.rename")) {
         const QString name = qtext(params, "name").trimmed();
-        if (name.isEmpty() || name.size() > 16)
-            return QStringLiteral("name_invalid");
+        if (name.isEmpty())
+            return QStringLiteral("name_empty");
+        if (name.size() > PLAYER_NAME_LIMIT)
+            return QStringLiteral("name_too_long");
         account.name = name;
         return {};
     }
@@ -652,8 +708,10 @@ void FakeWorld::_alliance_command(FakeServer& server, const FakeRequest& request
         const QString tag = qtext(params, "tag");
         if (alliance)
             reason = QStringLiteral("in_alliance");
-        else if (name.isEmpty() || tag.isEmpty())
-            reason = QStringLiteral("name_invalid");
+        else if (name.trimmed().isEmpty())
+            reason = QStringLiteral("name_empty");
+        else if (tag.trimmed().isEmpty())
+            reason = QStringLiteral("tag_length");
         else
             account.alliance = json::object{{"id", _next_alliance++},
                                             {"name", text(name)},
@@ -691,8 +749,8 @@ void FakeWorld::_alliance_command(FakeServer& server, const FakeRequest& request
         account.alliance = nullptr;
     } else if (method == QLatin1String("alliance.invite")) {
         const QString name = qtext(params, "name");
-        if (name.isEmpty())
-            reason = QStringLiteral("no_player");
+        if (name.trimmed().isEmpty())
+            reason = QStringLiteral("no_such_player");
         else
             list_at(*alliance, "invited").emplace_back(json::object{{"user", 90 + int(list_at(*alliance, "invited").size())}, {"name", text(name)}});
     } else if (method == QLatin1String("alliance.revoke") || method == QLatin1String("alliance.kick")
@@ -704,7 +762,7 @@ void FakeWorld::_alliance_command(FakeServer& server, const FakeRequest& request
             return row.is_object() && number(row.get_object(), "user") == user;
         });
         if (found == rows.end())
-            reason = QStringLiteral("no_player");
+            reason = QStringLiteral("no_such_player");
         else if (method == QLatin1String("alliance.rank"))
             found->get_object()["rank"] = text(qtext(params, "rank"));
         else
@@ -712,7 +770,7 @@ void FakeWorld::_alliance_command(FakeServer& server, const FakeRequest& request
     } else if (method == QLatin1String("alliance.rename")) {
         const qint64 left = number(*alliance, "renames_left");
         if (left < 1)
-            reason = QStringLiteral("no_renames");
+            reason = QStringLiteral("rename_spent");
         else {
             (*alliance)["name"] = text(qtext(params, "name"));
             (*alliance)["tag"] = text(qtext(params, "tag"));
@@ -724,6 +782,8 @@ void FakeWorld::_alliance_command(FakeServer& server, const FakeRequest& request
     }
     if (reason.isEmpty())
         server.answer(request, alliance_answer(account.token));
+    else if (reason == QLatin1String("tag_length"))
+        server.refuse(request, reason, json::object{{"min", TAG_MIN}, {"max", TAG_MAX}});
     else
         server.refuse(request, reason);
 }
@@ -733,7 +793,7 @@ void FakeWorld::_mail(FakeServer& server, const FakeRequest& request, Account& a
     const QString email = qtext(request.params, "email");
     const QString purpose = qtext(request.params, "purpose");
     if (!email.contains(QLatin1Char('@')) || (purpose != QLatin1String("attach") && purpose != QLatin1String("login"))) {
-        server.refuse(request, QStringLiteral("email_invalid"));
+        server.refuse(request, QStringLiteral("email_bad"));
         return;
     }
     if (request.method == QLatin1String("account.mail.send")) {
@@ -745,7 +805,7 @@ void FakeWorld::_mail(FakeServer& server, const FakeRequest& request, Account& a
         return;
     }
     if (qtext(request.params, "code") != MAIL_CODE) {
-        server.refuse(request, QStringLiteral("code_invalid"));
+        server.refuse(request, QStringLiteral("code_wrong"));
         return;
     }
     if (purpose == QLatin1String("attach")) {

@@ -27,6 +27,10 @@ public:
     static inline const QString SECOND_EMAIL = QStringLiteral("second@example.org");
     static inline const QString MAIL_CODE = QStringLiteral("123456");
     static constexpr int MAIL_EXPIRES = 600;
+    static constexpr int PLAYER_NAME_LIMIT = 16;
+    static constexpr int BASE_NAME_LIMIT = 24;
+    static constexpr int TAG_MIN = 2;
+    static constexpr int TAG_MAX = 5;
 
     FakeWorld();
 
@@ -35,6 +39,9 @@ public:
     // The world's clock in server seconds; views, greetings and times are told from it.
     void set_now(double seconds) { _now = seconds; }
     double now() const { return _now; }
+    // From now on the world's clock is the machine's, as a real server's is, and every time the
+    // world holds moves with it; for running the client by hand. Tests keep the fixed clock.
+    void follow_wall_clock();
     // The next request of that method is refused with the reason and args (a queue per method).
     void refuse_next(const QString& method, const QString& reason, boost::json::object args = {});
     // The next request of that method fails with the fault code (not "refused").
@@ -120,6 +127,7 @@ private:
     static Account _second_account();
 
     double _now = START;
+    bool _wall_clock = false;
     QMap<QString, Account> _accounts; // by token
     QMap<int, QString> _tokens;       // the token each client greeted with
     QMap<QString, std::deque<Scripted>> _scripts;

@@ -118,6 +118,13 @@ void AllianceScreen::componentComplete()
     if (_game) {
         connect(_game, &Game::alliance_changed, this, &AllianceScreen::_redraw);
         connect(_game, &Game::refused, this, &AllianceScreen::_on_refused);
+        connect(_game, &Game::link_changed, this, [this](bool is_online) {
+            if (!is_online)
+                return;
+            for (const QString& line : std::as_const(_offline_lines))
+                show(_node(line.toLatin1().constData()), false);
+            _offline_lines.clear();
+        });
     }
     ScreenNodes::follow_language(this);
     connect(&TextTables::instance(), &TextTables::locale_changed, this, &AllianceScreen::_redraw);
@@ -160,6 +167,7 @@ void AllianceScreen::open()
 
 void AllianceScreen::_hide_lines()
 {
+    _offline_lines.clear();
     show(_node("Fault"), false);
     show(_node("AskFault"), false);
     show(_node("RenameFault"), false);
@@ -497,4 +505,8 @@ void AllianceScreen::_on_refused(const QString& what, const QString& reason, con
     QQuickItem* label = _node(line);
     say(label, text);
     show(label, true);
+    if (reason == QLatin1String("offline"))
+        _offline_lines.insert(QString::fromLatin1(line));
+    else
+        _offline_lines.remove(QString::fromLatin1(line));
 }

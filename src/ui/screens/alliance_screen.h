@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QQuickItem>
+#include <QSet>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -82,6 +83,8 @@ private:
     QString _written_name;
     QString _written_tag;
     QPointer<QQuickItem> _armed;
+    // The refusal lines that say the link is down, by node name: they go when it is back.
+    QSet<QString> _offline_lines;
     double _disarm_at = 0.0;
     QPointer<QQuickWindow> _window;
 };

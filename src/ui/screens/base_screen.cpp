@@ -34,6 +34,17 @@
 const QStringList BaseScreen::UNSEATED{QStringLiteral("seat_limit"), QStringLiteral("belt_full")};
 
 namespace {
+// The sunlight factor of a ground, in three digits at most: a server's factor is at least 0, and
+// one outside what a belt holds reads as its nearest end instead of as a long number.
+QString sun_factor(double solar)
+{
+    constexpr double MOST = 999.0;
+    if (std::isnan(solar))
+        return UiKit::NONE;
+    const double held = std::clamp(solar, 0.0, MOST);
+    return held < 0.005 ? QStringLiteral("0") : QString::number(held, 'g', 3);
+}
+
 bool has_method(const QObject* object, const char* signature)
 {
     return object != nullptr && object->metaObject()->indexOfMethod(signature) >= 0;
@@ -132,6 +143,20 @@ void BaseScreen::componentComplete()
     _game = Game::instance();
     if (!_game) {
         qWarning("screens: the base screen has no game to show");
+        // Only the overview's frame shows, laid out to the width: no pane, form or notice
+        // speaks over it for a game that is not there.
+        for (int p = 0; p < PANE_COUNT; ++p) {
+            _pane_body[size_t(p)] = _node(PANE_BODIES[p]);
+            _pane_tab[size_t(p)] = _node(PANE_TABS[p]);
+        }
+        _show_pane(OVERVIEW);
+        _drop_samples();
+        for (const char* part : {"BaseHead", "Rock", "Unseated"}) {
+            if (QQuickItem* item = _node(part))
+                item->setVisible(false);
+        }
+        connect(this, &QQuickItem::widthChanged, this, &BaseScreen::_fit_columns);
+        _fit_columns();
         return;
     }
     _start();
@@ -160,12 +185,18 @@ void BaseScreen::_relay(QQuickItem* from, const char* signal, const char* own)
         connect(from, signal, this, own);
 }
 
+void BaseScreen::_drop_samples()
+{
+    // The designer's sample rows go.
+    for (const char* list : {"ModuleList", "ResearchList", "BaseList", "ShipList", "DockList", "MissionList"})
+        LayoutRows::clear(_node(list));
+}
+
 void BaseScreen::_start()
 {
     Game* game = _game;
-    // 1. The designer's sample rows go.
-    for (const char* list : {"ModuleList", "ResearchList", "BaseList", "ShipList", "DockList", "MissionList"})
-        LayoutRows::clear(_node(list));
+    // 1.
+    _drop_samples();
     // The header's resource marks.
     const char* const rock_icons[] = {"RockMetalIcon", "RockCrystalIcon", "RockIsotopeIcon"};
     for (int r = 0; r < Quivern::RES_COUNT; ++r) {
@@ -267,6 +298,11 @@ void BaseScreen::_start()
     PressRelay::on_press(_node("Retry"), [this] { _retry(); });
     if (QQuickItem* unseated = _node("Unseated"))
         unseated->setVisible(false);
+    // Until the first state tells which base is shown, the header names none.
+    for (const char* part : {"BaseHead", "Rock"}) {
+        if (QQuickItem* item = _node(part))
+            item->setVisible(false);
+    }
     // 13.
     connect(this, &QQuickItem::widthChanged, this, &BaseScreen::_fit_columns);
     _fit_columns();
@@ -610,11 +646,12 @@ void BaseScreen::_refresh_rock()
     if (_rock_drawn && *_rock_drawn == moment)
         return;
     _rock_drawn = moment;
-    const QString solar = UiKit::multiplier(base->solar).mid(1);
+    const QString solar = sun_factor(base->solar);
+    // The catalogue answers an unknown id with an empty document, never with none.
     const PresetDoc preset = PlanetPresets::planet(base->ground);
-    if (!preset) {
+    if (!preset || preset->empty()) {
         _set_text("RockTitle", UiKit::text(QStringLiteral("Неизвестный мир")));
-        _set_text("RockKind", UiKit::text(QStringLiteral("ROCK_SUN"), {QString::number(base->solar, 'g', 3)}));
+        _set_text("RockKind", UiKit::text(QStringLiteral("ROCK_SUN"), {solar}));
     } else {
         auto text_of = [&preset](const char* key) {
             const boost::json::value* found = preset->if_contains(key);
@@ -625,9 +662,8 @@ void BaseScreen::_refresh_rock()
         _set_text("RockTitle", name.isEmpty() ? QString() : UiKit::text(name));
         const int type = int(Quivern::type_of_letter(text_of("type")));
         _set_text("RockKind", UiKit::text(QStringLiteral("ROCK_KIND_SUN"),
-                                          {UiKit::type_name(type), QString::number(base->solar, 'g', 3)}));
+                                          {UiKit::type_name(type), solar}));
     }
-    (void)solar;
     _set_text("RockMetal", UiKit::multiplier(base->drills[0]));
     _set_text("RockCrystal", UiKit::multiplier(base->drills[1]));
     _set_text("RockIsotope", UiKit::multiplier(base->drills[2]));

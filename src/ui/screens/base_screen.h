@@ -95,6 +95,7 @@ private:
     void _start();
     QObject* _make_ship_group();
     void _show_pane(int pane);
+    void _drop_samples();
     void _connect_press(const char* name, const std::function<void()>& action);
     void _relay(QQuickItem* from, const char* signal, const char* own);
     void _show_no_base();

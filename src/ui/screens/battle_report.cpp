@@ -59,7 +59,7 @@ void BattleReport::componentComplete()
     _replay = node("Replay");
     for (QQuickItem* list : {_facts.data(), _ours.data(), _theirs.data()})
         RowPool::drop_samples(list);
-    UiKit::mark(_close, UiKit::icon(UiKit::ICON_BACK));
+    UiKit::mark_alone(_close, UiKit::icon(UiKit::ICON_BACK));
     if (_close)
         connect(_close, SIGNAL(clicked()), this, SLOT(close()));
     if (_replay)

@@ -11,6 +11,7 @@
 #include "ui/screens/press_relay.h"
 #include "ui/screens/screen_nodes.h"
 #include "ui/shell/app_root.h"
+#include "ui/shell/touch_scroll.h"
 #include "ui/shell/touch_slider.h"
 #include "ui/shell/ui_kit.h"
 
@@ -212,6 +213,33 @@ void OptionsScreen::_say_line(const char* name, const QString& text, bool shown)
         label->setVisible(shown);
 }
 
+namespace {
+// Lays out the subtree now, as the next frame would, so that what just appeared has its place.
+void lay_out(QQuickItem* item)
+{
+    item->ensurePolished();
+    for (QQuickItem* child : item->childItems())
+        lay_out(child);
+}
+}
+
+void OptionsScreen::_reveal(QQuickItem* node)
+{
+    auto* scroll = qobject_cast<TouchScroll*>(_node("Scroll"));
+    if (node == nullptr || scroll == nullptr || !node->isVisible())
+        return;
+    // Nested layouts settle over a few passes.
+    for (int pass = 0; pass < 3; ++pass)
+        lay_out(this);
+    const qreal top = node->mapToItem(scroll, QPointF(0, 0)).y();
+    const qreal bottom = top + node->height();
+    constexpr qreal MARGIN = 16.0;
+    if (bottom > scroll->height())
+        scroll->set_scroll_y(int(std::ceil(scroll->scroll_y() + bottom - scroll->height() + MARGIN)));
+    else if (top < 0.0)
+        scroll->set_scroll_y(int(scroll->scroll_y() + top - MARGIN));
+}
+
 void OptionsScreen::_say_static()
 {
     const QString running = TextTables::locale().left(2);
@@ -375,6 +403,7 @@ void OptionsScreen::_on_refused(const QString& what, const QString& reason, cons
     }
     if (what == QLatin1String("mail")) {
         _say_line("MailFault", text());
+        _reveal(_node("MailFault"));
         return;
     }
     _fault_what = what;
@@ -470,8 +499,12 @@ void OptionsScreen::_say_mail()
         attach->setVisible(bound.isEmpty());
     if (QQuickItem* warn = _node("MailWarn"))
         warn->setVisible(bound.isEmpty());
-    if (QQuickItem* row = _node("CodeRow"))
+    if (QQuickItem* row = _node("CodeRow")) {
+        const bool appears = awaiting && !row->isVisible();
         row->setVisible(awaiting);
+        if (appears)
+            _reveal(row);
+    }
     if (QQuickItem* address = _node("MailAddress"))
         address->setProperty("placeholderText", UiKit::text(QStringLiteral("OPTIONS_MAIL_ADDRESS")));
     if (QQuickItem* code = _node("MailCode"))

@@ -66,6 +66,8 @@ private:
     void _say_note();
     void _say_link();
     void _say_line(const char* name, const QString& text, bool shown = true);
+    // Scrolls the screen so that the node shows whole, when it does not already.
+    void _reveal(QQuickItem* node);
     void _set_mail_locks();
 
     bool _awaiting_code();

@@ -81,9 +81,9 @@ void ReportScreen::componentComplete()
 
     // Texts first: a button given its icon before its text keeps the width it had without it.
     _retitle();
-    UiKit::mark(_back, UiKit::icon(UiKit::ICON_BACK));
+    UiKit::mark_alone(_back, UiKit::icon(UiKit::ICON_BACK));
     UiKit::mark(_scout, UiKit::icon(UiKit::ICON_SCOUT));
-    UiKit::mark(_close, UiKit::icon(UiKit::ICON_BACK));
+    UiKit::mark_alone(_close, UiKit::icon(UiKit::ICON_BACK));
     UiKit::mark(_on_map, UiKit::icon(UiKit::ICON_MAP));
     UiKit::mark(_looks, UiKit::icon(UiKit::ICON_REPORT));
     if (_back)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ui/shell/ui_kit.h"
+
 #include <QQuickItem>
 #include <QString>
 
-// Writes the text of a label or a button of the screens' layouts. Their labels are declared plain
-// text in the layouts, so only the text is written, and only when it changes: a refresh four
-// times a second mostly writes the words already shown.
+// Writes the text of a label or a button of the screens' layouts, only when it changes: a
+// refresh four times a second mostly writes the words already shown. A label is made plain text
+// first should its layout have left it reading markup; buttons show their text through their
+// plain face.
 class ScreenText {
 public:
     ScreenText() = delete;
@@ -13,6 +16,6 @@ public:
     static void show(QQuickItem* item, const QString& text)
     {
         if (item != nullptr && item->property("text").toString() != text)
-            item->setProperty("text", text);
+            UiKit::show_plain(item, text);
     }
 };

@@ -76,10 +76,10 @@ void ShipRow::show_class(const ShipDef& def, const Offer* offer, bool chosen, co
     for (int r = 0; r < Quivern::RES_COUNT; ++r) {
         if (!_prices[size_t(r)])
             continue;
-        // The chosen row is a bright plate: its prices take the dark ink, except a price the
-        // stocks fall short of, which keeps the danger colour.
+        // The chosen row is a bright plate: its prices take the dark ink, and a price the stocks
+        // fall short of keeps the danger colour on a dark pill of its own.
         const bool is_short = stocks[size_t(r)] < offer->cost[size_t(r)];
-        _prices[size_t(r)]->set_tone(chosen && !is_short ? PriceTag::INK : PriceTag::RESOURCE);
+        _prices[size_t(r)]->set_tone(chosen ? PriceTag::INK : PriceTag::RESOURCE);
         _prices[size_t(r)]->show_amount(r, offer->cost[size_t(r)], is_short);
     }
     if (_time) {

@@ -81,7 +81,8 @@ QCoro::Task<> StandingsScreen::_take_page(int from)
     if (!isVisible())
         co_return;
     if (!page) {
-        _yours(QStringLiteral("STANDINGS_OFFLINE"));
+        // Without a link the table waits for one; with one, the server could not give it.
+        _yours(_game->online() ? QStringLiteral("STANDINGS_FAILED") : QStringLiteral("STANDINGS_OFFLINE"));
         if (_empty)
             _empty->setVisible(_shown == 0);
         co_return;
@@ -121,6 +122,10 @@ void StandingsScreen::_yours(const QString& key, const QStringList& args)
 
 void StandingsScreen::_say_yours()
 {
-    if (!_yours_key.isEmpty())
-        UiKit::show_plain(_yours_label, UiKit::text(_yours_key, _yours_args));
+    if (_yours_key.isEmpty() || _yours_label == nullptr)
+        return;
+    UiKit::show_plain(_yours_label, UiKit::text(_yours_key, _yours_args));
+    // A table that did not come is no good news.
+    const bool failed = _yours_key == QLatin1String("STANDINGS_OFFLINE") || _yours_key == QLatin1String("STANDINGS_FAILED");
+    _yours_label->setProperty("color", failed ? UiKit::DANGER : UiKit::OK);
 }

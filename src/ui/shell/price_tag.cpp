@@ -16,6 +16,7 @@ void PriceTag::componentComplete()
     QQuickItem::componentComplete();
     _icon = LayoutNodes::find(this, QStringLiteral("Icon"));
     _value = LayoutNodes::find(this, QStringLiteral("Value"));
+    _backing = LayoutNodes::find_optional(this, QStringLiteral("Backing"));
     connect(Theme::instance(), &Theme::changed, this, &PriceTag::_redress);
     _redress();
 }
@@ -56,9 +57,13 @@ void PriceTag::_redress()
         return;
     Theme::instance()->dress(_value, QStringLiteral("Number"));
     QColor ink = UiKit::res_color(_res);
-    if (_tone == INK)
-        ink = UiKit::BG_DEEP;
-    else if (_short)
+    if (_short)
         ink = UiKit::DANGER;
+    else if (_tone == INK)
+        ink = UiKit::BG_DEEP;
     _value->setProperty("color", ink);
+    if (_backing) {
+        _backing->setProperty("color", UiKit::BG_DEEP);
+        _backing->setVisible(_tone == INK && _short);
+    }
 }

@@ -36,6 +36,7 @@ private slots:
 private:
     QPointer<QQuickItem> _icon;
     QPointer<QQuickItem> _value;
+    QPointer<QQuickItem> _backing;
     Tone _tone = RESOURCE;
     int _res = -1;
     bool _short = false;

@@ -172,6 +172,15 @@ bool Theme::load_fonts()
     return _fonts_loaded;
 }
 
+void Theme::set_font_family(const QString& family)
+{
+    const QString chosen = family.isEmpty() ? text_of(Settings::theme().if_contains("font_family")) : family;
+    if (chosen == _font_family)
+        return;
+    _font_family = chosen;
+    refresh();
+}
+
 void Theme::refresh()
 {
     ++_revision;

@@ -49,6 +49,9 @@ public:
     bool load_fonts();
     // Re-reads the scaled sizes after a font-scale change; the application's font follows.
     void refresh();
+    // Draws every variation in another family from now on (a lab trying a font, a test laying
+    // out in a wider one); the empty text goes back to the theme file's own.
+    void set_font_family(const QString& family);
 
 signals:
     void changed();

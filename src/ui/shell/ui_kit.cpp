@@ -32,6 +32,12 @@ QString grouped_size(quint64 size)
     return digits;
 }
 
+// The largest size each format spells out; anything past it reads as "more than" that, so that no
+// number a server or a file sends can widen a row.
+constexpr double AMOUNT_SHOWN = 1.0e12; // 1000 G
+constexpr qint64 PERCENT_SHOWN = 9999;
+constexpr qint64 HOURS_SHOWN = 9999;
+
 bool in_range(int index)
 {
     return index >= 0 && index < 3;
@@ -153,7 +159,63 @@ QString UiKit::text(const QString& key)
 
 QString UiKit::text(const QString& key, const QStringList& args)
 {
-    return TextTables::text(key, args);
+    return TextTables::fill(counted(TextTables::text(key), args, TextTables::locale()), args);
+}
+
+int UiKit::plural_form(const QString& count, const QString& language)
+{
+    // The whole number a count argument shows; digit groups and signs are not part of it, and a
+    // count with a fraction or none at all takes the form of "several".
+    quint64 n = 0;
+    bool digits = false;
+    for (const QChar c : count) {
+        if (c == QLatin1Char('.') || c == QLatin1Char(','))
+            return 1;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digits = true;
+            n = (n % 1000000) * 10 + quint64(c.unicode() - u'0');
+        }
+    }
+    if (!digits)
+        return language == QLatin1String("en") ? 1 : 2;
+    if (language == QLatin1String("ru") || language == QLatin1String("uk")) {
+        if (n % 10 == 1 && n % 100 != 11)
+            return 0;
+        if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14))
+            return 1;
+        return 2;
+    }
+    return n == 1 ? 0 : 1;
+}
+
+QString UiKit::counted(const QString& pattern, const QStringList& args, const QString& language)
+{
+    // "{%N:one|few|many}" stands for the word that agrees with the count in argument N; a table
+    // gives as many forms as its language has, the last serving for any form it lacks.
+    if (!pattern.contains(QLatin1String("{%")))
+        return pattern;
+    QString out;
+    out.reserve(pattern.size());
+    qsizetype at = 0;
+    while (at < pattern.size()) {
+        const qsizetype open = pattern.indexOf(QLatin1String("{%"), at);
+        const qsizetype colon = open < 0 ? -1 : pattern.indexOf(QLatin1Char(':'), open);
+        const qsizetype close = colon < 0 ? -1 : pattern.indexOf(QLatin1Char('}'), colon);
+        bool read = false;
+        const int number = colon < 0 ? 0 : pattern.mid(open + 2, colon - open - 2).toInt(&read);
+        if (close < 0 || !read || number < 1 || number > args.size()) {
+            out.append(pattern.mid(at, open < 0 ? -1 : open + 2 - at));
+            if (open < 0)
+                break;
+            at = open + 2;
+            continue;
+        }
+        out.append(pattern.mid(at, open - at));
+        const QStringList forms = pattern.mid(colon + 1, close - colon - 1).split(QLatin1Char('|'));
+        out.append(forms.at(std::min<qsizetype>(plural_form(args.at(number - 1), language), forms.size() - 1)));
+        at = close + 1;
+    }
+    return out;
 }
 
 QString UiKit::points(qint64 value)
@@ -175,12 +237,19 @@ QString UiKit::amount(double value)
         return QString::asprintf("%.1fK", value / 1000.0);
     if (size < 1000000000.0)
         return QString::asprintf("%.2fM", value / 1000000.0);
-    return QString::asprintf("%.2fG", value / 1000000000.0);
+    if (size < AMOUNT_SHOWN)
+        return QString::asprintf("%.2fG", value / 1000000000.0);
+    return value > 0 ? QStringLiteral(">999G") : QStringLiteral("<-999G");
 }
 
 QString UiKit::share(double value)
 {
-    return QString::number(to_whole(std::round(value * 100.0))) + QLatin1Char('%');
+    const qint64 p = to_whole(std::round(value * 100.0));
+    if (p > PERCENT_SHOWN)
+        return QStringLiteral(">%1%").arg(PERCENT_SHOWN);
+    if (p < -PERCENT_SHOWN)
+        return QStringLiteral("<-%1%").arg(PERCENT_SHOWN);
+    return QString::number(p) + QLatin1Char('%');
 }
 
 QString UiKit::multiplier(double value)
@@ -188,6 +257,10 @@ QString UiKit::multiplier(double value)
     const qint64 p = to_whole(std::round((value - 1.0) * 100.0));
     if (p == 0)
         return QStringLiteral("\u00D71");
+    if (p > PERCENT_SHOWN)
+        return QStringLiteral(">+%1%").arg(PERCENT_SHOWN);
+    if (p < -PERCENT_SHOWN)
+        return QStringLiteral("<\u2212%1%").arg(PERCENT_SHOWN);
     if (p > 0)
         return QStringLiteral("+%1%").arg(p);
     return QStringLiteral("\u2212%1%").arg(-p);
@@ -196,6 +269,8 @@ QString UiKit::multiplier(double value)
 QString UiKit::duration(double seconds)
 {
     const qint64 s = std::max<qint64>(0, to_whole(std::ceil(seconds)));
+    if (s / 3600 > HOURS_SHOWN)
+        return text(QStringLiteral("DURATION_OVER"), {QString::number(HOURS_SHOWN)});
     if (s >= 3600)
         return text(QStringLiteral("DURATION_HM"), {QString::number(s / 3600), QString::number(s % 3600 / 60)});
     // "%lld:%02lld" written by hand: the screens print several times a second.

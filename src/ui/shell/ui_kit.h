@@ -149,6 +149,10 @@ public:
 
     // Formats.
     static QString points(qint64 value);
+    // The plural form (0 one, 1 few, 2 many; English 0 one, 1 other) that a shown count takes.
+    static int plural_form(const QString& count, const QString& language);
+    // A table's pattern with each "{%N:forms}" choice made for argument N.
+    static QString counted(const QString& pattern, const QStringList& args, const QString& language);
     static QString amount(double value);
     static QString share(double value);
     static QString multiplier(double value);

@@ -236,7 +236,13 @@ const QString UiKit::JOIN = QStringLiteral(" \u00B7 ");
 QString UiKit::intent_name(const QString& what)
 {
     const QString key = key_for(INTENT_NAMES, std::size(INTENT_NAMES), what);
-    return key.isEmpty() ? what : text(key);
+    if (!key.isEmpty())
+        return text(key);
+    // The alliance's own intents are their own keys, so that a player reads them in the
+    // client's language; any other id outside the table shows as it is.
+    static const QStringList WORDED{QStringLiteral("alliance"), QStringLiteral("alliance_invite"),
+        QStringLiteral("alliance_rename")};
+    return WORDED.contains(what) ? text(what) : what;
 }
 
 QString UiKit::threat_text(const QVector<std::shared_ptr<Threat>>& threats, double now)

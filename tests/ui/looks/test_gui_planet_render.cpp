@@ -344,6 +344,33 @@ private slots:
         QVERIFY(patch(shot, mid.x(), mid.y()) > patch(_empty, mid.x(), mid.y()) + 20.0f);
         const Sides seen = sides_of(shot, int(shot.height() * 0.30f), _sun);
         QVERIFY2(seen.night < seen.day * 0.2f, qPrintable(QStringLiteral("day %1 night %2").arg(seen.day).arg(seen.night)));
+        // The far sphere stands in the lower left corner, a round of the ground's own tint over
+        // the sky: many pixels there differ from the empty view, and they lean to the colour the
+        // far map gives the ground.
+        int covered = 0;
+        double r = 0.0, g = 0.0, b = 0.0;
+        for (int y = int(shot.height() * 0.62); y < shot.height(); ++y) {
+            for (int x = 0; x < int(shot.width() * 0.25); ++x) {
+                const QRgb a = shot.pixel(x, y);
+                const QRgb sky = _empty.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(sky)) + std::abs(qGreen(a) - qGreen(sky)) + std::abs(qBlue(a) - qBlue(sky)) < 60)
+                    continue;
+                ++covered;
+                r += qRed(a);
+                g += qGreen(a);
+                b += qBlue(a);
+            }
+        }
+        const double sphere_area = M_PI * std::pow(shot.height() * 0.09, 2.0);
+        QVERIFY2(covered > sphere_area * 0.5 && covered < sphere_area * 2.0,
+            qPrintable(QStringLiteral("%1 pixels of the far sphere, about %2 expected").arg(covered).arg(sphere_area)));
+        const double sum = r + g + b;
+        const double weight = double(map.r) + double(map.g) + double(map.b);
+        const double shown[] = {r / sum, g / sum, b / sum};
+        const double wanted[] = {map.r / weight, map.g / weight, map.b / weight};
+        for (int c = 0; c < 3; ++c)
+            QVERIFY2(std::abs(shown[c] - wanted[c]) < 0.03,
+                qPrintable(QStringLiteral("channel %1: %2 shown, %3 in the far-map colour").arg(c).arg(shown[c]).arg(wanted[c])));
     }
 
     // With a frame pass on (debanding alone is enough), the last pass encodes the view: the

@@ -74,7 +74,7 @@ inline QStringList spills(QQuickItem* root, QQuickItem* node = nullptr)
                 found << QStringLiteral("%1 (%2 in %3, under %4 of %5)").arg(text).arg(child->property("contentWidth").toReal()).arg(child->width()).arg(child->parentItem()->width()).arg(child->parentItem()->implicitWidth()) + QStringLiteral(" implicit %1 painted %2 font %3").arg(child->implicitWidth()).arg(child->property("paintedWidth").toReal()).arg(child->property("font").value<QFont>().toString());
         }
         if (child->inherits("QQuickAbstractButton") && child->implicitWidth() > child->width() + 1.0)
-            found << QStringLiteral("button %1 (%2 in %3)").arg(text).arg(child->implicitWidth()).arg(child->width());
+            found << QStringLiteral("button %1 %2 (%3 in %4)").arg(child->objectName(), text).arg(child->implicitWidth()).arg(child->width());
         found << spills(root, child);
     }
     return found;

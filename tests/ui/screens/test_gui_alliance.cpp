@@ -319,7 +319,7 @@ private slots:
         QVERIFY(_answered());
         QVERIFY(_part("RenameFault")->isVisible());
         QVERIFY(!_part("Fault")->isVisible());
-        QVERIFY(!_text("RenameFault").isEmpty());
+        QCOMPARE(_text("RenameFault"), UiKit::text("REFUSE_NAME_TAKEN"));
         QVERIFY(_press(_part("RenameOk")));
         QVERIFY(_answered());
         QCOMPARE(_text("Title"), QString("[IR] Steel Ring"));
@@ -336,12 +336,13 @@ private slots:
     void inviting_a_blank_name_sends_nothing_and_refusals_go_to_their_lines()
     {
         _open();
-        _stage.world->refuse_next("alliance.invite", "no_player");
+        _stage.world->refuse_next("alliance.invite", "no_such_player");
         _part("AskName")->setProperty("text", "Ghost");
         QVERIFY(_press(_part("AskOk")));
         QVERIFY(_answered());
         QVERIFY(_part("AskFault")->isVisible());
         const QString fault = _text("AskFault");
+        QCOMPARE(fault, UiKit::text("REFUSE_NO_SUCH_PLAYER"));
         _part("AskName")->setProperty("text", "   ");
         QVERIFY(_press(_part("AskOk")));
         _stage.settle();
@@ -356,6 +357,47 @@ private slots:
         QCOMPARE(_text("Fault"), UiKit::text("REFUSE_ALLIANCE_RANK"));
         _open();
         QVERIFY(!_part("Fault")->isVisible() && !_part("AskFault")->isVisible());
+    }
+
+    // The world's own answers, as the server words them: each refusal reads its own text.
+    void the_worlds_refusals_read_as_their_reasons()
+    {
+        _open();
+        // The screen sends no blank name; another client might.
+        _stage.game->alliance_invite(QString());
+        QVERIFY(_answered());
+        QCOMPARE(_text("AskFault"), UiKit::text("REFUSE_NO_SUCH_PLAYER"));
+        // Both renames spent at the server while this client still counts two.
+        for (const char* name : {"Steel Ring", "Stone Ring"}) {
+            _part("RenameName")->setProperty("text", name);
+            QVERIFY(_press(_part("RenameOk")));
+            QVERIFY(_answered());
+        }
+        const json::object two_left = alliance_as("leader", 2);
+        _open(&two_left);
+        _part("RenameName")->setProperty("text", "Glass Ring");
+        QVERIFY(_press(_part("RenameOk")));
+        QVERIFY(_answered());
+        QCOMPARE(_text("RenameFault"), UiKit::text("REFUSE_RENAME_SPENT"));
+    }
+
+    void a_no_link_line_goes_when_the_link_is_back()
+    {
+        _open();
+        _stage.server->drop();
+        QVERIFY(_stage.pump([&] { return !_stage.game->online(); }));
+        _part("AskName")->setProperty("text", "Ghost");
+        QVERIFY(_press(_part("AskOk")));
+        QVERIFY(_stage.pump([&] { return _part("AskFault")->isVisible(); }));
+        QCOMPARE(_text("AskFault"), UiKit::text("REFUSE_OFFLINE"));
+        _stage.world->refuse_next("alliance.kick", "alliance_rank");
+        QVERIFY(_stage.pump([&] { return _stage.game->online(); }, 1.0));
+        QVERIFY(!_part("AskFault")->isVisible());
+        // A line that says something else stays.
+        QVERIFY(_answered());
+        QVERIFY(_press(ScreenStage::node(_rows("Members")[2], "Kick")));
+        QVERIFY(_answered());
+        QVERIFY(_part("Fault")->isVisible());
     }
 
     void screenshots_in_russian_and_english()

@@ -303,6 +303,30 @@ private slots:
         QCOMPARE(_screen->pane(), int(BaseScreen::SUMMARY));
     }
 
+    // Nothing above the panes moves when another tab is chosen: not the header, not the tabs.
+    void the_header_and_the_tabs_stay_put_across_panes()
+    {
+        TextTables::set_locale(QStringLiteral("uk"));
+        _engine.reset();
+        load(1280, 720);
+        const char* const fixed[] = {"BaseHead", "Rock", "ToMap", "TabOverview", "TabBuildings", "TabFleet", "TabSummary", "TabTech"};
+        auto places = [this, &fixed] {
+            QStringList out;
+            for (const char* name : fixed) {
+                const QRectF box = node(name)->mapRectToScene(QRectF(0, 0, node(name)->width(), node(name)->height()));
+                out << QStringLiteral("%1 %2,%3 %4×%5").arg(name).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+            }
+            return out;
+        };
+        settle();
+        const QStringList first = places();
+        for (const char* tab : {"TabBuildings", "TabFleet", "TabSummary", "TabTech", "TabOverview"}) {
+            show_pane(tab);
+            settle();
+            QCOMPARE(places(), first);
+        }
+    }
+
     void columns_fit_the_width()
     {
         const struct {
@@ -384,9 +408,12 @@ private slots:
         press("MaxBatch");
         QCOMPARE(_screen->ship_batch(), 1);
         QVERIFY(!node("BuildShips")->isEnabled());
-        // The chosen row's short price keeps the danger colour on its bright plate.
-        QQuickItem* metal = LayoutNodes::find(LayoutNodes::find(ship_row("fighter"), "Price0"), "Value");
+        // The chosen row's short price keeps the danger colour on a dark pill over its bright
+        // plate, where red on orange would not read.
+        QQuickItem* price = LayoutNodes::find(ship_row("fighter"), "Price0");
+        QQuickItem* metal = LayoutNodes::find(price, "Value");
         QCOMPARE(metal->property("color").value<QColor>(), UiKit::DANGER);
+        QVERIFY(LayoutNodes::find(price, "Backing")->isVisible());
         QCOMPARE(text_of("Verb"), UiKit::text("REFUSE_NOT_ENOUGH"));
     }
 
@@ -700,6 +727,50 @@ private slots:
         QVERIFY(pump([this, dials] { return _server->connections() > dials; }));
     }
 
+    void an_unknown_ground_says_so_and_its_sunlight_stays_short()
+    {
+        json::object view = _world->view();
+        base_of(view, 0)["ground"] = 9999;
+        base_of(view, 0)["solar"] = -7.5;
+        push(view);
+        QCOMPARE(text_of("RockTitle"), UiKit::text("Неизвестный мир"));
+        QCOMPARE(text_of("RockKind"), UiKit::text("ROCK_SUN", {"0"}));
+        base_of(view, 0)["solar"] = 1e300;
+        push(view);
+        QCOMPARE(text_of("RockKind"), UiKit::text("ROCK_SUN", {"999"}));
+        // A known ground names itself and its kind.
+        base_of(view, 0)["ground"] = 2;
+        base_of(view, 0)["solar"] = 1.25;
+        push(view);
+        QVERIFY(text_of("RockTitle") != UiKit::text("Неизвестный мир") && !text_of("RockTitle").isEmpty());
+        QVERIFY2(text_of("RockKind").endsWith(QStringLiteral("1.25")), qPrintable(text_of("RockKind")));
+    }
+
+    void before_the_first_state_the_header_names_no_base()
+    {
+        // A game whose server never answers: the screen has no state to show.
+        _engine.reset();
+        _game = std::make_unique<Game>(new NetClient(QStringLiteral("ws://127.0.0.1:9/ws"), {}));
+        QVERIFY(_game->start(DataPaths::data_file("game_data.json"), DataPaths::data_file("ships")));
+        load(1280, 720);
+        QVERIFY(!node("BaseHead")->isVisible());
+        QVERIFY(!node("Rock")->isVisible());
+        for (const char* name : {"BaseNameView", "RockTitle"})
+            QVERIFY2(!text_of(name).contains(QStringLiteral("База")), name);
+    }
+
+    void without_a_game_only_the_overview_shows()
+    {
+        _engine.reset();
+        _game.reset();
+        QTest::ignoreMessage(QtWarningMsg, "screens: the base screen has no game to show");
+        load(1280, 720);
+        QVERIFY(!node("SummaryPane")->isVisible());
+        QVERIFY(!node("TechPane")->isVisible());
+        QVERIFY(!node("FleetScroll")->isVisible());
+        QVERIFY(node("SideScroll")->isVisible());
+    }
+
     void requests_go_out_as_signals()
     {
         QSignalSpy map(_screen, &BaseScreen::map_requested);
@@ -875,13 +946,31 @@ private slots:
         QCOMPARE(text_of("TabFleet"), QString("Флот"));
         // The planet header, which no push moves, is written again in the new words.
         QVERIFY2(text_of("RockKind").endsWith(QString::fromUtf8(" · солнце ×1.1")), qPrintable(text_of("RockKind")));
-        QCOMPARE(text_in(node("ShipCard"), "StatsLeft"), QString()); // a list, not a label
+        // Every caption of the ship card speaks the language shown, and each changes with it.
         auto* card = qobject_cast<ShipCard*>(node("ShipCard"));
+        auto captions = [card] {
+            QStringList out;
+            for (const char* column : {"StatsLeft", "StatsRight"}) {
+                QQuickItem* list = LayoutNodes::find(card, column);
+                for (int i = 0; i < LayoutRows::count(list); ++i)
+                    out << text_in(LayoutRows::at(list, i), "Caption");
+            }
+            return out;
+        };
+        const QStringList russian = captions();
+        QVERIFY(russian.size() >= 4);
+        QCOMPARE(russian.first(), QString("Корпус"));
+        static const QRegularExpression cyrillic(QStringLiteral("^[\\x{0400}-\\x{04FF} .,:()-]+$"));
+        for (const QString& caption : russian)
+            QVERIFY2(cyrillic.match(caption).hasMatch(), qPrintable(caption));
         QQuickItem* first_stat = LayoutRows::at(LayoutNodes::find(card, "StatsLeft"), 0);
-        QCOMPARE(text_in(first_stat, "Caption"), QString("Корпус"));
         TextTables::set_locale(QStringLiteral("en"));
         QCoreApplication::processEvents();
         QCOMPARE(text_in(first_stat, "Caption"), QString("Hull"));
+        const QStringList english = captions();
+        QCOMPARE(english.size(), russian.size());
+        for (int i = 0; i < english.size(); ++i)
+            QVERIFY2(english.at(i) != russian.at(i) && !cyrillic.match(english.at(i)).hasMatch(), qPrintable(english.at(i)));
         QCOMPARE(text_of("TabFleet"), QString("Fleet"));
         QVERIFY2(text_of("RockKind").endsWith(" · sunlight ×1.1"), qPrintable(text_of("RockKind")));
     }

@@ -4,7 +4,9 @@
 #include "core/game_data.h"
 #include "core/ship_def.h"
 #include "mail_world.h"
+#include "screen_view.h"
 #include "ui/screens/battle_report.h"
+#include "ui/screens/layout_rows.h"
 #include "ui/shell/place_link.h"
 #include "ui/shell/ui_kit.h"
 
@@ -139,13 +141,26 @@ private slots:
         const int raid = _w.add_showcase_raid();
         QVERIFY(raid > 0);
         _card->set_replay_shown(true);
+        QStringList verdicts;
         for (const QString& language : {QStringLiteral("ru"), QStringLiteral("en")}) {
             TextTables::set_locale(language);
             _card->show_event(raid);
             MailWorld::settle_layout(_w.window);
-            QTest::qWait(50);
+            // What the player reads: a won raid in the good colour, its time, the sides with
+            // their ships, the replay, all of it whole inside the card and the window.
+            QQuickItem* verdict = _w.find("Verdict");
+            QCOMPARE(MailWorld::text_of(verdict), UiKit::text("BATTLE_WON"));
+            QCOMPARE(verdict->property("color").value<QColor>(), UiKit::OK);
+            verdicts << MailWorld::text_of(verdict);
+            QCOMPARE(MailWorld::text_of(_w.find("When")), UiKit::moment(FakeWorld::START - 90.0));
+            QVERIFY(_w.find("Replay")->isVisible());
+            QVERIFY(LayoutRows::count(_w.find("FactList")) > 0);
+            QTRY_VERIFY2(screen_view::spills(_card).isEmpty(), qPrintable(screen_view::spills(_card).join(QStringLiteral("; "))));
+            const QRectF card = _card->mapRectToScene(QRectF(0, 0, _card->width(), _card->height()));
+            QVERIFY(QRectF(0, 0, _w.window->width(), _w.window->height()).contains(card));
             QVERIFY(_w.window->grabWindow().save(MailWorld::screenshots() + "/battle_card_" + language + ".png"));
         }
+        QVERIFY(verdicts.first() != verdicts.last());
     }
 };
 

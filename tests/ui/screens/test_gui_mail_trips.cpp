@@ -9,7 +9,9 @@
 #include "ui/screens/report_screen.h"
 #include "ui/screens/summary_pane.h"
 #include "ui/shell/app_root.h"
+#include "ui/shell/theme.h"
 
+#include <QFontDatabase>
 #include <QQmlProperty>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -62,10 +64,12 @@ class TestGuiMailTrips : public QObject {
         for (QQuickItem* row : rows()) {
             const QQuickItem* opens = named(row, "Opens");
             const QQuickItem* where = named(row, "Where");
-            const double room = named(row, "WhereRow")->width() - named(row, "When")->width();
+            // What the time leaves of the line, less the gap between the two.
+            const QQuickItem* line = named(row, "WhereRow");
+            const double room = line->width() - named(row, "When")->width() - line->property("spacing").toReal();
             if (opens->mapToItem(row, QPointF(opens->width(), 0)).x() > row->width()
                 || (where->property("truncated").toBool() && where->implicitWidth() <= room))
-                return MailWorld::text_of(where);
+                return MailWorld::text_of(where) + QStringLiteral(" (%1 wide in %2 of room)").arg(where->implicitWidth()).arg(room);
         }
         return QString();
     }
@@ -188,13 +192,32 @@ private slots:
         QCOMPARE(_pane->folder(), int(SummaryPane::NONE));
         MailWorld::settle_layout(_w.window);
         // Each preview follows its time and is cut short only when it has no room.
-        QCOMPARE(misfit(), QString());
+        QVERIFY2(misfit().isEmpty(), qPrintable(misfit()));
         for (QQuickItem* row : rows()) {
             const QQuickItem* when = named(row, "When");
             const QQuickItem* where = named(row, "Where");
             QVERIFY2(where->x() >= when->x() + when->width(), qPrintable(MailWorld::text_of(where)));
         }
         TextTables::set_locale(QStringLiteral("en"));
+    }
+
+    // A player's machine lends its own fonts for glyphs the bundled one lacks, and they are
+    // wider: laid out in a wider font every preview still follows its time and fits its row.
+    void the_mail_index_fits_its_rows_in_a_wider_font()
+    {
+        for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+            QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/tests/ui/fonts/") + QLatin1String(file)) >= 0);
+        QVERIFY(load("shell.qml"));
+        Theme::instance()->set_font_family(QStringLiteral("DejaVu Sans"));
+        MailWorld::click(_base->findChild<QQuickItem*>(QStringLiteral("TabSummary")));
+        for (const QString& language : {QStringLiteral("uk"), QStringLiteral("ru"), QStringLiteral("en")}) {
+            TextTables::set_locale(language);
+            MailWorld::settle_layout(_w.window);
+            QCOMPARE(named(rows().first(), "Text")->property("font").value<QFont>().family(), QStringLiteral("DejaVu Sans"));
+            QTRY_COMPARE(misfit(), QString());
+        }
+        Theme::instance()->set_font_family(QString());
+        TextTables::set_locale(QStringLiteral("ru"));
     }
 
     void the_mail_and_the_card_in_the_base_screen_in_russian_and_english()

@@ -263,7 +263,7 @@ private slots:
         _type("MailAddress", " pilot@example.org ");
 
         // Refused: the request is over and the buttons work again.
-        _stage.world->refuse_next("account.mail.send", "email_invalid");
+        _stage.world->refuse_next("account.mail.send", "email_bad");
         QVERIFY(ScreenStage::click(_part("MailAttach")));
         QVERIFY(_screen->mail_busy());
         QVERIFY(!_part("MailAttach")->isEnabled());

@@ -155,21 +155,36 @@ private slots:
         QVERIFY(!_part("More")->isVisible());
     }
 
-    void a_failed_page_keeps_the_rows_shown_and_says_the_table_needs_a_link()
+    // While online a page that fails says the server could not give it, in the danger colour:
+    // "needs a connection" would be wrong, and good news's green misleading.
+    void a_failed_page_keeps_the_rows_shown_and_says_why_it_is_missing()
     {
+        const QColor good = _part("Yours")->property("color").value<QColor>();
+        QCOMPARE(good, UiKit::OK);
         _stage.world->fail_next("world.standings", "internal");
         _open();
-        QCOMPARE(_yours(), UiKit::text("STANDINGS_OFFLINE"));
+        QCOMPARE(_yours(), UiKit::text("STANDINGS_FAILED"));
+        QCOMPARE(_part("Yours")->property("color").value<QColor>(), UiKit::DANGER);
         QVERIFY(_part("Empty")->isVisible());
 
         _open();
         QCOMPARE(_rows().size(), 25);
+        QCOMPARE(_part("Yours")->property("color").value<QColor>(), UiKit::OK);
         _stage.world->refuse_next("world.standings", "busy");
         _more();
         QCOMPARE(_rows().size(), 25);
-        QCOMPARE(_yours(), UiKit::text("STANDINGS_OFFLINE"));
+        QCOMPARE(_yours(), UiKit::text("STANDINGS_FAILED"));
         QVERIFY(!_part("Empty")->isVisible());
         QVERIFY(_part("More")->isEnabled());
+
+        // Without a link the table waits for one.
+        _stage.server->drop();
+        QVERIFY(_stage.pump([&] { return !_stage.game->online(); }));
+        QVERIFY(ScreenStage::click(_part("More")));
+        QVERIFY(_stage.pump([&] { return !_screen->asking(); }));
+        QCOMPARE(_yours(), UiKit::text("STANDINGS_OFFLINE"));
+        QCOMPARE(_part("Yours")->property("color").value<QColor>(), UiKit::DANGER);
+        QCOMPARE(_rows().size(), 25);
     }
 
     void a_reopening_drops_the_late_page_of_the_first()

@@ -201,6 +201,16 @@ private slots:
         MailWorld::click(keep_of(3));
         QVERIFY(_w.settle());
         QCOMPARE(_w.last("state.star")->params, (json::object{{"event", 3}, {"on", true}}));
+        // The server keeps an accepted star: its answer, its next push and a new opening all
+        // show it on.
+        QVERIFY(keep_of(3)->is_on());
+        const int pushes = _w.game->pushes();
+        _w.world->push_state(*_w.server);
+        QVERIFY(_w.pump([&] { return _w.game->pushes() > pushes; }));
+        MailWorld::click(_w.find("Back"));
+        open(SummaryPane::FLEET);
+        QVERIFY(keep_of(3)->is_on());
+        QVERIFY(_w.game->event_by_id(3)->starred);
         _w.world->refuse_next("state.star", "not_found");
         MailWorld::click(keep_of(2));
         QVERIFY(keep_of(2)->is_on());
@@ -222,6 +232,43 @@ private slots:
         QCOMPARE(_w.last("state.drop")->params, (json::object{{"events", json::array{20, 21}}}));
         QVERIFY(!row_of_event(21) && !row_of_event(20));
         QVERIFY(!_w.find("Drop")->isEnabled());
+    }
+
+    // Rows that open something and rows that do not keep their marks in one column.
+    void marks_line_up_whether_or_not_a_row_opens_something()
+    {
+        open(SummaryPane::FLEET);
+        MailWorld::settle_layout(_w.window);
+        qreal opening = -1.0, closed = -1.0;
+        for (QQuickItem* row : rows()) {
+            auto* keep = row->findChild<QQuickItem*>("Keep");
+            const qreal x = keep->mapToItem(row, QPointF(0, 0)).x();
+            (row->findChild<QQuickItem*>("Opens")->isVisible() ? opening : closed) = x;
+        }
+        QVERIFY(opening >= 0.0 && closed >= 0.0);
+        QCOMPARE(closed, opening);
+    }
+
+    // A second account without news, in Ukrainian: the empty notice lies under the folder rows.
+    void the_empty_notice_stays_clear_of_the_folder_rows()
+    {
+        TextTables::set_locale(QStringLiteral("uk"));
+        // The pane's own size on the base screen of a 1280 × 720 window.
+        _w.window->resize(1280, 540);
+        _w.world->edit_account([](json::object& state) { state["events"] = json::array(); }, FakeWorld::SECOND_TOKEN);
+        _w.game->mail_confirm(FakeWorld::SECOND_EMAIL, QStringLiteral("login"), FakeWorld::MAIL_CODE);
+        QVERIFY(_w.pump([this] { return _w.game->events().isEmpty() && _w.game->net()->waiting() == 0; }));
+        MailWorld::settle_layout(_w.window);
+        QQuickItem* empty = _w.find("Empty");
+        QTRY_VERIFY(empty->isVisible());
+        const QRectF notice = empty->mapRectToScene(QRectF(0, 0, empty->width(), empty->height()));
+        for (QQuickItem* row : rows()) {
+            if (!row->isVisible())
+                continue;
+            const QRectF box = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+            QVERIFY2(!box.intersects(notice), qPrintable(part(row, "Text")));
+        }
+        TextTables::set_locale(QStringLiteral("ru"));
     }
 
     void a_star_answered_after_its_row_was_rebuilt_leaves_the_new_row_alone()

@@ -4,6 +4,7 @@
 #include "singletons/sfx.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/theme.h"
+#include "ui/shell/ui_kit.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,18 +185,32 @@ private slots:
         const QString folder = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
         QDir().mkpath(folder);
         QVERIFY(shot.save(folder + "/main_scene.png"));
-        QSet<QRgb> colours;
-        for (int y = 0; y < shot.height(); y += 4) {
-            for (int x = 0; x < shot.width(); x += 4)
-                colours.insert(shot.pixel(x, y));
-        }
-        QVERIFY2(colours.size() > 8, qPrintable(QString::number(colours.size()))); // more than a flat fill
         QCOMPARE(shot.pixelColor(2, 2), Theme::instance()->color("background"));
+        // The frame-rate line sits whole in the bottom-right corner, in the muted ink, and its
+        // pixels show on the picture.
+        const QRectF window_box(0, 0, _window->width(), _window->height());
+        const QRectF fps_box = fps->mapRectToScene(QRectF(0, 0, fps->width(), fps->height()));
+        QVERIFY(window_box.contains(fps_box));
+        QVERIFY(fps_box.right() > window_box.width() - 40 && fps_box.bottom() > window_box.height() - 20);
+        QCOMPARE(fps->property("color").value<QColor>(), UiKit::TEXT_MUTED);
+        int inked = 0;
+        for (int y = int(fps_box.top()); y < int(fps_box.bottom()); ++y) {
+            for (int x = int(fps_box.left()); x < int(fps_box.right()); ++x)
+                inked += shot.pixelColor(x, y) != Theme::instance()->color("background");
+        }
+        QVERIFY2(inked > 50, qPrintable(QString::number(inked)));
 #ifdef QUIVERN_HAS_SCREENS
-        // The base screen itself holds the place, with its tabs drawn.
-        QVERIFY(_screen(AppRoot::BASE)->inherits("BaseScreen"));
+        // The base screen holds the window on its overview; without a game it names no base,
+        // offers no name form and shows no notice.
+        QQuickItem* base = _screen(AppRoot::BASE);
+        QVERIFY(base->inherits("BaseScreen"));
+        QCOMPARE(base->width(), window_box.width());
         auto* tab = _window->findChild<QQuickItem*>("TabOverview");
         QVERIFY(tab && tab->isVisible() && tab->width() > 0);
+        QVERIFY(window_box.contains(tab->mapRectToScene(QRectF(0, 0, tab->width(), tab->height()))));
+        QCOMPARE(tab->property("variation").toString(), QStringLiteral("TabOn"));
+        for (const char* hidden : {"BaseHead", "Rock", "Unseated", "SummaryPane", "TechPane", "ModuleScroll", "FleetScroll"})
+            QVERIFY2(!base->findChild<QQuickItem*>(QLatin1String(hidden))->isVisible(), hidden);
 #endif
 
         _window->close();

@@ -19,6 +19,8 @@
 #include "ui/shell/ui_kit.h"
 
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMetaProperty>
@@ -109,6 +111,19 @@ class TestGuiWidgets : public QObject {
     }
 
 private slots:
+    // The suites see the client's own fonts and no others, so that a layout checked here is
+    // the one a player gets on any machine; a text with no family of its own is drawn in them.
+    void only_the_bundled_fonts_are_seen()
+    {
+        const QStringList families = QFontDatabase::families();
+        QVERIFY(!families.isEmpty());
+        // Generic names ("Sans Serif") stand for whatever they resolve to.
+        for (const QString& family : families) {
+            const QString drawn = QFontInfo(QFont(family)).family();
+            QVERIFY2(drawn.startsWith(QStringLiteral("Liberation")), qPrintable(family + QStringLiteral(" draws in ") + drawn));
+        }
+    }
+
     void initTestCase()
     {
         // Every move is delivered as it comes, not merged into the next frame, so that the
@@ -216,20 +231,25 @@ private slots:
             PriceTag::Tone tone;
             QString text;
             QColor colour;
+            bool backed; // on a dark pill of its own
         };
+        // A short price on a bright plate keeps the danger colour and reads on its dark pill.
         const Case cases[] = {
-            {1, 12500.0, true, PriceTag::RESOURCE, "12.5K", UiKit::DANGER},
-            {1, 12500.0, true, PriceTag::INK, "12.5K", UiKit::BG_DEEP},
-            {0, 900.0, false, PriceTag::RESOURCE, "900", UiKit::RES_COLORS[0]},
-            {2, 9999.9, false, PriceTag::INK, QStringLiteral("9\u00A0999"), UiKit::BG_DEEP},
-            {2, 10.0, false, PriceTag::RESOURCE, "10", UiKit::RES_COLORS[2]},
+            {1, 12500.0, true, PriceTag::RESOURCE, "12.5K", UiKit::DANGER, false},
+            {1, 12500.0, true, PriceTag::INK, "12.5K", UiKit::DANGER, true},
+            {0, 900.0, false, PriceTag::RESOURCE, "900", UiKit::RES_COLORS[0], false},
+            {2, 9999.9, false, PriceTag::INK, QStringLiteral("9\u00A0999"), UiKit::BG_DEEP, false},
+            {2, 10.0, false, PriceTag::RESOURCE, "10", UiKit::RES_COLORS[2], false},
         };
+        QQuickItem* backing = tag->findChild<QQuickItem*>("Backing");
+        QVERIFY(backing);
         for (const Case& c : cases) {
             tag->set_tone(c.tone);
             tag->show_amount(c.res, c.amount, c.is_short);
             QVERIFY(tag->isVisible());
             QCOMPARE(value->property("text").toString(), c.text);
             QCOMPARE(font_color(value), c.colour);
+            QCOMPARE(backing->isVisible(), c.backed);
             QCOMPARE(icon->property("source").toUrl(), UiKit::res_icon(c.res));
         }
         // Nothing to pay hides the tag and leaves what it showed.

@@ -23,9 +23,13 @@ QHash<QString, QString> table_of(const QString& code)
     return table;
 }
 
-// The placeholders of a text, as a sorted list of their numbers ("%2 … %1" gives 1, 2).
-QList<int> placeholders(const QString& text)
+// The placeholders of a text, as a sorted list of their numbers ("%2 … %1" gives 1, 2). A
+// plural choice ("{%1:planet|planets}") names its count without showing it: a language that
+// needs none has none.
+QList<int> placeholders(QString text)
 {
+    static const QRegularExpression choice(QStringLiteral("\\{%\\d{1,2}:[^}]*\\}"));
+    text.remove(choice);
     static const QRegularExpression number(QStringLiteral("%(\\d{1,2})"));
     QList<int> found;
     for (auto it = number.globalMatch(text); it.hasNext();)
@@ -177,6 +181,25 @@ private slots:
                         [c](const QRawFont& face) { return face.supportsCharacter(c); });
                     QVERIFY2(drawn, qPrintable(QStringLiteral("%1 %2: no glyph for U+%3")
                         .arg(code, it.key()).arg(c.unicode(), 4, 16, QLatin1Char('0'))));
+                }
+            }
+        }
+        // The layouts' own words and marks ("text: ..." in the screens' and widgets' files).
+        static const QRegularExpression literal(QStringLiteral("\\btext:\\s*\"((?:[^\"\\\\]|\\\\.)*)\""));
+        for (const QString& folder : {QStringLiteral("scenes/screens"), QStringLiteral("scenes/widgets")}) {
+            const QDir scenes(SOURCE_DIR + QLatin1Char('/') + folder);
+            for (const QString& file : scenes.entryList({QStringLiteral("*.qml")}, QDir::Files)) {
+                QFile layout(scenes.filePath(file));
+                QVERIFY(layout.open(QIODevice::ReadOnly));
+                const QString source = QString::fromUtf8(layout.readAll());
+                for (auto it = literal.globalMatch(source); it.hasNext();) {
+                    const QString said = it.next().captured(1);
+                    for (const QChar c : said) {
+                        const bool drawn = c.isSpace() || std::any_of(faces.cbegin(), faces.cend(),
+                            [c](const QRawFont& face) { return face.supportsCharacter(c); });
+                        QVERIFY2(drawn, qPrintable(QStringLiteral("%1: \"%2\" has no glyph for U+%3")
+                            .arg(file, said).arg(c.unicode(), 4, 16, QLatin1Char('0'))));
+                    }
                 }
             }
         }

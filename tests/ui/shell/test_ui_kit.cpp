@@ -21,7 +21,7 @@ const QString NBSP = QStringLiteral("\u00A0");
 // Key texts of the English table, filled, so that the cases read as what the player sees.
 QString en(const char* key, const QStringList& args = {})
 {
-    return TextTables::text(QString::fromUtf8(key), args);
+    return UiKit::text(QString::fromUtf8(key), args);
 }
 
 // Definitions whose names are keys no table holds, so that they show as written.
@@ -148,6 +148,9 @@ private slots:
         QTest::newRow("amount -2500000000") << UiKit::amount(-2500000000.0) << "-2.50G";
         QTest::newRow("amount NaN") << UiKit::amount(std::numeric_limits<double>::quiet_NaN()) << "\u2014";
         QTest::newRow("amount inf") << UiKit::amount(std::numeric_limits<double>::infinity()) << "\u2014";
+        QTest::newRow("amount 999.99G") << UiKit::amount(999.99e9) << "999.99G";
+        QTest::newRow("amount 1e15") << UiKit::amount(1e15) << ">999G";
+        QTest::newRow("amount -1e300") << UiKit::amount(-1e300) << "<-999G";
         // Shares and multipliers.
         QTest::newRow("share 0.256") << UiKit::share(0.256) << "26%";
         QTest::newRow("share 0.005") << UiKit::share(0.005) << "1%";
@@ -158,6 +161,12 @@ private slots:
         QTest::newRow("multiplier 1.004") << UiKit::multiplier(1.004) << "\u00D71";
         QTest::newRow("multiplier 1.0") << UiKit::multiplier(1.0) << "\u00D71";
         QTest::newRow("multiplier 0.99") << UiKit::multiplier(0.99) << "\u22121%";
+        QTest::newRow("share 99.99") << UiKit::share(99.99) << "9999%";
+        QTest::newRow("share 1e300") << UiKit::share(1e300) << ">9999%";
+        QTest::newRow("share -inf") << UiKit::share(-std::numeric_limits<double>::infinity()) << "<-9999%";
+        QTest::newRow("multiplier 1e18") << UiKit::multiplier(1e18) << ">+9999%";
+        QTest::newRow("multiplier -7.5") << UiKit::multiplier(-7.5) << "\u2212850%";
+        QTest::newRow("multiplier -1e300") << UiKit::multiplier(-1e300) << "<\u22129999%";
         // Durations round up and never go negative.
         QTest::newRow("duration 0") << UiKit::duration(0) << "0:00";
         QTest::newRow("duration -5") << UiKit::duration(-5) << "0:00";
@@ -169,6 +178,10 @@ private slots:
         QTest::newRow("duration 90061") << UiKit::duration(90061) << en("DURATION_HM", {"25", "1"});
         QTest::newRow("duration NaN") << UiKit::duration(std::numeric_limits<double>::quiet_NaN()) << "0:00";
         QTest::newRow("duration -inf") << UiKit::duration(-std::numeric_limits<double>::infinity()) << "0:00";
+        QTest::newRow("duration 9999 h 59 min") << UiKit::duration(9999.0 * 3600 + 3599) << en("DURATION_HM", {"9999", "59"});
+        QTest::newRow("duration 10000 h") << UiKit::duration(10000.0 * 3600) << en("DURATION_OVER", {"9999"});
+        QTest::newRow("duration 1e15") << UiKit::duration(1e15) << en("DURATION_OVER", {"9999"});
+        QTest::newRow("duration inf") << UiKit::duration(std::numeric_limits<double>::infinity()) << en("DURATION_OVER", {"9999"});
         // Ages round down.
         QTest::newRow("since 59.9") << UiKit::since(59.9) << en("AGE_NOW");
         QTest::newRow("since -30") << UiKit::since(-30) << en("AGE_NOW");
@@ -183,6 +196,54 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, expected);
         QCOMPARE(shown, expected);
+    }
+
+    // Whatever a server or a file sends, each format stays as short as its longest ordinary text.
+    void every_double_gives_a_bounded_text()
+    {
+        constexpr double INF = std::numeric_limits<double>::infinity();
+        const QList<double> hostile{std::numeric_limits<double>::quiet_NaN(), INF, -INF,
+            std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+            std::numeric_limits<double>::denorm_min(), -0.0, 1e300, -1e300, 1e15, -1e15, 9.99e11, -9.99e11,
+            9.2e18, -9.2e18, 1e19, 277777777777.0 * 3600};
+        for (double value : hostile) {
+            const QString shown = QString::number(value);
+            QVERIFY2(UiKit::amount(value).size() <= int(QStringLiteral("-1000.00G").size()), qPrintable(shown + " " + UiKit::amount(value)));
+            QVERIFY2(UiKit::share(value).size() <= int(QStringLiteral("<-9999%").size()), qPrintable(shown + " " + UiKit::share(value)));
+            QVERIFY2(UiKit::multiplier(value).size() <= int(QStringLiteral("<\u22129999%").size()), qPrintable(shown + " " + UiKit::multiplier(value)));
+            QVERIFY2(UiKit::duration(value).size() <= en("DURATION_HM", {"9999", "59"}).size(), qPrintable(shown + " " + UiKit::duration(value)));
+        }
+    }
+
+    // Counts take the plural form their number asks for in each language, digit groups and all.
+    void counts_agree_with_their_words_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("word");
+        const QString RU_ONE = QStringLiteral("планета"), RU_FEW = QStringLiteral("планеты"), RU_MANY = QStringLiteral("планет");
+        for (const auto& [n, word] : std::initializer_list<std::pair<const char*, QString>>{{"1", RU_ONE}, {"21", RU_ONE},
+                 {"41", RU_ONE}, {"2", RU_FEW}, {"4", RU_FEW}, {"22", RU_FEW}, {"5", RU_MANY}, {"11", RU_MANY},
+                 {"12", RU_MANY}, {"14", RU_MANY}, {"111", RU_MANY}, {"0", RU_MANY}})
+            QTest::newRow(qPrintable(QStringLiteral("ru ") + n)) << "ru" << n << word;
+        QTest::newRow("ru 1 001") << "ru" << QString("1" + NBSP + "001") << RU_ONE;
+        QTest::newRow("uk 3") << "uk" << "3" << QStringLiteral("планети");
+        QTest::newRow("uk 25") << "uk" << "25" << QStringLiteral("планет");
+        QTest::newRow("uk 31") << "uk" << "31" << QStringLiteral("планета");
+        QTest::newRow("en 1") << "en" << "1" << "planet";
+        QTest::newRow("en 21") << "en" << "21" << "planets";
+        QTest::newRow("en 0") << "en" << "0" << "planets";
+    }
+    void counts_agree_with_their_words()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, count);
+        QFETCH(QString, word);
+        QVERIFY(TextTables::set_locale(language));
+        const QString shown = UiKit::text(QStringLiteral("FEED_BELT"), {count, QStringLiteral("0:05")});
+        QVERIFY(TextTables::set_locale(QStringLiteral("en")));
+        QVERIFY2(shown.contains(count + QLatin1Char(' ') + word + QLatin1Char(',')), qPrintable(shown));
+        QVERIFY2(!shown.contains(QLatin1Char('{')), qPrintable(shown));
     }
 
     void the_english_table_words_the_keyed_formats()
@@ -307,6 +368,14 @@ void TestUiKit::intents_and_effects()
     QCOMPARE(UiKit::intent_name(QStringLiteral("subscribe")), en("INTENT_SUBSCRIBE"));
     QCOMPARE(UiKit::intent_name(QStringLiteral("attack")), QStringLiteral("attack"));
     QCOMPARE(UiKit::intent_name(QStringLiteral("INTENT_MODULE")), QStringLiteral("INTENT_MODULE"));
+    // The alliance's intents are worded in every language, Russian and Ukrainian included.
+    for (const QString& code : {QStringLiteral("ru"), QStringLiteral("uk")}) {
+        QVERIFY(TextTables::set_locale(code));
+        QCOMPARE(UiKit::intent_name(QStringLiteral("alliance")), QStringLiteral("Альянс"));
+        QVERIFY(UiKit::intent_name(QStringLiteral("alliance_invite")).contains(QStringLiteral("льянс")));
+        QCOMPARE(UiKit::intent_name(QStringLiteral("attack")), QStringLiteral("attack"));
+    }
+    QVERIFY(TextTables::set_locale(QStringLiteral("en")));
 
     const QVector<OfferEffect> effects{{QStringLiteral("hold"), 0.1, 0.156}, {QStringLiteral("speed"), 1.0, 2.0},
         {QStringLiteral("evasion"), 0.0, 0.05}};
