@@ -1,10 +1,12 @@
 // What the base screen's refresh costs after a state push that changes only numbers (stocks,
 // times, bars), against what the game object spends applying that same view.
 //
-// BM_game_apply takes the pushes with no screen; BM_apply_and_refresh takes them with the base
-// screen shown, which redraws on the game's signals. The screen's share is the difference, and
-// must stay at most twice the game's own apply; "objects_made" counts the objects the screen
-// made over the run, which must be 0 (rows are reused while the set of rows holds).
+// BM_game_apply takes the pushes with no screen; BM_apply_and_refresh/<pane> takes them with the
+// base screen shown and that pane in view (0 overview, 1 buildings, 2 fleet, 3 mail, 4 research),
+// and lays the screen out after each push as the next frame would. The screen's share is the
+// difference, and must stay at most twice the game's own apply for every pane; "objects_made"
+// counts the objects the screen made over the run, which must be 0 (rows are reused while the
+// set of rows holds).
 
 #include "core/data_paths.h"
 #include "net/net_client.h"
@@ -22,6 +24,8 @@
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <map>
 #include <memory>
 
@@ -75,6 +79,22 @@ struct Bench {
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();
     }
+    // Every item of the scene, each after the items inside it: laid out in this order, a row's
+    // inner layouts settle before the list that holds it, as a frame's polish takes them.
+    QList<QQuickItem*> items() const
+    {
+        QList<QQuickItem*> all;
+        auto* window = engine ? qobject_cast<QQuickWindow*>(engine->rootObjects().value(0)) : nullptr;
+        if (!window)
+            return all;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+            all << item;
+        };
+        walk(window->contentItem());
+        return all;
+    }
     int objects() const
     {
         if (!engine || engine->rootObjects().isEmpty())
@@ -96,8 +116,11 @@ void BM_game_apply(benchmark::State& state)
 }
 BENCHMARK(BM_game_apply)->Unit(benchmark::kMicrosecond);
 
+const char* const TABS[BaseScreen::PANE_COUNT] = {"TabOverview", "TabBuildings", "TabFleet", "TabSummary", "TabTech"};
+
 void BM_apply_and_refresh(benchmark::State& state)
 {
+    const int pane = int(state.range(0));
     bench->show_screen();
     auto* window = qobject_cast<QQuickWindow*>(bench->engine->rootObjects().value(0));
     auto* screen = window ? qobject_cast<BaseScreen*>(window->contentItem()->childItems().value(0)) : nullptr;
@@ -105,20 +128,30 @@ void BM_apply_and_refresh(benchmark::State& state)
         state.SkipWithError("the base screen is not shown");
         return;
     }
-    // A first round makes whatever rows the views need; after it the set of rows holds.
+    QObject* tab = screen->findChild<QObject*>(QLatin1String(TABS[pane]));
+    if (!tab || !QMetaObject::invokeMethod(tab, "clicked") || screen->pane() != pane) {
+        state.SkipWithError("the pane's tab did not show it");
+        return;
+    }
+    // A first round makes whatever rows the views need and draws them; after it the set of rows
+    // holds.
     bench->game->take_push(bench->views[1]);
     bench->game->take_push(bench->views[0]);
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    const QList<QQuickItem*> items = bench->items();
     const int before = bench->objects();
     int v = 1;
     for (auto _ : state) {
         bench->game->take_push(bench->views[v]);
         v = 1 - v;
+        for (QQuickItem* item : items)
+            item->ensurePolished();
     }
     QCoreApplication::processEvents();
     state.counters["objects_made"] = double(bench->objects() - before);
 }
-BENCHMARK(BM_apply_and_refresh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_apply_and_refresh)->DenseRange(0, BaseScreen::PANE_COUNT - 1)->Unit(benchmark::kMicrosecond);
 
 class ShareReporter : public benchmark::ConsoleReporter {
 public:
@@ -152,10 +185,13 @@ int main(int argc, char** argv)
     ShareReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double apply = state.medians["BM_game_apply"];
-    const double both = state.medians["BM_apply_and_refresh"];
-    if (apply > 0.0 && both > 0.0)
-        std::printf("screen refresh %.1f us against the game's apply %.1f us (CPU time): %.2f times (at most 2)\n", both - apply,
-                    apply, (both - apply) / apply);
+    const char* const names[BaseScreen::PANE_COUNT] = {"overview", "buildings", "fleet", "mail", "research"};
+    for (int pane = 0; pane < BaseScreen::PANE_COUNT; ++pane) {
+        const double both = state.medians["BM_apply_and_refresh/" + std::to_string(pane)];
+        if (apply > 0.0 && both > 0.0)
+            std::printf("%s in view: screen refresh %.1f us against the game's apply %.1f us (CPU time): %.2f times (at most 2)\n",
+                names[pane], both - apply, apply, (both - apply) / apply);
+    }
     bench = nullptr;
     state.engine.reset();
     benchmark::Shutdown();

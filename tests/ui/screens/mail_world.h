@@ -12,6 +12,7 @@
 #include "support/fake_world.h"
 #include "support/link_pump.h"
 #include "support/user_home.h"
+#include "ui/screens/summary_pane.h"
 #include "ui/shell/touch_scroll.h"
 
 #include <QDir>
@@ -143,6 +144,14 @@ public:
             QCoreApplication::processEvents();
             return;
         }
+    }
+    // The rows of the pane's list once every row it waits for has come in: a long list comes in
+    // over a few frames.
+    static QList<QQuickItem*> listed(SummaryPane* pane)
+    {
+        if (!QTest::qWaitFor([pane] { return !pane->rows_pending(); }, 10000))
+            qWarning("the mail pane still waits for rows");
+        return pane->findChild<QQuickItem*>(QStringLiteral("List"))->childItems();
     }
     static QString text_of(const QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
     int requests(const QString& method) const { return int(server->methods().count(method)); }

@@ -37,7 +37,7 @@ class TestGuiMailTrips : public QObject {
         _card = _base ? _base->findChild<BattleReport*>(QStringLiteral("BattleReport")) : nullptr;
         return _root && _base && _pane && _card;
     }
-    QList<QQuickItem*> rows() const { return _pane->findChild<QQuickItem*>(QStringLiteral("List"))->childItems(); }
+    QList<QQuickItem*> rows() const { return MailWorld::listed(_pane); }
     QQuickItem* row_where(const char* tag, int id) const
     {
         for (QQuickItem* row : rows()) {
