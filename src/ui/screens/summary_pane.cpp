@@ -201,6 +201,11 @@ void SummaryPane::componentComplete()
     // The list sits in a scrolling container, inside that container's own layout.
     _scroll = LayoutNodes::find(this, QStringLiteral("Scroll"));
     _list = _scroll ? _scroll->findChild<QQuickItem*>(QStringLiteral("List")) : nullptr;
+    if (_scroll)
+    {
+        connect(_scroll, SIGNAL(scrolled()), this, SLOT(_on_scrolled()));
+        connect(_scroll, &QQuickItem::heightChanged, this, &SummaryPane::_on_scrolled);
+    }
     if (!_list)
         qWarning("screens: the SummaryPane layout has no node List");
     UiKit::mark(_back, UiKit::icon(UiKit::ICON_BACK));
@@ -313,7 +318,7 @@ QVector<SummaryPane::Entry> SummaryPane::_entries_of(Folder folder) const
     if (!_game || folder == NONE)
         return entries;
     const FolderDef& def = folders()[size_t(folder)];
-    for (const std::shared_ptr<GameEvent>& event : _game->events()) {
+    for (const std::shared_ptr<GameEvent>& event : _events) {
         if (def.kinds.contains(event->kind) && !is_look(*event))
             entries.append({event->at, event, nullptr});
     }
@@ -346,26 +351,28 @@ void SummaryPane::_rebuild()
         return;
     }
     _stale = false;
+    // One copy of the news for the whole rebuild: the game hands out a new list each time.
+    _events = _game ? _game->events() : QVector<std::shared_ptr<GameEvent>>();
     show(_back, _folder != NONE);
     show_text(_title, UiKit::text(folders()[size_t(_folder)].title));
     _lines = _lines_of_page();
-    const bool nothing = _folder == NONE ? !_game || (_game->events().isEmpty() && !_game->has_reports()) : _lines.isEmpty();
+    const bool nothing = _folder == NONE ? !_game || (_events.isEmpty() && !_game->has_reports()) : _lines.isEmpty();
     show(_empty, nothing);
     show_text(_empty, UiKit::text(QStringLiteral("MAIL_EMPTY")));
     // Picks live only while their entries are listed.
     QSet<int> listed_events;
     QSet<int> listed_rocks;
     for (const Line& line : std::as_const(_lines)) {
-        if (line.entry.event)
+        if (line.entry.event && !_picked.isEmpty())
             listed_events.insert(line.entry.event->id);
-        if (line.entry.report)
+        if (line.entry.report && !_picked_rocks.isEmpty())
             listed_rocks.insert(line.entry.report->planet);
     }
     for (auto it = _picked.begin(); it != _picked.end();)
         it = listed_events.contains(it.key()) ? std::next(it) : _picked.erase(it);
     for (auto it = _picked_rocks.begin(); it != _picked_rocks.end();)
         it = listed_rocks.contains(it.key()) ? std::next(it) : _picked_rocks.erase(it);
-    _sync_rows();
+    _sync_rows(false);
     _refresh_tools();
     _refresh_times();
 }
@@ -375,17 +382,18 @@ QVector<SummaryPane::Line> SummaryPane::_lines_of_page() const
     QVector<Line> lines;
     if (_folder == NONE) {
         for (Folder folder : ORDER)
-            lines.append({QStringLiteral("f%1").arg(int(folder)), folder, {}});
+            lines.append({FOLDER_KEY | int(folder), folder, {}});
         return lines;
     }
     const QVector<Entry> entries = _entries_of(_folder);
     lines.reserve(entries.size());
     // Events without an id (below 1) may come more than once: each keeps its own row.
-    QHash<QString, int> seen;
+    QHash<qint64, int> seen;
     for (const Entry& entry : entries) {
-        QString key = entry.report ? QStringLiteral("r%1").arg(entry.report->planet) : QStringLiteral("e%1").arg(entry.event->id);
-        if (const int before = seen[key]++; before > 0)
-            key += QStringLiteral("#%1").arg(before);
+        const qint64 id = entry.report ? entry.report->planet : entry.event->id;
+        qint64 key = (entry.report ? REPORT_KEY : EVENT_KEY) | (id & 0xffffffff);
+        if (id < 1)
+            key |= qint64(seen[key]++) << 32;
         lines.append({key, NONE, entry});
     }
     return lines;
@@ -393,52 +401,71 @@ QVector<SummaryPane::Line> SummaryPane::_lines_of_page() const
 
 int SummaryPane::_first_screenful() const
 {
-    // Counted at the least height of a row, so that the rows in sight are all there.
     const QQuickItem* view = _scroll ? _scroll.data() : this;
     return int(std::ceil(view->height() / ROW_LEAST_HEIGHT)) + 1;
 }
 
-void SummaryPane::_sync_rows()
+int SummaryPane::_rows_down_to(double screens) const
+{
+    // Counted at the least height of a row, so that every row above that depth is there.
+    const QQuickItem* view = _scroll ? _scroll.data() : this;
+    const double top = _scroll ? _scroll->property("scroll_y").toDouble() : 0.0;
+    return int(std::ceil((top + screens * view->height()) / ROW_LEAST_HEIGHT)) + 1;
+}
+
+void SummaryPane::_sync_rows(bool continuing)
 {
     if (!_list)
         return;
     QElapsedTimer clock;
     clock.start();
-    // Without a window no frame follows: everything is done at once.
-    const bool whole = window() == nullptr;
-    const int first = _first_screenful();
-    // Rows of entries no longer listed go back first, so that new entries take them up.
-    QSet<QString> listed;
-    listed.reserve(_lines.size());
-    for (const Line& line : std::as_const(_lines))
-        listed.insert(line.key);
-    QHash<QString, QQuickItem*> by_key;
+    // Without a window no frame follows: everything is done at once; the index is four rows.
+    const bool whole = window() == nullptr || _folder == NONE;
+    // The first screenful is made now, whatever it costs; the rows down to a screen below the
+    // view follow within the step's budget, and rows further down as the list comes near them.
+    const qsizetype sight = whole ? _lines.size() : std::min<qsizetype>(_lines.size(), _first_screenful());
+    const qsizetype target = whole ? _lines.size() : std::min<qsizetype>(_lines.size(), _rows_down_to(2.0));
+    // Rows of entries no longer listed, or now further down than that, go back first, so that
+    // new entries take them up.
+    QHash<qint64, qsizetype> listed;
+    listed.reserve(target);
+    for (qsizetype i = 0; i < target; ++i)
+        listed.insert(_lines[i].key, i);
+    QHash<qint64, QQuickItem*> by_key;
     for (QQuickItem* row : RowPool::rows(_list)) {
-        const QString key = row->property("key").toString();
+        const qint64 key = row->property("key").toLongLong();
         if (listed.contains(key) && !by_key.contains(key))
             by_key.insert(key, row);
         else
             _put_back(row);
     }
     const QList<QQuickItem*> present = RowPool::rows(_list);
-    QList<QQuickItem*> order;
-    QSet<QQuickItem*> placed;
-    qsizetype done = 0;
-    for (; done < _lines.size(); ++done) {
-        if (!whole && done >= first && clock.nsecsElapsed() > STEP_BUDGET_NS)
+    // A step that continues the last one starts where it stopped: the rows above are up to date.
+    const qsizetype start = continuing ? std::min(_synced, present.size()) : 0;
+    QList<QQuickItem*> order = present.mid(0, start);
+    QSet<QQuickItem*> placed(order.begin(), order.end());
+    for (QQuickItem* row : std::as_const(order))
+        by_key.remove(row->property("key").toLongLong());
+    qsizetype done = start;
+    for (; done < target; ++done) {
+        // Every step brings in at least one row, however long rows take.
+        if (done >= sight && done > start && clock.nsecsElapsed() + _row_cost_ns > STEP_BUDGET_NS)
             break;
         const Line& line = _lines[done];
         QQuickItem* row = by_key.take(line.key);
         if (!row) {
+            const qint64 started = clock.nsecsElapsed();
             row = _new_row();
             if (!row)
                 break;
             row->setProperty("key", line.key);
             row->setProperty("fill", ++_fills);
+            _show(row, _look_of(line));
+            // What a new row costs, smoothed: a step stops before the one that would overrun.
+            _row_cost_ns = (3 * _row_cost_ns + (clock.nsecsElapsed() - started)) / 4;
+        } else {
+            _show(row, _look_of(line));
         }
-        _show(row, line.folder != NONE ? _index_look(line.folder)
-                   : line.entry.report    ? _report_look(*line.entry.report)
-                                          : _event_look(*line.entry.event));
         order << row;
         placed.insert(row);
     }
@@ -456,8 +483,29 @@ void SummaryPane::_sync_rows()
         now.removeOne(order[k]);
         now.insert(k, order[k]);
     }
-    _pending = done < _lines.size();
+    // The entries without rows yet keep their room below, so that the list scrolls as far as
+    // it will reach.
+    set_once(_list, "bottomPadding", double(_lines.size() - now.size()) * ROW_LEAST_HEIGHT);
+    _synced = done;
+    _pending = done < target;
     _wait_for_frame(_pending);
+}
+
+SummaryPane::Look SummaryPane::_look_of(const Line& line) const
+{
+    if (line.folder != NONE)
+        return _index_look(line.folder);
+    return line.entry.report ? _report_look(*line.entry.report) : _event_look(*line.entry.event);
+}
+
+void SummaryPane::_on_scrolled()
+{
+    // Rows come in as the list comes near them.
+    if (!_pending && isVisible() && RowPool::rows(_list).size() < std::min<qsizetype>(_lines.size(), _rows_down_to(2.0))) {
+        _pending = true;
+        _synced = std::min<qsizetype>(_synced, RowPool::rows(_list).size());
+        _wait_for_frame(true);
+    }
 }
 
 void SummaryPane::_wait_for_frame(bool on)
@@ -490,7 +538,7 @@ void SummaryPane::step_rows()
         _wait_for_frame(false);
         return;
     }
-    _sync_rows();
+    _sync_rows(true);
 }
 
 QQuickItem* SummaryPane::_new_row()
@@ -516,7 +564,7 @@ QQuickItem* SummaryPane::_new_row()
 void SummaryPane::_put_back(QQuickItem* row)
 {
     _shown.remove(row);
-    row->setProperty("key", QVariant());
+    row->setProperty("key", NO_KEY);
     _rows.give_back_row(row);
 }
 
@@ -543,7 +591,7 @@ SummaryPane::Look SummaryPane::_index_look(Folder folder) const
     }
     int unseen = 0;
     if (_game) {
-        for (const std::shared_ptr<GameEvent>& event : _game->events())
+        for (const std::shared_ptr<GameEvent>& event : _events)
             unseen += def.kinds.contains(event->kind) && _game->is_unseen(*event);
     }
     look.count_shown = true;
@@ -736,7 +784,7 @@ void SummaryPane::_on_keep(QQuickItem* row, bool on)
 
 bool SummaryPane::_unseen_look_of(int planet_id) const
 {
-    for (const std::shared_ptr<GameEvent>& event : _game->events()) {
+    for (const std::shared_ptr<GameEvent>& event : _events) {
         if (is_look(*event) && event->planet_id == planet_id && _game->is_unseen(*event))
             return true;
     }
@@ -792,7 +840,7 @@ void SummaryPane::_on_replay_pressed()
 void SummaryPane::_refresh_tools()
 {
     const bool inside = _folder != NONE;
-    const bool any_mail = _game && (!_game->events().isEmpty() || _game->has_reports());
+    const bool any_mail = _game && (!_events.isEmpty() || _game->has_reports());
     show(_drop_button, inside);
     if (_drop_button)
         _drop_button->setEnabled(!_picked.isEmpty() || !_picked_rocks.isEmpty());

@@ -93,6 +93,7 @@ private slots:
     void _on_replay_pressed();
     void _on_frame();
     void _relabel();
+    void _on_scrolled();
 
 private:
     struct Entry {
@@ -105,9 +106,15 @@ private:
         QPoint cell{-1, -1};
         bool own = false;
     };
-    // One row of the page: the entry (or the folder, on the index) and the key its row goes by.
+    // One row of the page: the entry (or the folder, on the index) and the key its row goes by:
+    // its kind in the high bits, the folder, event id or planet id in the low 32, and for events
+    // without an id (which may come more than once) the how-manyth between them.
+    static constexpr qint64 NO_KEY = -1;
+    static constexpr qint64 FOLDER_KEY = qint64(1) << 60;
+    static constexpr qint64 EVENT_KEY = qint64(2) << 60;
+    static constexpr qint64 REPORT_KEY = qint64(3) << 60;
     struct Line {
-        QString key;
+        qint64 key = NO_KEY;
         Folder folder = NONE;
         Entry entry;
     };
@@ -141,9 +148,13 @@ private:
     QVector<Line> _lines_of_page() const;
     // Brings the rows to the page's lines, in order, within the step's budget; what is left
     // waits for the next frame.
-    void _sync_rows();
+    void _sync_rows(bool continuing);
     void _wait_for_frame(bool on);
+    // Rows from the top of the list down to that many screens below the top of the view.
+    int _rows_down_to(double screens) const;
+    // Rows of the view's height at the top of the list, counted at the least height of a row.
     int _first_screenful() const;
+    Look _look_of(const Line& line) const;
     QQuickItem* _new_row();
     void _put_back(QQuickItem* row);
     Look _index_look(Folder folder) const;
@@ -172,13 +183,16 @@ private:
     bool _started = false;
     bool _stale = false; // a rebuild came while the pane was hidden; it runs when the pane shows
     int _fills = 0;
+    QVector<std::shared_ptr<GameEvent>> _events; // the news at the last rebuild, newest first
     QVector<Line> _lines;    // what the page lists, in order
     QHash<QQuickItem*, Look> _shown; // what each row in the list shows
     bool _pending = false;
     QPointer<QQuickWindow> _frames; // the window whose next frame brings the waiting rows
+    qsizetype _synced = 0;            // rows from the top that show their lines as they stand
+    qint64 _row_cost_ns = 500'000;   // what making and filling a row took of late
 
-    // A share of the waiting rows per frame takes at most this long, so that with the layout of
-    // what it brought in a frame stays well inside a quarter of a 60 Hz frame.
+    // Beyond the rows in sight, a step brings in rows for at most this long, so that with the
+    // layout of what it brought in it stays inside a quarter of a 60 Hz frame.
     static constexpr qint64 STEP_BUDGET_NS = 2'000'000;
     // The least height of a row with its gap in the list.
     static constexpr double ROW_LEAST_HEIGHT = 92.0;

@@ -326,7 +326,7 @@ private slots:
         QVERIFY(untouched());
     }
 
-    void a_long_folder_shows_its_first_screenful_at_once_and_the_rest_over_the_next_frames()
+    void a_long_folder_makes_its_rows_as_they_come_into_view()
     {
         for (int i = 0; i < 300; ++i) {
             _w.world->add_news(json::object{{"id", 1000 + i}, {"at", FakeWorld::START - 20000.0 - i}, {"kind", "landed"}, {"base", 0},
@@ -335,17 +335,26 @@ private slots:
         _w.world->push_state(*_w.server);
         QVERIFY(_w.pump([this] { return _w.game->event_by_id(1299) != nullptr; }));
         const QQuickItem* list = _w.find("List");
+        auto* scroll = _w.find<TouchScroll>("Scroll");
         MailWorld::click(list->childItems()[qsizetype(SummaryPane::FLEET) - 1]);
-        // Right after the press: the rows in sight are there, in order, the rest still to come.
+        // Right after the press the rows in sight are there, newest first.
         const QList<QQuickItem*> first = list->childItems();
-        QVERIFY(_pane->rows_pending());
-        QVERIFY2(first.size() < 311, qPrintable(QString::number(first.size())));
-        QVERIFY(first.size() * 92.0 >= _w.find("Scroll")->height());
+        QVERIFY(first.size() * 92.0 >= scroll->height());
         QCOMPARE(first.first()->property("event").toInt(), 22);
-        // A few frames later the whole folder is listed, newest first.
+        // The next frames bring the rows a little further down, not the whole folder; the list
+        // keeps the room of all of them.
+        const QList<QQuickItem*> near = rows();
+        QVERIFY2(near.size() < 100, qPrintable(QString::number(near.size())));
+        QCOMPARE(near.mid(0, first.size()), first);
+        QVERIFY(scroll->max_y() > 300 * 88 - 2 * scroll->height());
+        // Scrolled down to the end, the player finds every entry there, in order.
+        for (int pass = 0; pass < 40 && rows().size() < 311; ++pass) {
+            scroll->set_scroll_y(scroll->max_y());
+            MailWorld::settle_layout(_w.window);
+        }
         const QList<QQuickItem*> all = rows();
         QCOMPARE(all.size(), 311);
-        QCOMPARE(all.mid(0, first.size()), first);
+        QCOMPARE(all.mid(0, near.size()), near);
         double at = std::numeric_limits<double>::infinity();
         for (QQuickItem* row : all) {
             QVERIFY(row->property("at").toDouble() <= at);
