@@ -121,6 +121,7 @@ const char* const TABS[BaseScreen::PANE_COUNT] = {"TabOverview", "TabBuildings",
 void BM_apply_and_refresh(benchmark::State& state)
 {
     const int pane = int(state.range(0));
+    const bool laid_out = state.range(1) != 0;
     bench->show_screen();
     auto* window = qobject_cast<QQuickWindow*>(bench->engine->rootObjects().value(0));
     auto* screen = window ? qobject_cast<BaseScreen*>(window->contentItem()->childItems().value(0)) : nullptr;
@@ -145,13 +146,17 @@ void BM_apply_and_refresh(benchmark::State& state)
     for (auto _ : state) {
         bench->game->take_push(bench->views[v]);
         v = 1 - v;
+        if (!laid_out)
+            continue;
         for (QQuickItem* item : items)
             item->ensurePolished();
     }
     QCoreApplication::processEvents();
     state.counters["objects_made"] = double(bench->objects() - before);
 }
-BENCHMARK(BM_apply_and_refresh)->DenseRange(0, BaseScreen::PANE_COUNT - 1)->Unit(benchmark::kMicrosecond);
+// The second argument 1 lays the screen out after each push (the figure that counts), 0 leaves
+// the layout out, to tell the two apart.
+BENCHMARK(BM_apply_and_refresh)->ArgsProduct({benchmark::CreateDenseRange(0, BaseScreen::PANE_COUNT - 1, 1), {1, 0}})->Unit(benchmark::kMicrosecond);
 
 class ShareReporter : public benchmark::ConsoleReporter {
 public:
@@ -187,7 +192,7 @@ int main(int argc, char** argv)
     const double apply = state.medians["BM_game_apply"];
     const char* const names[BaseScreen::PANE_COUNT] = {"overview", "buildings", "fleet", "mail", "research"};
     for (int pane = 0; pane < BaseScreen::PANE_COUNT; ++pane) {
-        const double both = state.medians["BM_apply_and_refresh/" + std::to_string(pane)];
+        const double both = state.medians["BM_apply_and_refresh/" + std::to_string(pane) + "/1"];
         if (apply > 0.0 && both > 0.0)
             std::printf("%s in view: screen refresh %.1f us against the game's apply %.1f us (CPU time): %.2f times (at most 2)\n",
                 names[pane], both - apply, apply, (both - apply) / apply);
