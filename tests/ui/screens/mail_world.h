@@ -53,8 +53,6 @@ public:
         return pump([this] { return game->event_by_id(id) != nullptr; }) ? id : 0;
     }
     void frames(int count) { LinkPump::frames(*game->net(), count); }
-    // Waits until every request sent has been answered and applied.
-    bool settle() { return pump([this] { return game->net()->waiting() == 0; }); }
 
     // A mouse press and release at the item's centre, as the player's finger would give it.
     static void click(QQuickItem* item)

@@ -106,8 +106,16 @@ public:
     // `delta` is each frame's length in seconds: a dropped link dials again only once its
     // back-off has passed.
     bool pump(const std::function<bool()>& done, double delta = 0.0) { return LinkPump::until(*game->net(), done, delta); }
-    // Frames for a while, for checks that nothing more arrives.
-    void settle() { LinkPump::frames(*game->net(), 20); }
+    // Waits until every request sent has been answered and applied: whatever a press sent has
+    // then reached the server, so that a check that nothing was sent can trust its count.
+    bool settle() { return pump([this] { return game->net()->waiting() == 0; }); }
+    // Pushes the world's state to the game and waits until the game has applied it.
+    bool push_state()
+    {
+        const int before = game->pushes();
+        world->push_state(*server);
+        return pump([this, before] { return game->pushes() > before; });
+    }
     int sent(const QString& method) const { return server->methods().count(method); }
     // The request of that method made last, or null.
     const FakeRequest* last(const QString& method) const

@@ -54,6 +54,8 @@ class TestGuiMailTrips : public QObject {
         QVERIFY(_pane->isVisible());
         MailWorld::click(rows()[qsizetype(folder) - 1]);
         QCOMPARE(_pane->folder(), int(folder));
+        // A folder brings its rows in over a few frames.
+        QTRY_VERIFY(!_pane->rows_pending());
     }
     static QQuickItem* named(QQuickItem* in, const char* name) { return in->findChild<QQuickItem*>(QLatin1String(name)); }
     // The first row of the list whose content does not sit in it as laid out, or nothing.
@@ -91,7 +93,7 @@ private slots:
         QVERIFY(load("shell.qml"));
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
         // Nothing was shown yet, so nothing was marked seen.
-        _w.frames(3);
+        QVERIFY(_w.settle());
         QCOMPARE(_w.requests("state.seen"), 0);
         open_mail(SummaryPane::FLEET);
         QVERIFY(!named(row_where("event", 19), "Replay")->isVisible()); // no battle replay in this build

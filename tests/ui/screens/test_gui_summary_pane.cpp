@@ -53,6 +53,8 @@ class TestGuiSummaryPane : public QObject {
     {
         MailWorld::click(rows()[qsizetype(folder) - 1]);
         QCOMPARE(_pane->folder(), int(folder));
+        // A folder brings its rows in over a few frames.
+        QTRY_VERIFY(!_pane->rows_pending());
     }
     QString ship(const char* id) const { return UiKit::text(_w.game->data().ship(id)->display_name).toLower(); }
     static QString res(int r) { return UiKit::res_name(r).toLower(); }
@@ -257,7 +259,7 @@ private slots:
         QCOMPARE(_w.game->unseen_events(), 0);
         host->setVisible(true);
         host->setVisible(false); // nothing unseen: nothing sent
-        _w.frames(5);
+        QVERIFY(_w.settle());
         QCOMPARE(_w.requests("state.seen"), 1);
 
         json::object row{{"id", 40}, {"at", FakeWorld::START + 10.0}, {"kind", "settled"}, {"base", 0}};
@@ -267,7 +269,7 @@ private slots:
         host->setVisible(true);
         _w.window->close();
         host->setVisible(false);
-        _w.frames(5);
+        QVERIFY(_w.settle());
         QCOMPARE(_w.requests("state.seen"), 1);
     }
 
