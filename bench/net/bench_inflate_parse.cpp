@@ -1,5 +1,7 @@
-// A deflated state push of about 2 MiB taken by the link (inflate, parse, hand over) against
-// zlib's inflate plus Boost.JSON's parse of the same bytes on their own.
+// A deflated state push of about 2 MiB taken by the link (inflate and parse on a worker, hand
+// over on the next poll) against zlib's inflate plus Boost.JSON's parse of the same bytes on
+// their own; the link's path should cost at most 1.3 times the bare one. Times are wall times:
+// the link's work is on another thread.
 
 #include "net/net_client.h"
 #include "support/scripted_dialer.h"
@@ -8,6 +10,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
+#include <chrono>
 #include <string>
 #include <zlib.h>
 
@@ -81,26 +84,37 @@ void BM_link_takes_packed_state_push(benchmark::State& state)
     dialer.next.state = LinkTransport::State::OPEN;
     NetClient link(QStringLiteral("wss://127.0.0.1:8443/ws"), dialer.factory());
     std::size_t bases = 0;
-    QObject::connect(&link, &NetClient::event, [&bases](const QString&, const json::object& params) {
+    int64_t delivered = 0;
+    QObject::connect(&link, &NetClient::event, [&](const QString&, const json::object& params) {
         bases = params.at("bases").as_array().size();
+        ++delivered;
     });
     link.open();
     link.poll(0.0);
     link.poll(0.0);
+    // A packed frame this large is read on a worker: the link is polled, as the frame loop
+    // would, until the push has been handed over.
     for (auto _ : state) {
+        const int64_t before = delivered;
         dialer.last().push_binary(packed());
-        link.poll(0.0);
+        const auto given_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (delivered == before && std::chrono::steady_clock::now() < given_up)
+            link.poll(0.0);
+        if (delivered == before) {
+            state.SkipWithError("the push did not arrive");
+            break;
+        }
         benchmark::DoNotOptimize(bases);
     }
-    if (bases == 0)
+    if (bases == 0 && !state.error_occurred())
         state.SkipWithError("the push did not arrive");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(plain().size()));
 }
 
 }
 
-BENCHMARK(BM_zlib_inflate_and_parse_alone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_link_takes_packed_state_push)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_zlib_inflate_and_parse_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_link_takes_packed_state_push)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

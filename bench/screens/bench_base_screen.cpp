@@ -1,9 +1,13 @@
 // What the base screen's refresh costs after a state push that changes only numbers (stocks,
 // times, bars), against what the game object spends applying that same view.
 //
-// BM_game_apply takes the pushes with no screen; BM_apply_and_refresh takes them with the base
-// screen shown, which redraws on the game's signals. The screen's share is the difference, and
-// must stay at most twice the game's own apply; "objects_made" counts the objects the screen
+// BM_game_apply takes the pushes with no screen; BM_apply_and_refresh/<pane>/1 takes them with
+// the base screen shown and that pane in view (0 overview, 1 buildings, 2 fleet, 3 mail,
+// 4 research), each followed by the frame it asks for: its layout is the frame's polish, done on
+// the main thread, while the drawing runs on the render thread. Times are the main thread's own
+// CPU time, so the render thread and a loaded machine do not count. The screen's share is the
+// difference, and must stay at most twice the game's own apply for every pane; .../0 leaves the
+// frame out, to tell the refresh from its layout. "objects_made" counts the objects the screen
 // made over the run, which must be 0 (rows are reused while the set of rows holds).
 
 #include "core/data_paths.h"
@@ -16,12 +20,17 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QEventLoop>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 #include <cstdio>
+#include <ctime>
+#include <functional>
+#include <string>
 #include <map>
 #include <memory>
 
@@ -85,19 +94,48 @@ struct Bench {
 
 Bench* bench = nullptr;
 
+double thread_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 void BM_game_apply(benchmark::State& state)
 {
     int v = 0;
     for (auto _ : state) {
+        const double started = thread_seconds();
         bench->game->take_push(bench->views[v]);
+        state.SetIterationTime(thread_seconds() - started);
         v = 1 - v;
         benchmark::DoNotOptimize(bench->game->empire().bases.size());
     }
 }
-BENCHMARK(BM_game_apply)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_game_apply)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Spins the event loop until the window has drawn the frame asked for; false when none came.
+bool next_frame(QQuickWindow* window)
+{
+    QEventLoop loop;
+    bool drawn = false;
+    const QMetaObject::Connection done = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        drawn = true;
+        loop.quit();
+    }, Qt::QueuedConnection);
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    window->update();
+    loop.exec();
+    QObject::disconnect(done);
+    return drawn;
+}
+
+const char* const TABS[BaseScreen::PANE_COUNT] = {"TabOverview", "TabBuildings", "TabFleet", "TabSummary", "TabTech"};
 
 void BM_apply_and_refresh(benchmark::State& state)
 {
+    const int pane = int(state.range(0));
+    const bool laid_out = state.range(1) != 0;
     bench->show_screen();
     auto* window = qobject_cast<QQuickWindow*>(bench->engine->rootObjects().value(0));
     auto* screen = window ? qobject_cast<BaseScreen*>(window->contentItem()->childItems().value(0)) : nullptr;
@@ -105,20 +143,58 @@ void BM_apply_and_refresh(benchmark::State& state)
         state.SkipWithError("the base screen is not shown");
         return;
     }
-    // A first round makes whatever rows the views need; after it the set of rows holds.
+    QObject* tab = screen->findChild<QObject*>(QLatin1String(TABS[pane]));
+    if (!tab || !QMetaObject::invokeMethod(tab, "clicked") || screen->pane() != pane) {
+        state.SkipWithError("the pane's tab did not show it");
+        return;
+    }
+    // A first round makes whatever rows the views need and draws them; after it the set of rows
+    // holds.
     bench->game->take_push(bench->views[1]);
     bench->game->take_push(bench->views[0]);
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    next_frame(window);
     const int before = bench->objects();
     int v = 1;
     for (auto _ : state) {
+        const double started = thread_seconds();
         bench->game->take_push(bench->views[v]);
         v = 1 - v;
+        if (laid_out && !next_frame(window)) {
+            state.SkipWithError("no frame was drawn");
+            break;
+        }
+        state.SetIterationTime(thread_seconds() - started);
     }
     QCoreApplication::processEvents();
     state.counters["objects_made"] = double(bench->objects() - before);
 }
-BENCHMARK(BM_apply_and_refresh)->Unit(benchmark::kMicrosecond);
+// The second argument 1 lays the screen out after each push (the figure that counts), 0 leaves
+// the layout out, to tell the two apart.
+BENCHMARK(BM_apply_and_refresh)->ArgsProduct({benchmark::CreateDenseRange(0, BaseScreen::PANE_COUNT - 1, 1), {1, 0}})->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A frame asked for with nothing changed, the mail pane in view: what drawing costs the main
+// thread by itself, to set beside the figures above.
+void BM_unchanged_frame(benchmark::State& state)
+{
+    bench->show_screen();
+    auto* window = qobject_cast<QQuickWindow*>(bench->engine->rootObjects().value(0));
+    if (!window) {
+        state.SkipWithError("the base screen is not shown");
+        return;
+    }
+    next_frame(window);
+    for (auto _ : state) {
+        const double started = thread_seconds();
+        if (!next_frame(window)) {
+            state.SkipWithError("no frame was drawn");
+            break;
+        }
+        state.SetIterationTime(thread_seconds() - started);
+    }
+}
+BENCHMARK(BM_unchanged_frame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 class ShareReporter : public benchmark::ConsoleReporter {
 public:
@@ -134,7 +210,7 @@ public:
             if (is_median)
                 name.resize(name.size() - median.size());
             if (is_median || run.run_type == Run::RT_Iteration)
-                bench->medians[name] = run.GetAdjustedCPUTime();
+                bench->medians[name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(reports);
     }
@@ -151,11 +227,17 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     ShareReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double apply = state.medians["BM_game_apply"];
-    const double both = state.medians["BM_apply_and_refresh"];
-    if (apply > 0.0 && both > 0.0)
-        std::printf("screen refresh %.1f us against the game's apply %.1f us (CPU time): %.2f times (at most 2)\n", both - apply,
-                    apply, (both - apply) / apply);
+    const double apply = state.medians["BM_game_apply/manual_time"];
+    const double frame = state.medians["BM_unchanged_frame/manual_time"];
+    if (frame > 0.0)
+        std::printf("a frame with nothing changed: %.1f us of the main thread\n", frame);
+    const char* const names[BaseScreen::PANE_COUNT] = {"overview", "buildings", "fleet", "mail", "research"};
+    for (int pane = 0; pane < BaseScreen::PANE_COUNT; ++pane) {
+        const double both = state.medians["BM_apply_and_refresh/" + std::to_string(pane) + "/1/manual_time"];
+        if (apply > 0.0 && both > 0.0)
+            std::printf("%s in view: screen refresh %.1f us against the game's apply %.1f us (main thread CPU): %.2f times (at most 2)\n",
+                names[pane], both - apply, apply, (both - apply) / apply);
+    }
     bench = nullptr;
     state.engine.reset();
     benchmark::Shutdown();

@@ -95,14 +95,14 @@ struct Scene {
         }
     }
     bool ready() const { return pane && !modules.isEmpty() && !research.isEmpty(); }
-    // What the base screen does for these at each refresh; the pane refreshes by itself.
-    void refresh()
+    // What the base screen does for the rows at each refresh; the pane refreshes by itself on
+    // the game's state_advanced, so the push alone refreshes it.
+    void refresh_rows()
     {
         for (ModuleRow* row : modules)
             row->refresh();
         for (ResearchRow* row : research)
             row->refresh();
-        pane->refresh();
     }
     int objects() const { return int(window->findChildren<QObject*>().size()); }
 };
@@ -111,11 +111,14 @@ Scene* g_scene = nullptr;
 double g_apply_ns = 0;
 double g_refresh_ns = 0;
 
+// The game's apply alone: the pane is hidden, so that it does not refresh on the push.
 void BM_apply_push(benchmark::State& state)
 {
+    g_scene->pane->setVisible(false);
     std::size_t i = 0;
     for (auto _ : state)
         g_scene->game->take_push(g_scene->views[++i & 1]);
+    g_scene->pane->setVisible(true);
 }
 
 void BM_apply_push_and_refresh(benchmark::State& state)
@@ -123,7 +126,7 @@ void BM_apply_push_and_refresh(benchmark::State& state)
     std::size_t i = 0;
     for (auto _ : state) {
         g_scene->game->take_push(g_scene->views[++i & 1]);
-        g_scene->refresh();
+        g_scene->refresh_rows();
     }
 }
 }

@@ -2,7 +2,7 @@
 
 #include "net/frame_unpack.h"
 
-#include <boost/json/parse.hpp>
+#include <boost/json/parser.hpp>
 
 std::shared_ptr<ParsedFrame> ParsedFrame::read(const LinkFrame& frame, std::string& scratch, std::size_t cap)
 {
@@ -16,8 +16,15 @@ std::shared_ptr<ParsedFrame> ParsedFrame::read(const LinkFrame& frame, std::stri
         }
         text = boost::json::string_view(scratch.data(), size);
     }
+    // One parser per thread, kept: its working stack, megabytes for a long list, stays between
+    // frames instead of being taken from the system and given back each time.
+    thread_local boost::json::parser parser;
+    parser.reset(boost::json::storage_ptr(&parsed->arena));
     boost::json::error_code error;
-    parsed->value = boost::json::parse(text, error, boost::json::storage_ptr(&parsed->arena));
+    parser.write(text.data(), text.size(), error);
+    if (!error)
+        parsed->value = parser.release();
+    parser.reset();
     parsed->outcome = !error && parsed->value.is_object() ? Outcome::OBJECT : Outcome::NOT_AN_OBJECT;
     return parsed;
 }

@@ -346,6 +346,7 @@ private slots:
         cut.chop(6);
 
         QTest::newRow("not JSON") << false << QByteArray("{\"id\":1,") << int(QtWarningMsg) << QStringLiteral("net: a frame that is not an object was dropped") << answered;
+        QTest::newRow("JSON with more after it") << false << QByteArray(q("{'id':1,'result':'x'} {'id':1}")) << int(QtWarningMsg) << QStringLiteral("net: a frame that is not an object was dropped") << answered;
         QTest::newRow("JSON not an object") << false << QByteArray("[1,2]") << int(QtWarningMsg) << QStringLiteral("net: a frame that is not an object was dropped") << answered;
         QTest::newRow("packed JSON not an object") << true << FakeServer::deflate("17") << int(QtWarningMsg) << QStringLiteral("net: a frame that is not an object was dropped") << answered;
         QTest::newRow("binary not zlib") << true << QByteArray(q("{'id':1,'result':'raw'}")) << int(QtCriticalMsg) << unpack << dropped;

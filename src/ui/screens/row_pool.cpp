@@ -84,23 +84,32 @@ QQuickItem* RowPool::take(QQuickItem* list)
     return row;
 }
 
-void RowPool::give_back(QQuickItem* list)
+void RowPool::_make_holder(QQuickWindow* window)
 {
-    if (!list)
-        return;
     // Spares wait in the same window, shown but transparent, out of reach and out of sight. A
     // row taken out of its window, or hidden, while its layouts wait to be laid out again can
     // miss that pass for good: once back it would keep the widths of the texts it showed before.
-    if (!_holder && list->window()) {
-        _holder = new QQuickItem(list->window()->contentItem());
-        _holder->setOpacity(0.0);
-        _holder->setEnabled(false);
-        _holder->setPosition(QPointF(-100000.0, -100000.0));
-    }
-    for (QQuickItem* row : rows(list)) {
-        row->setParentItem(_holder);
-        _spares.append(row);
-    }
+    if (_holder || !window)
+        return;
+    _holder = new QQuickItem(window->contentItem());
+    _holder->setOpacity(0.0);
+    _holder->setEnabled(false);
+    _holder->setPosition(QPointF(-100000.0, -100000.0));
+}
+
+void RowPool::give_back(QQuickItem* list)
+{
+    for (QQuickItem* row : rows(list))
+        give_back_row(row);
+}
+
+void RowPool::give_back_row(QQuickItem* row)
+{
+    if (!row)
+        return;
+    _make_holder(row->window());
+    row->setParentItem(_holder);
+    _spares.append(row);
 }
 
 void RowPool::fit(QQuickItem* list, int count)

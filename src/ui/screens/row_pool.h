@@ -6,6 +6,7 @@
 #include <QString>
 
 class QQmlComponent;
+class QQuickWindow;
 
 // The rows of one row layout that a screen makes at run time into its lists. Rows that a list
 // gives back are kept as spares (hidden, in the same window) and handed out again before a new
@@ -28,12 +29,16 @@ public:
     QQuickItem* take(QQuickItem* list);
     // Every row of the list goes back to the spares.
     void give_back(QQuickItem* list);
+    // One row of a list goes back to the spares.
+    void give_back_row(QQuickItem* row);
     // Brings the list to `count` rows: surplus rows go from the end, missing ones are added at it.
     void fit(QQuickItem* list, int count);
     // Rows made so far (not handed out again from the spares).
     int made() const { return _made; }
 
 private:
+    void _make_holder(QQuickWindow* window);
+
     QString _layout;
     QPointer<QQmlComponent> _component;
     QList<QPointer<QQuickItem>> _spares;

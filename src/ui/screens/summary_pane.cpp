@@ -13,8 +13,11 @@
 #include "ui/shell/ui_kit.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QQuickWindow>
+#include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 QQuickItem* part(QQuickItem* row, const char* path)
@@ -26,6 +29,20 @@ void show(QQuickItem* item, bool on)
 {
     if (item)
         item->setVisible(on);
+}
+
+// A label is given its text only when it shows another: a refresh that changes nothing sets
+// nothing, and nothing is laid out again.
+void show_text(QObject* label, const QString& text)
+{
+    if (label && label->property("text").toString() != text)
+        UiKit::show_plain(label, text);
+}
+
+void set_once(QObject* item, const char* name, const QVariant& value)
+{
+    if (item && item->property(name) != value)
+        item->setProperty(name, value);
 }
 
 QString res_word(int res)
@@ -182,8 +199,13 @@ void SummaryPane::componentComplete()
     _drop_button = LayoutNodes::find(this, QStringLiteral("Tools/Drop"));
     _clear_button = LayoutNodes::find(this, QStringLiteral("Tools/Clear"));
     // The list sits in a scrolling container, inside that container's own layout.
-    QQuickItem* scroll = LayoutNodes::find(this, QStringLiteral("Scroll"));
-    _list = scroll ? scroll->findChild<QQuickItem*>(QStringLiteral("List")) : nullptr;
+    _scroll = LayoutNodes::find(this, QStringLiteral("Scroll"));
+    _list = _scroll ? _scroll->findChild<QQuickItem*>(QStringLiteral("List")) : nullptr;
+    if (_scroll)
+    {
+        connect(_scroll, SIGNAL(scrolled()), this, SLOT(_on_scrolled()));
+        connect(_scroll, &QQuickItem::heightChanged, this, &SummaryPane::_on_scrolled);
+    }
     if (!_list)
         qWarning("screens: the SummaryPane layout has no node List");
     UiKit::mark(_back, UiKit::icon(UiKit::ICON_BACK));
@@ -202,7 +224,7 @@ void SummaryPane::componentComplete()
         connect(_game, &Game::command_applied, this, &SummaryPane::_rebuild);
         connect(_game, &Game::state_advanced, this, &SummaryPane::_on_state_advanced);
     }
-    connect(&TextTables::instance(), &TextTables::locale_changed, this, &SummaryPane::_rebuild);
+    connect(&TextTables::instance(), &TextTables::locale_changed, this, &SummaryPane::_relabel);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &SummaryPane::_on_closing);
     _watch_window(window());
     _started = true;
@@ -296,7 +318,7 @@ QVector<SummaryPane::Entry> SummaryPane::_entries_of(Folder folder) const
     if (!_game || folder == NONE)
         return entries;
     const FolderDef& def = folders()[size_t(folder)];
-    for (const std::shared_ptr<GameEvent>& event : _game->events()) {
+    for (const std::shared_ptr<GameEvent>& event : _events) {
         if (def.kinds.contains(event->kind) && !is_look(*event))
             entries.append({event->at, event, nullptr});
     }
@@ -308,6 +330,15 @@ QVector<SummaryPane::Entry> SummaryPane::_entries_of(Folder folder) const
     return entries;
 }
 
+void SummaryPane::_relabel()
+{
+    // Every text changes with the language: the rows are handed out again and filled whole, so
+    // that their layouts arrange themselves to the new texts.
+    _rows.give_back(_list);
+    _shown.clear();
+    _rebuild();
+}
+
 void SummaryPane::_rebuild()
 {
     if (!_started)
@@ -316,116 +347,257 @@ void SummaryPane::_rebuild()
     // when it is shown.
     if (!isVisible()) {
         _stale = true;
+        _wait_for_frame(false);
         return;
     }
     _stale = false;
+    // One copy of the news for the whole rebuild: the game hands out a new list each time.
+    _events = _game ? _game->events() : QVector<std::shared_ptr<GameEvent>>();
     show(_back, _folder != NONE);
-    UiKit::show_plain(_title, UiKit::text(folders()[size_t(_folder)].title));
-    _rows.give_back(_list);
-    if (_folder == NONE)
-        _build_index();
-    else
-        _build_folder();
-    QMap<int, bool> listed_events;
-    QMap<int, bool> listed_rocks;
-    for (QQuickItem* row : RowPool::rows(_list)) {
-        listed_events.insert(row->property("event").toInt(), true);
-        listed_rocks.insert(row->property("rock").toInt(), true);
+    show_text(_title, UiKit::text(folders()[size_t(_folder)].title));
+    _lines = _lines_of_page();
+    const bool nothing = _folder == NONE ? !_game || (_events.isEmpty() && !_game->has_reports()) : _lines.isEmpty();
+    show(_empty, nothing);
+    show_text(_empty, UiKit::text(QStringLiteral("MAIL_EMPTY")));
+    // Picks live only while their entries are listed.
+    QSet<int> listed_events;
+    QSet<int> listed_rocks;
+    for (const Line& line : std::as_const(_lines)) {
+        if (line.entry.event && !_picked.isEmpty())
+            listed_events.insert(line.entry.event->id);
+        if (line.entry.report && !_picked_rocks.isEmpty())
+            listed_rocks.insert(line.entry.report->planet);
     }
     for (auto it = _picked.begin(); it != _picked.end();)
         it = listed_events.contains(it.key()) ? std::next(it) : _picked.erase(it);
     for (auto it = _picked_rocks.begin(); it != _picked_rocks.end();)
         it = listed_rocks.contains(it.key()) ? std::next(it) : _picked_rocks.erase(it);
+    _sync_rows(false);
     _refresh_tools();
     _refresh_times();
+}
+
+QVector<SummaryPane::Line> SummaryPane::_lines_of_page() const
+{
+    QVector<Line> lines;
+    if (_folder == NONE) {
+        for (Folder folder : ORDER)
+            lines.append({FOLDER_KEY | int(folder), folder, {}});
+        return lines;
+    }
+    const QVector<Entry> entries = _entries_of(_folder);
+    lines.reserve(entries.size());
+    // Events without an id (below 1) may come more than once: each keeps its own row.
+    QHash<qint64, int> seen;
+    for (const Entry& entry : entries) {
+        const qint64 id = entry.report ? entry.report->planet : entry.event->id;
+        qint64 key = (entry.report ? REPORT_KEY : EVENT_KEY) | (id & 0xffffffff);
+        if (id < 1)
+            key |= qint64(seen[key]++) << 32;
+        lines.append({key, NONE, entry});
+    }
+    return lines;
+}
+
+int SummaryPane::_first_screenful() const
+{
+    const QQuickItem* view = _scroll ? _scroll.data() : this;
+    return int(std::ceil(view->height() / ROW_LEAST_HEIGHT)) + 1;
+}
+
+int SummaryPane::_rows_down_to(double screens) const
+{
+    // Counted at the least height of a row, so that every row above that depth is there.
+    const QQuickItem* view = _scroll ? _scroll.data() : this;
+    const double top = _scroll ? _scroll->property("scroll_y").toDouble() : 0.0;
+    return int(std::ceil((top + screens * view->height()) / ROW_LEAST_HEIGHT)) + 1;
+}
+
+void SummaryPane::_sync_rows(bool continuing)
+{
+    if (!_list)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    // Without a window no frame follows: everything is done at once; the index is four rows.
+    const bool whole = window() == nullptr || _folder == NONE;
+    // The first screenful is made now, whatever it costs; the rows down to a screen below the
+    // view follow within the step's budget, and rows further down as the list comes near them.
+    const qsizetype sight = whole ? _lines.size() : std::min<qsizetype>(_lines.size(), _first_screenful());
+    const qsizetype target = whole ? _lines.size() : std::min<qsizetype>(_lines.size(), _rows_down_to(2.0));
+    // Rows of entries no longer listed, or now further down than that, go back first, so that
+    // new entries take them up.
+    QHash<qint64, qsizetype> listed;
+    listed.reserve(target);
+    for (qsizetype i = 0; i < target; ++i)
+        listed.insert(_lines[i].key, i);
+    QHash<qint64, QQuickItem*> by_key;
+    for (QQuickItem* row : RowPool::rows(_list)) {
+        const qint64 key = row->property("key").toLongLong();
+        if (listed.contains(key) && !by_key.contains(key))
+            by_key.insert(key, row);
+        else
+            _put_back(row);
+    }
+    const QList<QQuickItem*> present = RowPool::rows(_list);
+    // A step that continues the last one starts where it stopped: the rows above are up to date.
+    const qsizetype start = continuing ? std::min(_synced, present.size()) : 0;
+    QList<QQuickItem*> order = present.mid(0, start);
+    QSet<QQuickItem*> placed(order.begin(), order.end());
+    for (QQuickItem* row : std::as_const(order))
+        by_key.remove(row->property("key").toLongLong());
+    qsizetype done = start;
+    for (; done < target; ++done) {
+        // Every step brings in at least one row, however long rows take.
+        if (done >= sight && done > start && clock.nsecsElapsed() + _row_cost_ns > STEP_BUDGET_NS)
+            break;
+        const Line& line = _lines[done];
+        QQuickItem* row = by_key.take(line.key);
+        if (!row) {
+            const qint64 started = clock.nsecsElapsed();
+            row = _new_row();
+            if (!row)
+                break;
+            row->setProperty("key", line.key);
+            row->setProperty("fill", ++_fills);
+            _show(row, _look_of(line));
+            // What a new row costs, smoothed: a step stops before the one that would overrun.
+            _row_cost_ns = (3 * _row_cost_ns + (clock.nsecsElapsed() - started)) / 4;
+        } else {
+            _show(row, _look_of(line));
+        }
+        order << row;
+        placed.insert(row);
+    }
+    // Rows of entries still waiting keep their places after the shown ones.
+    for (QQuickItem* row : present) {
+        if (!placed.contains(row))
+            order << row;
+    }
+    // Only the rows out of place move.
+    QList<QQuickItem*> now = RowPool::rows(_list);
+    for (qsizetype k = 0; k < order.size() && k < now.size(); ++k) {
+        if (now[k] == order[k])
+            continue;
+        order[k]->stackBefore(now[k]);
+        now.removeOne(order[k]);
+        now.insert(k, order[k]);
+    }
+    // The entries without rows yet keep their room below, so that the list scrolls as far as
+    // it will reach.
+    set_once(_list, "bottomPadding", double(_lines.size() - now.size()) * ROW_LEAST_HEIGHT);
+    _synced = done;
+    _pending = done < target;
+    _wait_for_frame(_pending);
+}
+
+SummaryPane::Look SummaryPane::_look_of(const Line& line) const
+{
+    if (line.folder != NONE)
+        return _index_look(line.folder);
+    return line.entry.report ? _report_look(*line.entry.report) : _event_look(*line.entry.event);
+}
+
+void SummaryPane::_on_scrolled()
+{
+    // Rows come in as the list comes near them.
+    if (!_pending && isVisible() && RowPool::rows(_list).size() < std::min<qsizetype>(_lines.size(), _rows_down_to(2.0))) {
+        _pending = true;
+        _synced = std::min<qsizetype>(_synced, RowPool::rows(_list).size());
+        _wait_for_frame(true);
+    }
+}
+
+void SummaryPane::_wait_for_frame(bool on)
+{
+    QQuickWindow* frames = on ? window() : nullptr;
+    if (_frames != frames) {
+        if (_frames)
+            disconnect(_frames, &QQuickWindow::afterAnimating, this, &SummaryPane::_on_frame);
+        _frames = frames;
+        if (frames)
+            connect(frames, &QQuickWindow::afterAnimating, this, &SummaryPane::_on_frame);
+    }
+    if (frames)
+        frames->update();
+}
+
+void SummaryPane::_on_frame()
+{
+    step_rows();
+}
+
+void SummaryPane::step_rows()
+{
+    if (!_pending) {
+        _wait_for_frame(false);
+        return;
+    }
+    if (!isVisible()) {
+        _stale = true;
+        _wait_for_frame(false);
+        return;
+    }
+    _sync_rows(true);
 }
 
 QQuickItem* SummaryPane::_new_row()
 {
     QQuickItem* row = _rows.take(_list);
-    if (!row)
-        return nullptr;
-    // A row handed out again forgets everything it showed and every press it answered.
-    disconnect(row, nullptr, this, nullptr);
-    for (const char* path : {"H/V/WhereRow/Place", "H/V/WhereRow/Replay", "H/Pick", "H/Keep"}) {
-        if (QQuickItem* node = part(row, path))
-            disconnect(node, nullptr, this, nullptr);
-    }
-    row->setProperty("leads", true);
-    row->setProperty("at", QVariant());
-    row->setProperty("event", -1);
-    row->setProperty("rock", -1);
-    row->setProperty("fill", ++_fills);
-    for (const char* press : {"opens_folder", "opens_report", "opens_battle", "opens_cell"})
-        row->setProperty(press, QVariant());
-    show(part(row, "H/V/WhereRow/Replay"), false);
-    show(part(row, "H/V/WhereRow/Place"), false);
-    show(part(row, "H/V/WhereRow/Where"), false);
-    show(part(row, "H/Pick"), false);
-    show(part(row, "H/Keep"), false);
-    show(part(row, "H/Count"), false);
-    show(part(row, "H/Opens"), true);
-    if (QQuickItem* opens = part(row, "H/Opens"))
-        opens->setProperty("source", UiKit::icon(UiKit::ICON_EXPAND));
+    if (!row || row->property("wired").toBool())
+        return row;
+    // A row answers for whatever it shows at the time of the press: it is wired once.
+    row->setProperty("wired", true);
+    connect(row, SIGNAL(clicked()), this, SLOT(_on_row_pressed()));
+    if (QQuickItem* replay = part(row, "H/V/WhereRow/Replay"))
+        connect(replay, SIGNAL(clicked()), this, SLOT(_on_replay_pressed()));
+    if (auto* link = qobject_cast<PlaceLink*>(part(row, "H/V/WhereRow/Place")))
+        connect(link, &PlaceLink::place_requested, this, &SummaryPane::place_requested);
+    const QPointer<QQuickItem> held = row;
+    if (auto* pick = qobject_cast<MailMark*>(part(row, "H/Pick")))
+        connect(pick, &MailMark::toggled, this, [this, held](bool on) { _on_pick(held, on); });
+    if (auto* keep = qobject_cast<MailMark*>(part(row, "H/Keep")))
+        connect(keep, &MailMark::toggled, this, [this, held](bool on) { _on_keep(held, on); });
     return row;
 }
 
-void SummaryPane::_build_index()
+void SummaryPane::_put_back(QQuickItem* row)
 {
-    const bool nothing = !_game || (_game->events().isEmpty() && !_game->has_reports());
-    show(_empty, nothing);
-    UiKit::show_plain(_empty, UiKit::text(QStringLiteral("MAIL_EMPTY")));
-    for (Folder folder : ORDER) {
-        QQuickItem* row = _new_row();
-        if (!row)
-            return;
-        const FolderDef& def = folders()[size_t(folder)];
-        const QVector<Entry> entries = _entries_of(folder);
-        UiKit::show_plain(part(row, "H/V/Text"), UiKit::text(def.title));
-        if (QQuickItem* text = part(row, "H/V/Text"))
-            text->setProperty("color", UiKit::TEXT_PRIMARY);
-        QString preview = UiKit::text(QStringLiteral("пусто"));
-        QColor mark = UiKit::LINE;
-        if (!entries.isEmpty()) {
-            const Entry& newest = entries.first();
-            if (newest.report) {
-                preview = report_line(*newest.report, _game->rock(newest.report->planet).get());
-                mark = UiKit::DATA;
-            } else {
-                preview = sentence(*newest.event, &_game->data());
-                mark = mark_color(*newest.event);
-            }
-            row->setProperty("at", newest.at);
-        }
-        QQuickItem* where = part(row, "H/V/WhereRow/Where");
-        show(where, true);
-        UiKit::show_plain(where, preview);
-        if (QQuickItem* strip = part(row, "H/Mark"))
-            strip->setProperty("color", mark);
-        int unseen = 0;
-        if (_game) {
-            for (const std::shared_ptr<GameEvent>& event : _game->events())
-                unseen += def.kinds.contains(event->kind) && _game->is_unseen(*event);
-        }
-        QQuickItem* count = part(row, "H/Count");
-        show(count, true);
-        UiKit::show_plain(count, unseen > 0 ? QString::number(unseen) : QString());
-        connect(row, SIGNAL(clicked()), this, SLOT(_on_row_pressed()));
-        row->setProperty("opens_folder", int(folder));
-    }
+    _shown.remove(row);
+    row->setProperty("key", NO_KEY);
+    _rows.give_back_row(row);
 }
 
-void SummaryPane::_build_folder()
+SummaryPane::Look SummaryPane::_index_look(Folder folder) const
 {
-    const QVector<Entry> entries = _entries_of(_folder);
-    show(_empty, entries.isEmpty());
-    UiKit::show_plain(_empty, UiKit::text(QStringLiteral("MAIL_EMPTY")));
-    for (const Entry& entry : entries) {
-        if (entry.report)
-            _report_row(*entry.report);
-        else
-            _event_row(*entry.event);
+    const FolderDef& def = folders()[size_t(folder)];
+    const QVector<Entry> entries = _entries_of(folder);
+    Look look;
+    look.text = UiKit::text(def.title);
+    look.text_color = UiKit::TEXT_PRIMARY;
+    look.caption_shown = true;
+    look.caption = UiKit::text(QStringLiteral("пусто"));
+    look.mark = UiKit::LINE;
+    if (!entries.isEmpty()) {
+        const Entry& newest = entries.first();
+        if (newest.report) {
+            look.caption = report_line(*newest.report, _game->rock(newest.report->planet).get());
+            look.mark = UiKit::DATA;
+        } else {
+            look.caption = sentence(*newest.event, &_game->data());
+            look.mark = mark_color(*newest.event);
+        }
+        look.at = newest.at;
     }
+    int unseen = 0;
+    if (_game) {
+        for (const std::shared_ptr<GameEvent>& event : _events)
+            unseen += def.kinds.contains(event->kind) && _game->is_unseen(*event);
+    }
+    look.count_shown = true;
+    look.count = unseen > 0 ? QString::number(unseen) : QString();
+    look.opens_folder = int(folder);
+    return look;
 }
 
 SummaryPane::Where SummaryPane::_where(const GameEvent& event) const
@@ -452,123 +624,171 @@ bool SummaryPane::_body_at(QPoint cell) const
     return _game && cell.x() >= 0 && !_game->object_at(cell.x(), cell.y()).empty();
 }
 
-void SummaryPane::_event_row(const GameEvent& event)
+SummaryPane::Look SummaryPane::_event_look(const GameEvent& event) const
 {
-    QQuickItem* row = _new_row();
-    if (!row)
-        return;
     const Where where = _where(event);
     const bool leads = where.own && _body_at(where.cell);
     const bool battle = event.battle != nullptr;
-    const int id = event.id;
-    if (!battle && !leads) {
-        row->setProperty("leads", false);
-        show(part(row, "H/Opens"), false);
-    } else if (battle) {
-        connect(row, SIGNAL(clicked()), this, SLOT(_on_row_pressed()));
-        row->setProperty("opens_battle", id);
-        if (QQuickItem* replay = part(row, "H/V/WhereRow/Replay")) {
-            show(replay, _replay_shown);
-            replay->setProperty("text", UiKit::text(QStringLiteral("BATTLE_REPLAY")));
-            if (QQuickItem* line = LayoutNodes::find_optional(replay, QStringLiteral("Line")))
-                line->setProperty("color", UiKit::TEXT_SECONDARY);
-            connect(replay, SIGNAL(clicked()), this, SLOT(_on_replay_pressed()));
-        }
-    } else {
-        connect(row, SIGNAL(clicked()), this, SLOT(_on_row_pressed()));
-        row->setProperty("opens_cell", where.cell);
+    Look look;
+    look.leads = battle || leads;
+    look.opens_shown = look.leads;
+    if (battle) {
+        look.opens_battle = event.id;
+        look.replay_shown = _replay_shown;
+    } else if (leads) {
+        look.opens_cell = where.cell;
     }
-    _fill(row, event);
-    if (QQuickItem* caption = part(row, "H/V/WhereRow/Where")) {
-        show(caption, !where.caption.isEmpty());
-        UiKit::show_plain(caption, where.caption.isEmpty() ? QString() : where.caption + QStringLiteral(" ·"));
-    }
-    _show_place(row, where.cell);
+    look.at = event.at;
+    look.event = event.id;
+    look.marks = event.id < 1 ? Marks::BLANK : Marks::EVENT;
+    look.picked = look.marks == Marks::EVENT && _picked.contains(event.id);
+    look.starred = look.marks == Marks::EVENT && event.starred;
+    look.text = sentence(event, _game ? &_game->data() : nullptr);
+    look.text_color = _game && _game->is_unseen(event) ? UiKit::TEXT_PRIMARY : UiKit::TEXT_MUTED;
+    look.mark = mark_color(event);
+    look.caption_shown = !where.caption.isEmpty();
+    look.caption = where.caption.isEmpty() ? QString() : where.caption + QStringLiteral(" ·");
+    look.place = where.cell;
+    look.place_open = _body_at(where.cell);
+    return look;
 }
 
-void SummaryPane::_show_place(QQuickItem* row, QPoint cell)
+SummaryPane::Look SummaryPane::_report_look(const PlanetReport& report) const
 {
-    auto* link = qobject_cast<PlaceLink*>(part(row, "H/V/WhereRow/Place"));
-    if (!link)
-        return;
-    link->setVisible(cell.x() >= 0);
-    if (cell.x() < 0)
-        return;
-    link->show_address(Layer::address_of(cell.x(), cell.y()), _body_at(cell));
-    link->leads_to(cell);
-    connect(link, &PlaceLink::place_requested, this, &SummaryPane::place_requested);
+    const int planet_id = report.planet;
+    const std::shared_ptr<Planet> planet = _game->rock(planet_id);
+    Look look;
+    look.opens_report = planet_id;
+    look.rock = planet_id;
+    look.at = report.at;
+    look.marks = Marks::REPORT;
+    look.picked = _picked_rocks.contains(planet_id);
+    look.starred = report.starred;
+    look.text = report_line(report, planet.get());
+    look.text_color = _unseen_look_of(planet_id) ? UiKit::TEXT_PRIMARY : UiKit::TEXT_MUTED;
+    look.mark = UiKit::DATA;
+    look.place = planet ? QPoint(planet->cx, planet->cy) : QPoint(-1, -1);
+    look.place_open = _body_at(look.place);
+    return look;
 }
 
-void SummaryPane::_fill(QQuickItem* row, const GameEvent& event)
+void SummaryPane::_show(QQuickItem* row, const Look& look)
 {
-    row->setProperty("at", event.at);
-    row->setProperty("event", event.id);
-    _wire_marks(row, _picked, event.id, event.starred, false);
+    const auto held = _shown.constFind(row);
+    const bool all = held == _shown.constEnd();
+    const Look blank;
+    const Look& was = all ? blank : held.value();
+    if (!all && was == look)
+        return;
     QQuickItem* text = part(row, "H/V/Text");
-    UiKit::show_plain(text, sentence(event, _game ? &_game->data() : nullptr));
-    if (text)
-        text->setProperty("color", _game && _game->is_unseen(event) ? UiKit::TEXT_PRIMARY : UiKit::TEXT_MUTED);
-    if (QQuickItem* strip = part(row, "H/Mark"))
-        strip->setProperty("color", mark_color(event));
+    if (all || look.text != was.text)
+        UiKit::show_plain(text, look.text);
+    if (text && (all || look.text_color != was.text_color))
+        text->setProperty("color", look.text_color);
+    if (QQuickItem* strip = part(row, "H/Mark"); strip && (all || look.mark != was.mark))
+        strip->setProperty("color", look.mark);
+    if (all || look.caption_shown != was.caption_shown || look.caption != was.caption) {
+        QQuickItem* caption = part(row, "H/V/WhereRow/Where");
+        show(caption, look.caption_shown);
+        UiKit::show_plain(caption, look.caption);
+    }
+    if (all || look.count_shown != was.count_shown || look.count != was.count) {
+        QQuickItem* count = part(row, "H/Count");
+        show(count, look.count_shown);
+        UiKit::show_plain(count, look.count);
+    }
+    if (QQuickItem* opens = part(row, "H/Opens"); opens && (all || look.opens_shown != was.opens_shown)) {
+        show(opens, look.opens_shown);
+        if (all)
+            opens->setProperty("source", UiKit::icon(UiKit::ICON_EXPAND));
+    }
+    if (all || look.replay_shown != was.replay_shown) {
+        if (QQuickItem* replay = part(row, "H/V/WhereRow/Replay")) {
+            show(replay, look.replay_shown);
+            if (look.replay_shown) {
+                replay->setProperty("text", UiKit::text(QStringLiteral("BATTLE_REPLAY")));
+                if (QQuickItem* line = LayoutNodes::find_optional(replay, QStringLiteral("Line")))
+                    line->setProperty("color", UiKit::TEXT_SECONDARY);
+            }
+        }
+    }
+    if (all || look.place != was.place || look.place_open != was.place_open) {
+        if (auto* link = qobject_cast<PlaceLink*>(part(row, "H/V/WhereRow/Place"))) {
+            link->setVisible(look.place.x() >= 0);
+            if (look.place.x() >= 0) {
+                link->show_address(Layer::address_of(look.place.x(), look.place.y()), look.place_open);
+                link->leads_to(look.place);
+            }
+        }
+    }
+    if (all || look.marks != was.marks || look.picked != was.picked || look.starred != was.starred) {
+        auto* pick = qobject_cast<MailMark*>(part(row, "H/Pick"));
+        auto* keep = qobject_cast<MailMark*>(part(row, "H/Keep"));
+        show(pick, look.marks != Marks::NONE);
+        show(keep, look.marks != Marks::NONE);
+        if (pick && keep && look.marks == Marks::BLANK) {
+            pick->stand_blank();
+            keep->stand_blank();
+        } else if (pick && keep && look.marks != Marks::NONE) {
+            pick->carry(look.picked);
+            keep->carry(look.starred);
+        }
+    }
+    if (all || look.leads != was.leads)
+        row->setProperty("leads", look.leads);
+    if (all || look.event != was.event)
+        row->setProperty("event", look.event);
+    if (all || look.rock != was.rock)
+        row->setProperty("rock", look.rock);
+    if (all || look.opens_folder != was.opens_folder)
+        row->setProperty("opens_folder", look.opens_folder);
+    if (all || look.opens_report != was.opens_report)
+        row->setProperty("opens_report", look.opens_report);
+    if (all || look.opens_battle != was.opens_battle)
+        row->setProperty("opens_battle", look.opens_battle);
+    if (all || look.opens_cell != was.opens_cell)
+        row->setProperty("opens_cell", look.opens_cell);
+    const bool at_moved = all || look.at != was.at;
+    if (at_moved)
+        row->setProperty("at", look.at);
+    _shown.insert(row, look);
+    if (at_moved && _game)
+        _show_time(row, _game->now());
 }
 
-void SummaryPane::_wire_marks(QQuickItem* row, QMap<int, bool>& picks, int id, bool starred, bool rock)
+void SummaryPane::_on_pick(QQuickItem* row, bool on)
 {
-    auto* pick = qobject_cast<MailMark*>(part(row, "H/Pick"));
+    if (!row)
+        return;
+    const int rock = row->property("rock").toInt();
+    QMap<int, bool>& picks = rock >= 0 ? _picked_rocks : _picked;
+    const int id = rock >= 0 ? rock : row->property("event").toInt();
+    if (on)
+        picks.insert(id, true);
+    else
+        picks.remove(id);
+    if (const auto held = _shown.find(row); held != _shown.end())
+        held->picked = on;
+    _refresh_tools();
+}
+
+void SummaryPane::_on_keep(QQuickItem* row, bool on)
+{
+    if (!row)
+        return;
     auto* keep = qobject_cast<MailMark*>(part(row, "H/Keep"));
-    show(pick, true);
-    show(keep, true);
-    if (!pick || !keep)
-        return;
-    if (!rock && id < 1) {
-        pick->stand_blank();
-        keep->stand_blank();
-        return;
-    }
-    pick->carry(picks.contains(id));
-    keep->carry(starred);
-    connect(pick, &MailMark::toggled, this, [this, &picks, id](bool on) {
-        if (on)
-            picks.insert(id, true);
-        else
-            picks.remove(id);
-        _refresh_tools();
-    });
-    QPointer<QQuickItem> held = row;
+    const int rock = row->property("rock").toInt();
     const int fill = row->property("fill").toInt();
-    connect(keep, &MailMark::toggled, this, [this, keep, held, fill, id, rock](bool on) {
-        _star(keep, held, fill, rock ? -1 : id, rock ? id : -1, on);
-    });
+    _star(keep, row, fill, rock >= 0 ? -1 : row->property("event").toInt(), rock >= 0 ? rock : -1, on);
 }
 
 bool SummaryPane::_unseen_look_of(int planet_id) const
 {
-    for (const std::shared_ptr<GameEvent>& event : _game->events()) {
+    for (const std::shared_ptr<GameEvent>& event : _events) {
         if (is_look(*event) && event->planet_id == planet_id && _game->is_unseen(*event))
             return true;
     }
     return false;
-}
-
-void SummaryPane::_report_row(const PlanetReport& report)
-{
-    QQuickItem* row = _new_row();
-    if (!row)
-        return;
-    const int planet_id = report.planet;
-    connect(row, SIGNAL(clicked()), this, SLOT(_on_row_pressed()));
-    row->setProperty("opens_report", planet_id);
-    row->setProperty("rock", planet_id);
-    row->setProperty("at", report.at);
-    _wire_marks(row, _picked_rocks, planet_id, report.starred, true);
-    const std::shared_ptr<Planet> planet = _game->rock(planet_id);
-    QQuickItem* text = part(row, "H/V/Text");
-    UiKit::show_plain(text, report_line(report, planet.get()));
-    if (text)
-        text->setProperty("color", _unseen_look_of(planet_id) ? UiKit::TEXT_PRIMARY : UiKit::TEXT_MUTED);
-    if (QQuickItem* strip = part(row, "H/Mark"))
-        strip->setProperty("color", UiKit::DATA);
-    _show_place(row, planet ? QPoint(planet->cx, planet->cy) : QPoint(-1, -1));
 }
 
 QCoro::Task<> SummaryPane::_star(QPointer<MailMark> mark, QPointer<QQuickItem> row, int fill, int event_id, int planet_id, bool on)
@@ -578,7 +798,7 @@ QCoro::Task<> SummaryPane::_star(QPointer<MailMark> mark, QPointer<QQuickItem> r
     const bool taken = event_id >= 0 ? co_await _game->star_event(event_id, on) : co_await _game->star_report(planet_id, on);
     // The list may have been rebuilt meanwhile: a row handed out again shows another entry,
     // and its mark is no longer this one's to put back.
-    if (taken || !mark || !row || row->property("fill").toInt() != fill)
+    if (taken || !mark || !row || row->parentItem() != _list || row->property("fill").toInt() != fill)
         co_return;
     mark->carry(!on);
 }
@@ -620,16 +840,14 @@ void SummaryPane::_on_replay_pressed()
 void SummaryPane::_refresh_tools()
 {
     const bool inside = _folder != NONE;
-    const bool any_mail = _game && (!_game->events().isEmpty() || _game->has_reports());
+    const bool any_mail = _game && (!_events.isEmpty() || _game->has_reports());
     show(_drop_button, inside);
     if (_drop_button)
         _drop_button->setEnabled(!_picked.isEmpty() || !_picked_rocks.isEmpty());
     show(_clear_button, any_mail);
     show(_tools, inside || any_mail);
-    if (_drop_button)
-        _drop_button->setProperty("text", UiKit::text(QStringLiteral("MAIL_DROP")));
-    if (_clear_button)
-        _clear_button->setProperty("text", UiKit::text(QStringLiteral("MAIL_CLEAR")));
+    set_once(_drop_button, "text", UiKit::text(QStringLiteral("MAIL_DROP")));
+    set_once(_clear_button, "text", UiKit::text(QStringLiteral("MAIL_CLEAR")));
 }
 
 void SummaryPane::_on_state_advanced()
@@ -638,21 +856,25 @@ void SummaryPane::_on_state_advanced()
         _refresh_times();
 }
 
+void SummaryPane::_show_time(QQuickItem* row, double now)
+{
+    const QVariant at = row->property("at");
+    const QString when = at.isValid()
+        ? UiKit::moment(at.toDouble()) + UiKit::JOIN + UiKit::text(QStringLiteral("EVENT_AGO"), {UiKit::duration(now - at.toDouble())})
+        : QString();
+    show_text(part(row, "H/V/When"), when);
+}
+
 void SummaryPane::_refresh_times()
 {
     if (!_game)
         return;
     const double now = _game->now();
-    for (QQuickItem* row : RowPool::rows(_list)) {
-        const QVariant at = row->property("at");
-        const QString when = at.isValid()
-            ? UiKit::moment(at.toDouble()) + UiKit::JOIN + UiKit::text(QStringLiteral("EVENT_AGO"), {UiKit::duration(now - at.toDouble())})
-            : QString();
-        UiKit::show_plain(part(row, "H/V/When"), when);
-    }
+    for (QQuickItem* row : RowPool::rows(_list))
+        _show_time(row, now);
     const int unseen = _game->unseen_events();
-    UiKit::show_plain(_since, unseen > 0 ? UiKit::text(QStringLiteral("SUMMARY_NEW"), {QString::number(unseen)})
-                                         : UiKit::text(QStringLiteral("всё прочитано")));
+    show_text(_since, unseen > 0 ? UiKit::text(QStringLiteral("SUMMARY_NEW"), {QString::number(unseen)})
+                                 : UiKit::text(QStringLiteral("всё прочитано")));
 }
 
 void SummaryPane::_drop()

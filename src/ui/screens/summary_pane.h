@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QColor>
+#include <QHash>
 #include <QMap>
 #include <QPoint>
 #include <QPointer>
@@ -26,8 +27,11 @@ class QQuickWindow;
 // index shows one row per folder with its newest entry, a colour mark and the unread count; a
 // folder lists its entries newest first with time, age and place, a pick mark and a star each.
 // Picked entries can be dropped and all mail cleared; leaving the pane marks the news seen.
-// It keeps no game state: every applied state rebuilds it from the game. Its layout is
-// screens/SummaryPane.qml; rows are screens/MailRow.qml.
+// It keeps no game state: every applied state lists it anew from the game. Rows are matched to
+// their entries by key (the folder, the event id, the report's planet) and only what changed on
+// a row is set again. A long list does not stall a frame: the first screenful is shown at once,
+// the rest follows a share per frame. Its layout is screens/SummaryPane.qml; rows are
+// screens/MailRow.qml.
 class SummaryPane : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SummaryPaneItem)
@@ -53,6 +57,10 @@ public:
     Q_INVOKABLE void set_replay_shown(bool on);
     // Rows made so far; a rebuild hands out the rows it had before making new ones.
     int rows_made() const { return _rows.made(); }
+    // Whether entries of the page still wait for their rows (or for what they show now).
+    bool rows_pending() const { return _pending; }
+    // Brings in the next share of the waiting rows, as the next frame does by itself.
+    void step_rows();
 
     // What the rows show, as texts of the current language (data may be null).
     static QString sentence(const GameEvent& event, const GameData* data);
@@ -83,6 +91,9 @@ private slots:
     void _on_window_shown();
     void _on_row_pressed();
     void _on_replay_pressed();
+    void _on_frame();
+    void _relabel();
+    void _on_scrolled();
 
 private:
     struct Entry {
@@ -95,19 +106,65 @@ private:
         QPoint cell{-1, -1};
         bool own = false;
     };
+    // One row of the page: the entry (or the folder, on the index) and the key its row goes by:
+    // its kind in the high bits, the folder, event id or planet id in the low 32, and for events
+    // without an id (which may come more than once) the how-manyth between them.
+    static constexpr qint64 NO_KEY = -1;
+    static constexpr qint64 FOLDER_KEY = qint64(1) << 60;
+    static constexpr qint64 EVENT_KEY = qint64(2) << 60;
+    static constexpr qint64 REPORT_KEY = qint64(3) << 60;
+    struct Line {
+        qint64 key = NO_KEY;
+        Folder folder = NONE;
+        Entry entry;
+    };
+    enum class Marks { NONE, BLANK, EVENT, REPORT };
+    // Everything a row shows and answers, so that a row is touched only where it differs.
+    struct Look {
+        QString text;
+        QColor text_color;
+        QColor mark;
+        bool caption_shown = false;
+        QString caption;
+        bool count_shown = false;
+        QString count;
+        bool opens_shown = true;
+        bool leads = true;
+        QVariant at;
+        int event = -1;
+        int rock = -1;
+        QVariant opens_folder, opens_report, opens_battle, opens_cell;
+        bool replay_shown = false;
+        QPoint place{-1, -1};
+        bool place_open = false;
+        Marks marks = Marks::NONE;
+        bool picked = false;
+        bool starred = false;
+        bool operator==(const Look&) const = default;
+    };
 
     void _open_folder(Folder folder);
     QVector<Entry> _entries_of(Folder folder) const;
-    void _build_index();
-    void _build_folder();
+    QVector<Line> _lines_of_page() const;
+    // Brings the rows to the page's lines, in order, within the step's budget; what is left
+    // waits for the next frame.
+    void _sync_rows(bool continuing);
+    void _wait_for_frame(bool on);
+    // Rows from the top of the list down to that many screens below the top of the view.
+    int _rows_down_to(double screens) const;
+    // Rows of the view's height at the top of the list, counted at the least height of a row.
+    int _first_screenful() const;
+    Look _look_of(const Line& line) const;
     QQuickItem* _new_row();
-    void _event_row(const GameEvent& event);
-    void _report_row(const PlanetReport& report);
-    void _fill(QQuickItem* row, const GameEvent& event);
-    void _show_place(QQuickItem* row, QPoint cell);
-    // The pick and the star of an event row (`rock` false) or of a report row.
-    void _wire_marks(QQuickItem* row, QMap<int, bool>& picks, int id, bool starred, bool rock);
+    void _put_back(QQuickItem* row);
+    Look _index_look(Folder folder) const;
+    Look _event_look(const GameEvent& event) const;
+    Look _report_look(const PlanetReport& report) const;
+    void _show(QQuickItem* row, const Look& look);
+    void _on_pick(QQuickItem* row, bool on);
+    void _on_keep(QQuickItem* row, bool on);
     void _refresh_tools();
+    void _show_time(QQuickItem* row, double now);
     Where _where(const GameEvent& event) const;
     bool _body_at(QPoint cell) const;
     bool _unseen_look_of(int planet_id) const;
@@ -126,7 +183,21 @@ private:
     bool _started = false;
     bool _stale = false; // a rebuild came while the pane was hidden; it runs when the pane shows
     int _fills = 0;
+    QVector<std::shared_ptr<GameEvent>> _events; // the news at the last rebuild, newest first
+    QVector<Line> _lines;    // what the page lists, in order
+    QHash<QQuickItem*, Look> _shown; // what each row in the list shows
+    bool _pending = false;
+    QPointer<QQuickWindow> _frames; // the window whose next frame brings the waiting rows
+    qsizetype _synced = 0;            // rows from the top that show their lines as they stand
+    qint64 _row_cost_ns = 500'000;   // what making and filling a row took of late
 
+    // Beyond the rows in sight, a step brings in rows for at most this long, so that with the
+    // layout of what it brought in it stays inside a quarter of a 60 Hz frame.
+    static constexpr qint64 STEP_BUDGET_NS = 2'000'000;
+    // The least height of a row with its gap in the list.
+    static constexpr double ROW_LEAST_HEIGHT = 92.0;
+
+    QPointer<QQuickItem> _scroll;
     QPointer<QQuickItem> _title, _since, _back, _list, _empty, _tools, _drop_button, _clear_button;
     RowPool _rows{ROW};
 };

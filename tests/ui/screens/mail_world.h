@@ -1,17 +1,11 @@
 #pragma once
 
-// The real game object on the fake server for the screens' GUI suites: a world whose news holds
-// every kind and whose belt carries reports at every depth, a window loaded from a fixture, and
-// helpers that press items and pump the link.
+// The real game object on the fake server for the screens' GUI suites: the screens' stage with a
+// world whose news holds every kind and whose belt carries reports at every depth, and helpers
+// that press items as a finger would and pump the link.
 
-#include "core/text_tables.h"
-#include "net/net_client.h"
-#include "singletons/game.h"
-#include "support/fake_belt.h"
-#include "support/fake_server.h"
-#include "support/fake_world.h"
-#include "support/link_pump.h"
-#include "support/user_home.h"
+#include "screen_stage.h"
+#include "ui/screens/summary_pane.h"
 #include "ui/shell/touch_scroll.h"
 
 #include <QDir>
@@ -26,55 +20,23 @@
 #include <algorithm>
 #include <memory>
 
-class MailWorld {
+class MailWorld : public ScreenStage {
 public:
-    std::unique_ptr<QTemporaryDir> home;
-    std::unique_ptr<FakeBelt> belt;
-    std::unique_ptr<FakeWorld> world;
-    std::unique_ptr<FakeServer> server;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
-    double t = FakeWorld::START;
-
     // The game through its whole opening chain; false when it did not get there.
     bool open_game()
     {
-        home = UserHome::fresh();
-        belt = std::make_unique<FakeBelt>(40, 20, 100);
-        belt->add_reports_at_every_depth();
-        world = std::make_unique<FakeWorld>();
-        world->add_every_kind_of_news();
-        world->set_belt(belt.get());
-        server = std::make_unique<FakeServer>();
-        server->set_handler(world.get());
-        if (!server->listen())
-            return false;
-        game = std::make_unique<Game>(new NetClient(server->url(), {}));
-        game->clock().set_unix_seconds([this] { return t; });
-        if (!game->start(QStringLiteral(QUIVERN_TEST_DATA_DIR "/game_data.json"), QStringLiteral(QUIVERN_TEST_DATA_DIR "/ships")))
-            return false;
-        return pump([this] { return server->methods().count(QStringLiteral("world.mining")) == 1 && game->net()->waiting() == 0; });
+        Opening opening;
+        opening.belt = [] {
+            auto belt = std::make_unique<FakeBelt>(40, 20, 100);
+            belt->add_reports_at_every_depth();
+            return belt;
+        };
+        opening.world = [](FakeWorld& world) { world.add_every_kind_of_news(); };
+        opening.game_data = QStringLiteral(QUIVERN_TEST_DATA_DIR "/game_data.json");
+        opening.ships = QStringLiteral(QUIVERN_TEST_DATA_DIR "/ships");
+        return start(opening);
     }
-    bool load(const QString& fixture)
-    {
-        engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->load(QUrl::fromLocalFile(QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/tests/ui/screens/fixtures/") + fixture));
-        if (engine->rootObjects().size() != 1)
-            return false;
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
-        return window && QTest::qWaitForWindowExposed(window);
-    }
-    void close()
-    {
-        engine.reset();
-        window = nullptr;
-        game.reset();
-        server.reset();
-        world.reset();
-        belt.reset();
-    }
+    void close() { stop(); }
     // A raid as a player meets it, for the pictures: classes of the definitions on both sides,
     // losses on each, metal and crystal taken. Its event id once the game holds it, else 0.
     int add_showcase_raid()
@@ -90,16 +52,8 @@ public:
         world->push_state(*server);
         return pump([this] { return game->event_by_id(id) != nullptr; }) ? id : 0;
     }
-    bool pump(const std::function<bool()>& done) { return LinkPump::until(*game->net(), done); }
     void frames(int count) { LinkPump::frames(*game->net(), count); }
-    // Waits until every request sent has been answered and applied.
-    bool settle() { return pump([this] { return game->net()->waiting() == 0; }); }
 
-    template <class T = QQuickItem>
-    T* find(const QString& name) const
-    {
-        return window->findChild<T*>(name);
-    }
     // A mouse press and release at the item's centre, as the player's finger would give it.
     static void click(QQuickItem* item)
     {
@@ -144,17 +98,16 @@ public:
             return;
         }
     }
+    // The rows of the pane's list once every row it waits for has come in: a long list comes in
+    // over a few frames.
+    static QList<QQuickItem*> listed(SummaryPane* pane)
+    {
+        if (!QTest::qWaitFor([pane] { return !pane->rows_pending(); }, 10000))
+            qWarning("the mail pane still waits for rows");
+        return pane->findChild<QQuickItem*>(QStringLiteral("List"))->childItems();
+    }
     static QString text_of(const QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
     int requests(const QString& method) const { return int(server->methods().count(method)); }
-    const FakeRequest* last(const QString& method) const
-    {
-        const auto& all = server->requests();
-        for (auto it = all.rbegin(); it != all.rend(); ++it) {
-            if (it->method == method)
-                return &*it;
-        }
-        return nullptr;
-    }
     static QString screenshots()
     {
         const QString folder = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");

@@ -51,13 +51,25 @@ public:
         Theme::instance()->load_fonts();
     }
 
+    // What a suite's world holds beyond the screens' own: its belt, what it adds to the world
+    // before the server opens, and the game's definitions.
+    struct Opening {
+        std::function<std::unique_ptr<FakeBelt>()> belt = [] { return std::make_unique<FakeBelt>(80, 0, 100); };
+        std::function<void(FakeWorld&)> world;
+        QString game_data = GAME_FIXTURES + "/game_data.json";
+        QString ships = GAME_FIXTURES;
+    };
+
     // A fresh user folder, the world and its server, and a game through its opening chain.
-    bool start()
+    bool start() { return start(Opening()); }
+    bool start(const Opening& opening)
     {
         home = UserHome::fresh();
         Settings::forget();
-        belt = std::make_unique<FakeBelt>(80, 0, 100);
+        belt = opening.belt();
         world = std::make_unique<FakeWorld>();
+        if (opening.world)
+            opening.world(*world);
         world->set_belt(belt.get());
         server = std::make_unique<FakeServer>();
         server->set_handler(world.get());
@@ -65,7 +77,7 @@ public:
             return false;
         game = std::make_unique<Game>(new NetClient(server->url(), {}));
         game->clock().set_unix_seconds([this] { return t; });
-        if (!game->start(GAME_FIXTURES + "/game_data.json", GAME_FIXTURES))
+        if (!game->start(opening.game_data, opening.ships))
             return false;
         return pump([this] { return openings_done(1); });
     }
@@ -94,8 +106,16 @@ public:
     // `delta` is each frame's length in seconds: a dropped link dials again only once its
     // back-off has passed.
     bool pump(const std::function<bool()>& done, double delta = 0.0) { return LinkPump::until(*game->net(), done, delta); }
-    // Frames for a while, for checks that nothing more arrives.
-    void settle() { LinkPump::frames(*game->net(), 20); }
+    // Waits until every request sent has been answered and applied: whatever a press sent has
+    // then reached the server, so that a check that nothing was sent can trust its count.
+    bool settle() { return pump([this] { return game->net()->waiting() == 0; }); }
+    // Pushes the world's state to the game and waits until the game has applied it.
+    bool push_state()
+    {
+        const int before = game->pushes();
+        world->push_state(*server);
+        return pump([this, before] { return game->pushes() > before; });
+    }
     int sent(const QString& method) const { return server->methods().count(method); }
     // The request of that method made last, or null.
     const FakeRequest* last(const QString& method) const

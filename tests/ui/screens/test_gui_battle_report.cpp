@@ -99,9 +99,7 @@ private slots:
         QCOMPARE(_card->event_id(), 21);
         QVERIFY(_card->is_open());
         // A state update refills the card from the rows it has.
-        _w.world->push_state(*_w.server);
-        QVERIFY(_w.settle());
-        _w.frames(3);
+        QVERIFY(_w.push_state());
         QCOMPARE(_card->rows_made(), made);
     }
 

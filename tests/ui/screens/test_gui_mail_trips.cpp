@@ -39,7 +39,7 @@ class TestGuiMailTrips : public QObject {
         _card = _base ? _base->findChild<BattleReport*>(QStringLiteral("BattleReport")) : nullptr;
         return _root && _base && _pane && _card;
     }
-    QList<QQuickItem*> rows() const { return _pane->findChild<QQuickItem*>(QStringLiteral("List"))->childItems(); }
+    QList<QQuickItem*> rows() const { return MailWorld::listed(_pane); }
     QQuickItem* row_where(const char* tag, int id) const
     {
         for (QQuickItem* row : rows()) {
@@ -56,6 +56,8 @@ class TestGuiMailTrips : public QObject {
         QVERIFY(_pane->isVisible());
         MailWorld::click(rows()[qsizetype(folder) - 1]);
         QCOMPARE(_pane->folder(), int(folder));
+        // A folder brings its rows in over a few frames.
+        QTRY_VERIFY(!_pane->rows_pending());
     }
     static QQuickItem* named(QQuickItem* in, const char* name) { return in->findChild<QQuickItem*>(QLatin1String(name)); }
     // The first row of the list whose content does not sit in it as laid out, or nothing.
@@ -95,7 +97,7 @@ private slots:
         QVERIFY(load("shell.qml"));
         QCOMPARE(_root->current_screen(), int(AppRoot::BASE));
         // Nothing was shown yet, so nothing was marked seen.
-        _w.frames(3);
+        QVERIFY(_w.settle());
         QCOMPARE(_w.requests("state.seen"), 0);
         open_mail(SummaryPane::FLEET);
         QVERIFY(!named(row_where("event", 19), "Replay")->isVisible()); // no battle replay in this build

@@ -204,13 +204,11 @@ private slots:
             TextTables::set_locale(language);
             _report->close_log();
             _report->open(7);
-            _w.frames(5);
-            QTest::qWait(50);
+            MailWorld::settle_layout(_w.window);
             QVERIFY(_w.window->grabWindow().save(MailWorld::screenshots() + "/report_" + language + ".png"));
             MailWorld::click(node("Looks"));
             QVERIFY(_w.pump([&] { return log_rows().size() == 4 && _w.game->net()->waiting() == 0; }));
-            _w.frames(5);
-            QTest::qWait(50);
+            MailWorld::settle_layout(_w.window);
             QVERIFY(_w.window->grabWindow().save(MailWorld::screenshots() + "/report_log_" + language + ".png"));
             // Rows handed out again show their whole gists, lined up in one column.
             QList<double> starts;

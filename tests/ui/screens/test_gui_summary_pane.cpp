@@ -16,6 +16,8 @@
 #include <boost/json.hpp>
 
 #include <cmath>
+#include <limits>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
@@ -29,7 +31,7 @@ class TestGuiSummaryPane : public QObject {
     MailWorld _w;
     SummaryPane* _pane = nullptr;
 
-    QList<QQuickItem*> rows() const { return _w.find("List")->childItems(); }
+    QList<QQuickItem*> rows() const { return MailWorld::listed(_pane); }
     static QString part(QQuickItem* row, const char* name) { return MailWorld::text_of(row->findChild<QQuickItem*>(name)); }
     static QColor mark_of(QQuickItem* row) { return row->findChild<QQuickItem*>("Mark")->property("color").value<QColor>(); }
     QQuickItem* row_of_event(int id) const
@@ -51,6 +53,8 @@ class TestGuiSummaryPane : public QObject {
     {
         MailWorld::click(rows()[qsizetype(folder) - 1]);
         QCOMPARE(_pane->folder(), int(folder));
+        // A folder brings its rows in over a few frames.
+        QTRY_VERIFY(!_pane->rows_pending());
     }
     QString ship(const char* id) const { return UiKit::text(_w.game->data().ship(id)->display_name).toLower(); }
     static QString res(int r) { return UiKit::res_name(r).toLower(); }
@@ -302,7 +306,7 @@ private slots:
         QCOMPARE(_w.game->unseen_events(), 0);
         host->setVisible(true);
         host->setVisible(false); // nothing unseen: nothing sent
-        _w.frames(5);
+        QVERIFY(_w.settle());
         QCOMPARE(_w.requests("state.seen"), 1);
 
         json::object row{{"id", 40}, {"at", FakeWorld::START + 10.0}, {"kind", "settled"}, {"base", 0}};
@@ -312,7 +316,7 @@ private slots:
         host->setVisible(true);
         _w.window->close();
         host->setVisible(false);
-        _w.frames(5);
+        QVERIFY(_w.settle());
         QCOMPARE(_w.requests("state.seen"), 1);
     }
 
@@ -328,6 +332,85 @@ private slots:
         QCOMPARE(rows().size(), 12);
         QCOMPARE(_pane->rows_made(), made + 1);
         QCOMPARE(part(row_of_event(41), "Text"), key("EVENT_RUN_HOME", {"9", res(0)}));
+    }
+
+    void a_push_matches_rows_by_event_and_touches_only_what_changed()
+    {
+        open(SummaryPane::FLEET);
+        const QList<QQuickItem*> before = rows();
+        const int made = _pane->rows_made();
+        // Every row's place in the list and every text it shows, watched.
+        QList<std::shared_ptr<QSignalSpy>> moved, texts;
+        for (QQuickItem* row : before) {
+            moved << std::make_shared<QSignalSpy>(row, &QQuickItem::parentChanged);
+            for (const char* label : {"Text", "When", "Where", "Count"})
+                texts << std::make_shared<QSignalSpy>(row->findChild<QQuickItem*>(label), SIGNAL(textChanged()));
+        }
+        auto untouched = [&] {
+            for (const auto& spy : std::as_const(moved) + texts) {
+                if (!spy->isEmpty())
+                    return false;
+            }
+            return true;
+        };
+
+        // The same news again: no row is made, moved or given a new text.
+        const int pushes = _w.game->pushes();
+        _w.world->push_state(*_w.server);
+        QVERIFY(_w.pump([&] { return _w.game->pushes() == pushes + 1; }));
+        QCOMPARE(rows(), before);
+        QCOMPARE(_pane->rows_made(), made);
+        QVERIFY(untouched());
+
+        // One more entry, newest: it takes a row at the top, every other row stays itself.
+        _w.world->add_news(json::object{{"id", 42}, {"at", FakeWorld::START}, {"kind", "landed"}, {"base", 0}, {"res", 2}, {"value", 4.0}});
+        _w.world->push_state(*_w.server);
+        QVERIFY(_w.pump([this] { return _w.game->event_by_id(42) != nullptr; }));
+        const QList<QQuickItem*> after = rows();
+        QCOMPARE(after.size(), before.size() + 1);
+        QCOMPARE(after.first()->property("event").toInt(), 42);
+        QCOMPARE(part(after.first(), "Text"), key("EVENT_RUN_HOME", {"4", res(2)}));
+        QCOMPARE(after.mid(1), before);
+        QVERIFY(_pane->rows_made() <= made + 1);
+        QVERIFY(untouched());
+    }
+
+    void a_long_folder_makes_its_rows_as_they_come_into_view()
+    {
+        for (int i = 0; i < 300; ++i) {
+            _w.world->add_news(json::object{{"id", 1000 + i}, {"at", FakeWorld::START - 20000.0 - i}, {"kind", "landed"}, {"base", 0},
+                {"res", 0}, {"value", double(i + 1)}});
+        }
+        _w.world->push_state(*_w.server);
+        QVERIFY(_w.pump([this] { return _w.game->event_by_id(1299) != nullptr; }));
+        const QQuickItem* list = _w.find("List");
+        auto* scroll = _w.find<TouchScroll>("Scroll");
+        MailWorld::click(list->childItems()[qsizetype(SummaryPane::FLEET) - 1]);
+        // Right after the press the rows in sight are there, newest first.
+        const QList<QQuickItem*> first = list->childItems();
+        QVERIFY(first.size() * 92.0 >= scroll->height());
+        QCOMPARE(first.first()->property("event").toInt(), 22);
+        // The next frames bring the rows a little further down, not the whole folder; the list
+        // keeps the room of all of them.
+        const QList<QQuickItem*> near = rows();
+        QVERIFY2(near.size() < 100, qPrintable(QString::number(near.size())));
+        QCOMPARE(near.mid(0, first.size()), first);
+        QVERIFY(scroll->max_y() > 300 * 88 - 2 * scroll->height());
+        // Scrolled down to the end, the player finds every entry there, in order.
+        for (int pass = 0; pass < 40 && rows().size() < 311; ++pass) {
+            scroll->set_scroll_y(scroll->max_y());
+            MailWorld::settle_layout(_w.window);
+        }
+        const QList<QQuickItem*> all = rows();
+        QCOMPARE(all.size(), 311);
+        QCOMPARE(all.mid(0, near.size()), near);
+        double at = std::numeric_limits<double>::infinity();
+        for (QQuickItem* row : all) {
+            QVERIFY(row->property("at").toDouble() <= at);
+            at = row->property("at").toDouble();
+        }
+        QCOMPARE(all.last()->property("event").toInt(), 1299);
+        QCOMPARE(part(all.last(), "Text"), key("EVENT_RUN_HOME", {"300", res(0)}));
     }
 
     void the_index_and_a_folder_in_russian_and_english()
