@@ -73,7 +73,16 @@ void destroy(xcb_connection_t* x, xcb_window_t window)
 class TestGuiMapClientExit : public QObject {
     Q_OBJECT
 
+    // One connection for the whole suite: the display resets when its last client leaves.
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> _x {nullptr, xcb_disconnect};
+
 private slots:
+    void initTestCase()
+    {
+        _x.reset(xcb_connect(nullptr, nullptr));
+        QVERIFY(!xcb_connection_has_error(_x.get()));
+    }
+
     void the_client_ends_cleanly_when_its_window_goes_with_the_map_shown_data()
     {
         QTest::addColumn<bool>("destroyed");
@@ -84,8 +93,7 @@ private slots:
     void the_client_ends_cleanly_when_its_window_goes_with_the_map_shown()
     {
         QFETCH(bool, destroyed);
-        std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> x(xcb_connect(nullptr, nullptr), xcb_disconnect);
-        QVERIFY(!xcb_connection_has_error(x.get()));
+        xcb_connection_t* x = _x.get();
 
         QTemporaryDir user;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -102,11 +110,11 @@ private slots:
 
         // The map is on the screen and has drawn: its window is shown.
         xcb_window_t window = 0;
-        QTRY_VERIFY_WITH_TIMEOUT(log.contains("shell: started on the map") && (window = client_window(x.get())) != 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains("shell: started on the map") && (window = client_window(x)) != 0, 60000);
         if (destroyed)
-            destroy(x.get(), window);
+            destroy(x, window);
         else
-            ask_to_close(x.get(), window);
+            ask_to_close(x, window);
 
         QVERIFY2(client.waitForFinished(60000), log.constData());
         read_log();
