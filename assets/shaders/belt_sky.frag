@@ -34,36 +34,64 @@ vec3 lin(vec3 c)
     return pow(max(c, vec3(0.0)), vec3(2.2));
 }
 
+// The light at g of the star of cell c, if the cell has one.
+vec3 star_light(vec2 c, vec2 g, float pixel, float radius, float flux, vec3 cool, vec3 warm, float cells, float fill,
+    float bright, float flare, float salt)
+{
+    vec2 id = vec2(mod(c.x, cells), c.y) + salt;
+    float pick = hash12(id);
+    if (pick >= fill)
+        return vec3(0.0);
+    vec2 at = c + 0.5 + (hash22(id * 1.37) - 0.5) * star_spread - g;
+    float d = length(at);
+    float shape = exp(-(d * d) / (radius * radius) * 2.5) * flux;
+    if (flare > 0.0)
+        shape += flare * exp(-d / max(pixel, 1e-4) * 0.35);
+    float rank = pick / max(fill, 1e-4);
+    float magnitude = bright * mix(1.5, 0.2, sqrt(rank));
+    float phase = hash12(id * 2.71 + 4.1);
+    float wave = 0.5 + 0.5 * sin(time * twinkle_speed * TAU * (0.6 + phase) + phase * TAU);
+    float twinkle = 1.0 - twinkle_depth * pow(wave, twinkle_accel);
+    vec3 tint = mix(cool, warm, hash12(id * 3.17 + 9.2));
+    return tint * shape * magnitude * twinkle;
+}
+
+// Light below half an 8-bit level of the screen is not looked for: it would not show.
+const float STAR_FAINTEST = 0.5 / 255.0;
+
 // One layer of stars, one candidate per cell; the cell count along x is whole, so the layer tiles.
-vec3 star_layer(vec2 q, float cells, float fill, float size, float bright, float flare, float salt)
+// `q_pixel` is the screen pixel's size in q; `cool` and `warm` are the star colours in linear light.
+vec3 star_layer(vec2 q, float q_pixel, vec3 cool, vec3 warm, float cells, float fill, float size, float bright,
+    float flare, float salt)
 {
     vec2 g = q * cells;
-    vec2 cell = floor(g);
-    vec2 f = g - cell;
     // Stars smaller than a pixel keep their light and grow to a pixel, so they never shimmer away.
-    float pixel = max(fwidth(g.x), fwidth(g.y));
+    float pixel = q_pixel * cells;
     float radius = max(size, pixel * 0.8);
     float flux = (size * size) / (radius * radius);
-    vec3 cool = lin(star_cool);
-    vec3 warm = lin(star_warm);
+    // How far a star's light reaches before it falls under the faintest level worth a look.
+    float most = bright * 1.5 * star_gain;
+    float reach = radius * sqrt(max(log(most * flux / STAR_FAINTEST), 0.0) / 2.5);
+    if (flare > 0.0)
+        reach = max(reach, pixel * max(log(most * flare / STAR_FAINTEST), 0.0) / 0.35);
+    // A star lies within star_spread / 2 of its cell's centre, so the stars of cells outside the
+    // 2 x 2 block nearest the point are at least 1 - star_spread / 2 away: when the light reaches
+    // no further, only those four cells are looked at; otherwise the 3 x 3 round the point's own.
+    // Looking at four cells in place of nine is most of the sky's cost on a software renderer.
+    bool near_only = reach <= 1.0 - 0.5 * star_spread && !every_star_cell;
     vec3 sum = vec3(0.0);
-    for (int j = -1; j <= 1; ++j) {
-        for (int i = -1; i <= 1; ++i) {
-            vec2 c = cell + vec2(float(i), float(j));
-            vec2 id = vec2(mod(c.x, cells), c.y) + salt;
-            float pick = hash12(id);
-            if (pick >= fill)
-                continue;
-            vec2 at = vec2(float(i), float(j)) + 0.5 + (hash22(id * 1.37) - 0.5) * star_spread - f;
-            float d = length(at);
-            float shape = exp(-(d * d) / (radius * radius) * 2.5) * flux + flare * exp(-d / max(pixel, 1e-4) * 0.35);
-            float rank = pick / max(fill, 1e-4);
-            float magnitude = bright * mix(1.5, 0.2, sqrt(rank));
-            float phase = hash12(id * 2.71 + 4.1);
-            float wave = 0.5 + 0.5 * sin(time * twinkle_speed * TAU * (0.6 + phase) + phase * TAU);
-            float twinkle = 1.0 - twinkle_depth * pow(wave, twinkle_accel);
-            vec3 tint = mix(cool, warm, hash12(id * 3.17 + 9.2));
-            sum += tint * shape * magnitude * twinkle;
+    // Two loops of fixed length: the renderer unrolls them, which a loop of varying length defeats.
+    if (near_only) {
+        vec2 cell = floor(g - 0.5);
+        for (int j = 0; j < 2; ++j) {
+            for (int i = 0; i < 2; ++i)
+                sum += star_light(cell + vec2(float(i), float(j)), g, pixel, radius, flux, cool, warm, cells, fill, bright, flare, salt);
+        }
+    } else {
+        vec2 cell = floor(g) - 1.0;
+        for (int j = 0; j < 3; ++j) {
+            for (int i = 0; i < 3; ++i)
+                sum += star_light(cell + vec2(float(i), float(j)), g, pixel, radius, flux, cool, warm, cells, fill, bright, flare, salt);
         }
     }
     return sum;
@@ -120,9 +148,12 @@ void MAIN()
     vec3 halo_light = halo_color * (halo + band * (band_floor + density)) * halo_gain * 0.3;
     vec3 light = (nebula + halo_light) * (1.0 - dust) + core_color * core * core_gain * 0.3;
 
-    vec3 stars = star_layer(q, float(cells_fine), fill_fine, star_radius, 2.5, 0.0, 1.0)
-        + star_layer(q, float(cells_mid), fill_mid, star_radius * 1.2, 4.0, 0.0, 17.0)
-        + star_layer(q, float(cells_coarse), fill_coarse, star_radius * 1.4, 8.0, 0.02, 41.0);
+    float q_pixel = max(fwidth(q.x), fwidth(q.y));
+    vec3 cool = lin(star_cool);
+    vec3 warm = lin(star_warm);
+    vec3 stars = star_layer(q, q_pixel, cool, warm, float(cells_fine), fill_fine, star_radius, 2.5, 0.0, 1.0)
+        + star_layer(q, q_pixel, cool, warm, float(cells_mid), fill_mid, star_radius * 1.2, 4.0, 0.0, 17.0)
+        + star_layer(q, q_pixel, cool, warm, float(cells_coarse), fill_coarse, star_radius * 1.4, 8.0, 0.02, 41.0);
     // Bright cloud and dust wash the faint stars out.
     float veil = clamp(dot(light, vec3(0.3, 0.5, 0.2)) * 4.0 + dust, 0.0, 1.0);
     stars *= star_gain * (1.0 - star_wash * veil);

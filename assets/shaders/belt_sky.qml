@@ -67,6 +67,9 @@ CustomMaterial {
     property vector2d drift: Qt.vector2d(0, 0)
     // True while Qt's own linear mapping serves the view (no frame passes): the sky encodes itself.
     property bool encode_srgb: true
+    // True to look at the 3 x 3 cells round every point for stars, however short their light's
+    // reach: the same picture at a higher cost, kept so that a test can compare the two.
+    property bool every_star_cell: false
     // Run-relative seconds, for the twinkling.
     property real time: 0
     // The baked tileable cloud map, repeated cloud_tiles times across the sky.

@@ -33,6 +33,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <map>
 
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
@@ -44,8 +45,10 @@ constexpr double MEASURE_SECONDS = 2.0;
 constexpr double WARM_SECONDS = 0.5;
 constexpr double FLING_PIXELS_PER_SECOND = 900.0;
 
-enum Part { NONE_OFF, MSAA_OFF, HALOS_OFF, SKY_OFF, BODIES_OFF, ALL_OFF };
-const char* const PART_NAMES[] = {"", "msaa_off", "halos_off", "sky_dome_off", "bodies_and_halos_off", "all_off"};
+// MSAA_2X takes two samples a pixel in place of the map's four, to show what the count costs.
+enum Part { NONE_OFF, MSAA_OFF, HALOS_OFF, SKY_OFF, BODIES_OFF, ALL_OFF, MSAA_2X };
+const char* const PART_NAMES[] = {"", "msaa_off", "halos_off", "sky_dome_off", "bodies_and_halos_off", "all_off",
+    "msaa_2x"};
 
 void wait(double seconds)
 {
@@ -55,25 +58,42 @@ void wait(double seconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// The processor time of the whole process (every renderer thread), in seconds.
+double process_cpu_seconds()
+{
+    timespec spent {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return double(spent.tv_sec) + double(spent.tv_nsec) / 1e9;
+}
+
+struct Pace {
+    double fps = 0.0;
+    // Processor milliseconds a presented frame took: on a shared machine the frame rate follows
+    // the others' load, this far less, so variants are compared by it.
+    double cpu_ms_per_frame = 0.0;
+};
+
 // Frames the window presented in the measured time, after a warm-up.
-double frames_per_second(QQuickWindow& window)
+Pace frames_per_second(QQuickWindow& window)
 {
     wait(WARM_SECONDS);
     int frames = 0;
     const QMetaObject::Connection counting = QObject::connect(&window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
     QElapsedTimer timer;
     timer.start();
+    const double cpu_start = process_cpu_seconds();
     wait(MEASURE_SECONDS);
+    const double cpu = process_cpu_seconds() - cpu_start;
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     QObject::disconnect(counting);
-    return double(frames) / seconds;
+    return {double(frames) / seconds, frames > 0 ? cpu * 1000.0 / frames : 0.0};
 }
 
 // An empty View3D with a camera and a light, drawing as fast as it can: the light turns, so
 // every frame has something to draw.
-double empty_view_fps(QSize size)
+Pace empty_view_fps(QSize size)
 {
-    static std::map<std::pair<int, int>, double> measured;
+    static std::map<std::pair<int, int>, Pace> measured;
     const auto key = std::make_pair(size.width(), size.height());
     if (const auto it = measured.find(key); it != measured.end())
         return it->second;
@@ -83,7 +103,7 @@ double empty_view_fps(QSize size)
     QTemporaryDir dir;
     QFile scene(dir.filePath(QStringLiteral("empty.qml")));
     if (!scene.open(QIODevice::WriteOnly))
-        return 0.0;
+        return {};
     scene.write("import QtQuick\nimport QtQuick3D\n"
                 "View3D { environment: SceneEnvironment { backgroundMode: SceneEnvironment.Color; clearColor: \"#05070b\" }\n"
                 "  PerspectiveCamera { z: 300 }\n"
@@ -91,9 +111,9 @@ double empty_view_fps(QSize size)
     scene.close();
     window.setSource(QUrl::fromLocalFile(scene.fileName()));
     if (!window.rootObject())
-        return 0.0;
+        return {};
     window.show();
-    const double fps = frames_per_second(window);
+    const Pace fps = frames_per_second(window);
     window.hide();
     measured[key] = fps;
     return fps;
@@ -165,11 +185,13 @@ struct MapWindow {
 
     QObject* environment() const { return map->view()->findChild<QObject*>(QStringLiteral("Environment")); }
 
-    void set_msaa(bool on)
+    void set_msaa(bool on, const char* quality)
     {
         QObject* env = environment();
         const QMetaProperty mode = env->metaObject()->property(env->metaObject()->indexOfProperty("antialiasingMode"));
+        const QMetaProperty samples = env->metaObject()->property(env->metaObject()->indexOfProperty("antialiasingQuality"));
         env->setProperty("antialiasingMode", mode.enumerator().keyToValue(on ? "MSAA" : "NoAA"));
+        env->setProperty("antialiasingQuality", samples.enumerator().keyToValue(quality));
     }
 
     void set_sky(bool on)
@@ -184,7 +206,7 @@ struct MapWindow {
 
     void switch_off(Part part)
     {
-        set_msaa(part != MSAA_OFF && part != ALL_OFF);
+        set_msaa(part != MSAA_OFF && part != ALL_OFF, part == MSAA_2X ? "Medium" : "High");
         set_sky(part != SKY_OFF && part != ALL_OFF);
         const bool halos = part != HALOS_OFF && part != BODIES_OFF && part != ALL_OFF;
         map->halos()->set_shown(halos);
@@ -200,7 +222,7 @@ void BM_map_render(benchmark::State& state)
     const bool fling = state.range(3) != 0;
     const Part part = Part(state.range(4));
     // Measured before the map's window opens: two windows drawing at once share the renderer.
-    const double empty = empty_view_fps(size);
+    const Pace empty = empty_view_fps(size);
     MapWindow shown;
     if (!shown.open(size)) {
         state.SkipWithError("the map over the fake server did not open");
@@ -218,14 +240,16 @@ void BM_map_render(benchmark::State& state)
             map->camera().set_drift({FLING_PIXELS_PER_SECOND, 0.0});
         });
     }
-    double fps = 0.0;
+    Pace pace;
     for (auto _ : state) {
-        fps = frames_per_second(*shown.window);
+        pace = frames_per_second(*shown.window);
         state.SetIterationTime(MEASURE_SECONDS);
     }
-    state.counters["fps"] = fps;
-    state.counters["empty_view_fps"] = empty;
-    state.counters["ratio"] = empty > 0.0 ? fps / empty : 0.0;
+    state.counters["fps"] = pace.fps;
+    state.counters["empty_view_fps"] = empty.fps;
+    state.counters["ratio"] = empty.fps > 0.0 ? pace.fps / empty.fps : 0.0;
+    state.counters["cpu_ms"] = pace.cpu_ms_per_frame;
+    state.counters["empty_cpu_ms"] = empty.cpu_ms_per_frame;
     state.counters["handed"] = map->grounds()->handed() + map->halos()->handed() + map->rocks()->handed();
     state.SetLabel(PART_NAMES[part]);
 }
@@ -238,7 +262,7 @@ void views(benchmark::internal::Benchmark* b)
                 b->Args({w, h, zoom, fling, NONE_OFF});
         }
     }
-    for (int part = MSAA_OFF; part <= ALL_OFF; ++part)
+    for (int part = MSAA_OFF; part <= MSAA_2X; ++part)
         b->Args({1280, 720, 420, 0, part});
     b->ArgNames({"w", "h", "zoom", "fling", "part"});
 }

@@ -1,3 +1,5 @@
+#include "outside_close.h"
+
 #include "core/settings.h"
 #include "core/text_tables.h"
 #include "net/planet.h"
@@ -75,8 +77,17 @@ int main(int argc, char* argv[])
         return 1;
     }
     sfx.watch(engine.rootObjects().first());
-    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first()))
-        frames.attach(window);
+    auto* main_window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (main_window)
+        frames.attach(main_window);
+    OutsideClose outside_close(main_window);
+    // The exit suite and the map benchmarks start the client on the map.
+    if (qEnvironmentVariableIsSet("QUIVERN_START_ON_MAP") && main_window) {
+        if (auto* root = main_window->findChild<AppRoot*>(QStringLiteral("AppRoot"))) {
+            root->show_map();
+            qInfo("shell: started on the map");
+        }
+    }
     // The start-up benchmark times the run from process start to the base screen's first frame.
     if (qEnvironmentVariableIsSet("QUIVERN_QUIT_AFTER_FIRST_FRAME")) {
         if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first()))

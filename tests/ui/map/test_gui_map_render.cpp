@@ -5,6 +5,7 @@
 #include "map_fixture.h"
 
 #include "support/render_log.h"
+#include "ui/looks/belt_sky.h"
 #include "ui/looks/belt_shapes.h"
 #include "ui/map/belt_rings.h"
 #include "ui/map/selection_ring.h"
@@ -210,6 +211,29 @@ private slots:
             // The rocks turn and the sky drifts between the two shots; nothing more may differ.
             QVERIFY2(changed_share(shot, whole, 48) < 0.003, qPrintable(numbers));
         }
+        // The stars come from the four cells nearest each point wherever their light reaches no
+        // further, and from nine only where it does: the same sky as nine everywhere. The frame is
+        // drawn twice at one shader time, so nothing else moves between the two.
+        map->focus_on(home->x, home->y);
+        zoom_to(420.0);
+        shoot(QStringLiteral("map_sky_near_cells.png"));
+        QObject* sky = BeltSky::shared()->material();
+        QVERIFY(sky);
+        const QImage near_cells = _f.window->grabWindow();
+        sky->setProperty("every_star_cell", true);
+        const QImage every_cell = _f.window->grabWindow();
+        sky->setProperty("every_star_cell", false);
+        int worst = 0;
+        for (int y = 0; y < near_cells.height(); ++y) {
+            for (int x = 0; x < near_cells.width(); ++x) {
+                const QRgb a = near_cells.pixel(x, y), b = every_cell.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                    std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
+        QVERIFY(changed_share(near_cells, every_cell, 0) < 0.002);
+
         // The top bar over the sky: the belt plate and Back are drawn as panels of their own.
         map->focus_on(home->x, home->y);
         zoom_to(420.0);
