@@ -13,6 +13,7 @@
 #include "ui/looks/planet_look.h"
 #include "ui/looks/shader_materials.h"
 #include "net/ship_class.h"
+#include "ui/map/belt_borders.h"
 #include "ui/map/belt_picker.h"
 #include "ui/map/belt_rings.h"
 #include "ui/map/belt_routes.h"
@@ -219,6 +220,9 @@ void MapScreen::_enter()
         }
         _routes = std::make_unique<BeltRoutes>(root, material, &_camera);
     }
+    // The alliances' territory, beneath the rings and routes, drawn again as seats change.
+    _borders = std::make_unique<BeltBorders>(_planets_root ? _planets_root->parentItem() : nullptr);
+    connect(_game, &Game::alliance_changed, this, &MapScreen::_show_borders);
     // 4, 5. The first rebuild, then every later one as the game asks. The game is heard from
     // before the first rebuild: that rebuild's settle reports a window, which may cut the layer
     // again at once, and a screen not yet listening would keep drawing the older layer.
@@ -294,6 +298,7 @@ void MapScreen::_rebuild_once()
     _camera.set_layer(_layer);
     _build_planets();
     _build_rocks();
+    _show_borders();
     if (_settled)
         return;
     const std::shared_ptr<Planet> home = _game->home_planet();
@@ -312,6 +317,8 @@ void MapScreen::apply_camera()
     _report_window();
     _camera.apply();
     CameraMount::place(_camera_node, _camera.pose());
+    if (_borders && _camera.layer())
+        _borders->follow(_camera.focus().x(), _camera.layer()->height);
     _sky_follows();
     _halo_fade();
 }
@@ -370,6 +377,16 @@ void MapScreen::_halo_fade()
         if (material)
             material->setProperty("halo_fade", fade);
     }
+}
+
+// ---- alliance territory ----
+
+void MapScreen::_show_borders()
+{
+    if (!_borders || !_game)
+        return;
+    const qint64 mine = _game->alliance().joined ? _game->alliance().id : 0;
+    _borders->show(_game->alliance_seats(), mine, _layer.get());
 }
 
 // ---- frame ----

@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 
+class BeltBorders;
 class BeltRings;
 class BeltRoutes;
 class BeltShapes;
@@ -151,6 +152,7 @@ public:
     BeltFields* rocks() const { return _rocks.get(); }
     BeltRings* rings() const { return _rings.get(); }
     BeltRoutes* routes() const { return _routes.get(); }
+    BeltBorders* borders() const { return _borders.get(); }
     BeltShapes* planet_shapes() const { return _planet_shapes.get(); }
     BeltShapes* rock_shapes() const { return _rock_shapes.get(); }
     const QVector<double>& planet_placed_x() const { return _planet_x; }
@@ -218,6 +220,7 @@ private:
     void _hand_over();
     void _put_rings();
     void _put_routes();
+    void _show_borders();
     bool _rock_drawn(int mine_id) const;
     QQuick3DObject* _ground_field(int key);
     QQuick3DObject* _halo_field(int key);
@@ -273,6 +276,7 @@ private:
     QHash<int, int> _rock_index; // asteroid id → index in the slotted layer
     std::unique_ptr<BeltRings> _rings;
     std::unique_ptr<BeltRoutes> _routes;
+    std::unique_ptr<BeltBorders> _borders;
     QVector4D _type_colors[3];
 
     bool _entered = false;
