@@ -22,6 +22,7 @@ class BeltBorders;
 class BeltRings;
 class BeltRoutes;
 class BeltShapes;
+class MarchFleet;
 class Game;
 class Layer;
 class Mine;
@@ -153,6 +154,7 @@ public:
     BeltRings* rings() const { return _rings.get(); }
     BeltRoutes* routes() const { return _routes.get(); }
     BeltBorders* borders() const { return _borders.get(); }
+    MarchFleet* fleets() const { return _fleets.get(); }
     BeltShapes* planet_shapes() const { return _planet_shapes.get(); }
     BeltShapes* rock_shapes() const { return _rock_shapes.get(); }
     const QVector<double>& planet_placed_x() const { return _planet_x; }
@@ -221,6 +223,7 @@ private:
     void _put_rings();
     void _put_routes();
     void _show_borders();
+    void _put_squads();
     bool _rock_drawn(int mine_id) const;
     QQuick3DObject* _ground_field(int key);
     QQuick3DObject* _halo_field(int key);
@@ -277,6 +280,7 @@ private:
     std::unique_ptr<BeltRings> _rings;
     std::unique_ptr<BeltRoutes> _routes;
     std::unique_ptr<BeltBorders> _borders;
+    std::unique_ptr<MarchFleet> _fleets;
     QVector4D _type_colors[3];
 
     bool _entered = false;

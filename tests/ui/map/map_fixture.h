@@ -28,6 +28,9 @@ struct MapFixture {
     std::unique_ptr<QQuickView> window;
     MapScreen* map = nullptr;
     double now = FakeWorld::START;
+    // The definitions the game starts on: the test fixtures' (no ship classes) unless set.
+    QString definitions;
+    QString ships;
 
     // Starts the game and runs its opening chain; the belt may be changed before through `edit`.
     bool start(const std::function<void(FakeBelt&)>& edit = {})
@@ -45,7 +48,8 @@ struct MapFixture {
         game = std::make_unique<Game>(new NetClient(server->url(), {}));
         game->clock().set_unix_seconds([this] { return now; });
         const QString fixtures = QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/tests/singletons/fixtures");
-        if (!game->start(fixtures + "/game_data.json", fixtures))
+        if (!game->start(definitions.isEmpty() ? fixtures + "/game_data.json" : definitions,
+                ships.isEmpty() ? fixtures : ships))
             return false;
         return pump([this] {
             return server->methods().count(QStringLiteral("world.mining")) == 1 && game->net()->waiting() == 0;
