@@ -78,4 +78,14 @@ MapHudItem {
             }
         }
     }
+
+    // The fleets under way, below the top bar on the left.
+    MarchStrip {
+        objectName: "Marches"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.leftMargin: 16
+        anchors.topMargin: 16 + 64 + 12
+        width: Math.min(420, parent.width - 32)
+    }
 }

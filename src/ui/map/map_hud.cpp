@@ -2,6 +2,7 @@
 
 #include "core/text_tables.h"
 #include "net/layer.h"
+#include "ui/map/march_strip.h"
 #include "ui/shell/layout_nodes.h"
 #include "ui/shell/ui_kit.h"
 
@@ -17,6 +18,9 @@ void MapHud::componentComplete()
     _back = LayoutNodes::find(this, QStringLiteral("Top/Back"));
     _caption = LayoutNodes::find_optional(this, QStringLiteral("Top/Address/Row/Caption"));
     _value = LayoutNodes::find(this, QStringLiteral("Top/Address/Row/Value"));
+    _marches = qobject_cast<MarchStrip*>(LayoutNodes::find_optional(this, QStringLiteral("Marches")));
+    if (_marches)
+        connect(_marches, &MarchStrip::place_requested, this, &MapHud::place_requested);
     // The overlay spans the whole map: its plates and bars must not swallow the map's gestures
     // and taps; the buttons keep theirs.
     UiKit::pass_touches(this);
@@ -43,4 +47,18 @@ void MapHud::_retitle()
         _back->setProperty("text", UiKit::text(QStringLiteral("MAP_BACK")));
     if (_caption)
         _caption->setProperty("text", UiKit::text(QStringLiteral("MAP_BELT")));
+}
+
+int MapHud::march_at(QPointF at) const
+{
+    if (!_marches || !_marches->parentItem())
+        return -1;
+    return _marches->mission_at(_marches->parentItem()->mapFromItem(parentItem(), at));
+}
+
+bool MapHud::marches_at(QPointF at) const
+{
+    if (!_marches || !_marches->parentItem())
+        return false;
+    return _marches->covers(_marches->parentItem()->mapFromItem(parentItem(), at));
 }
