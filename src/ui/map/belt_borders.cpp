@@ -20,10 +20,6 @@ namespace {
 // Qt's built-in rectangle: 100 units a side in its xy plane, facing +z.
 constexpr double RECTANGLE_SIDE = 100.0;
 
-QString colour_text(const QColor& c)
-{
-    return QStringLiteral("%1,%2,%3,%4").arg(c.redF()).arg(c.greenF()).arg(c.blueF()).arg(c.alphaF());
-}
 }
 
 BeltBorders::BeltBorders(QQuick3DObject* under)
@@ -121,7 +117,7 @@ void BeltBorders::show(const QVector<AllianceBorders::Seat>& seats, qint64 mine,
     const MinimapLook* look = MinimapLook::shared();
     const QString text = QStringList {QString::number(AllianceBorders::key_of(seats, look->border_reach)),
         QString::number(mine), QString::number(layer->sectors_x), QString::number(layer->sectors_y),
-        colour_text(look->border_own), colour_text(look->border_foreign)}
+        MinimapLook::key_text(look->border_own), MinimapLook::key_text(look->border_foreign)}
                              .join(QLatin1Char('|'));
     quint64 key = quint64(qHash(text, size_t(0x2d0a7c11)));
     if (key == 0)

@@ -6,6 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class MarchStrip;
+class Minimap;
 
 // The map's 2D overlay, drawn over the 3D belt: the top bar "Top" with the belt plate
 // "Top/Address" (the belt number in "Top/Address/Row/Value") and the button "Top/Back" that
@@ -45,4 +46,5 @@ private:
     QPointer<QQuickItem> _caption;
     QPointer<QQuickItem> _value;
     QPointer<MarchStrip> _marches;
+    QPointer<Minimap> _minimap;
 };

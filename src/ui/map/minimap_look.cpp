@@ -92,3 +92,8 @@ QColor MinimapLook::ore_of(int res) const
 {
     return res >= 0 && res < ore.size() ? ore[res] : UiKit::res_color(res);
 }
+
+QString MinimapLook::key_text(const QColor& c)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(c.redF()).arg(c.greenF()).arg(c.blueF()).arg(c.alphaF());
+}

@@ -68,6 +68,8 @@ public:
     QList<QColor> ore_colors() const { return ore; }
     // The ore mark of a resource: its entry of `ore`, else the resource's own colour.
     QColor ore_of(int res) const;
+    // A colour as the text that the territory's keys hash.
+    static QString key_text(const QColor& colour);
 
     QColor ground;
     QColor edge;
