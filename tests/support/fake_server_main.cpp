@@ -37,6 +37,9 @@ int main(int argc, char** argv)
     FakeBelt belt(240, 1200, 400);
     FakeWorld world;
     world.set_belt(&belt);
+    // What the belt map draws beyond the bodies: fleets under way, territory, scanned mines.
+    world.add_fleets_in_flight();
+    FakeWorld::add_known_places(belt);
     FakeServer server(parser.isSet(tls_option) ? FakeServer::Security::TLS : FakeServer::Security::PLAIN);
     server.set_handler(&world);
     if (!server.listen(quint16(port))) {

@@ -219,9 +219,8 @@ QQuick3DObject* MarchFleet::_box_material()
 {
     if (!_box) {
         // Unshaded: the box takes its whole colour from the instance's mission paint.
-        _box = ShaderMaterials::node("PrincipledMaterial");
+        _box = ShaderMaterials::material(BOX_MATERIAL);
         if (_box) {
-            _box->setProperty("lighting", 0);
             _box->setParent(_node);
             _box->setParentItem(_node);
         }
@@ -268,32 +267,37 @@ MarchFleet::Rig* MarchFleet::_rig(const ShipDef& def)
     auto rig = std::make_unique<Rig>();
     const QString name = capitalised(def.id);
     QQmlEngine* engine = ShaderMaterials::engine();
-    const auto made = [&](const ShipParts::Material& recipe) -> QQuick3DObject* {
-        return recipe && engine ? recipe->make(engine, _node) : nullptr;
+    // The part materials are made for one model; on the map they draw instance tables, so their
+    // vertex stage is swapped for the instanced one of the same shader.
+    const auto made = [&](const ShipParts::Material& recipe, const char* instanced) -> QQuick3DObject* {
+        QQuick3DObject* material = recipe && engine ? recipe->make(engine, _node) : nullptr;
+        if (material && recipe->is_shader())
+            material->setProperty("vertexShader", QUrl(QString::fromLatin1(instanced)));
+        return material;
     };
     const ShipParts::Dress dress = ShipParts::dress_of(def);
     if (dress.mesh) {
-        QQuick3DObject* paint = dress.material ? made(dress.material) : nullptr;
+        QQuick3DObject* paint = dress.material ? made(dress.material, HULL_SHADER) : nullptr;
         rig->hull = _field(name + QStringLiteral("Hull"), *dress.mesh, PAINT, paint ? paint : _box_material());
         rig->lift = float(ShipParts::lift_of(*dress.mesh));
         rig->reach = reach_of(*dress.mesh);
     }
-    const auto part = [&](const QString& mesh_path, const QString& material_path, const char* suffix, int flags)
-        -> std::unique_ptr<Field> {
+    const auto part = [&](const QString& mesh_path, const QString& material_path, const char* suffix, int flags,
+                          const char* instanced) -> std::unique_ptr<Field> {
         if (mesh_path.isEmpty() || material_path.isEmpty())
             return nullptr;
         const ShipParts::Mesh mesh = MeshFile::load(mesh_path);
-        QQuick3DObject* material = made(ShipMaterial::load(material_path));
+        QQuick3DObject* material = made(ShipMaterial::load(material_path), instanced);
         if (!mesh || !material)
             return nullptr;
         rig->reach = std::max(rig->reach, reach_of(*mesh));
         return _field(name + QString::fromLatin1(suffix), *mesh, flags, material);
     };
-    rig->flame = part(def.flame, def.flame_material, "Flame", THRUST);
-    rig->crate = part(def.crate, def.crate_material, "Crate", PAINT);
+    rig->flame = part(def.flame, def.flame_material, "Flame", THRUST, FLAME_SHADER);
+    rig->crate = part(def.crate, def.crate_material, "Crate", PAINT, HULL_SHADER);
     if (rig->crate) {
         rig->crate_slots = def.crate_slots.isEmpty() ? QList<QVector3D> {QVector3D()} : def.crate_slots;
-        rig->ore = part(def.ore, def.ore_material, "Ore", PAINT);
+        rig->ore = part(def.ore, def.ore_material, "Ore", PAINT, ORE_SHADER);
     }
     for (Field* field : {rig->hull.get(), rig->flame.get(), rig->crate.get(), rig->ore.get()}) {
         if (field)

@@ -40,6 +40,11 @@ public:
     static constexpr double GAP_ACROSS = 0.7; // between neighbours in a row, in lead hull lengths
     static constexpr int PAINT = 1;  // the part's instances carry a colour
     static constexpr int THRUST = 2; // the part's instances carry a custom value
+    static constexpr const char* BOX_MATERIAL = "ShipBoxMaterial";
+    // The vertex stages that draw the ship part shaders from instance tables.
+    static constexpr const char* HULL_SHADER = "ship_hull_instanced.vert";
+    static constexpr const char* FLAME_SHADER = "ship_flame_instanced.vert";
+    static constexpr const char* ORE_SHADER = "ship_ore_instanced.vert";
 
     // One class id per model, grouped by class, longest hull first (equal lengths in the order of
     // the definitions): at most `cap` models (at least 1), shared out by the classes' counts with
