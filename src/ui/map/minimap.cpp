@@ -2,6 +2,7 @@
 
 #include "net/belt_cache.h"
 #include "net/layer.h"
+#include "net/record_table.h"
 #include "net/planet.h"
 #include "singletons/game.h"
 #include "ui/map/map_screen.h"
@@ -184,10 +185,15 @@ Minimap::Baked Minimap::bake(Bake in)
         QImage dust(size, QImage::Format_ARGB32);
         dust.fill(in.ground);
         const int side = dot_side(size.width(), in.sectors_x, in.dust_floor, in.dust_share);
-        for (const QPointF& at : std::as_const(in.planets))
-            put_dot(dust, at, side, in.planet);
-        for (const QPointF& at : std::as_const(in.mines))
-            put_dot(dust, at, side, in.asteroid);
+        if (in.records && in.belt_width > 0.0 && in.belt_height > 0.0) {
+            const auto share = [&](double x, double y) { return QPointF(x / in.belt_width, y / in.belt_height); };
+            const RecordTable<Planet>& planets = *in.records->planets;
+            for (int i = 0; i < planets.size(); ++i)
+                put_dot(dust, share(planets.at(i).x, planets.at(i).y), side, in.planet);
+            const RecordTable<Mine>& mines = *in.records->mines;
+            for (int i = 0; i < mines.size(); ++i)
+                put_dot(dust, share(mines.at(i).x, mines.at(i).y), side, in.asteroid);
+        }
         in.dust = dust;
     }
     out.dust = in.dust;
@@ -238,8 +244,7 @@ QImage Minimap::_territory(QSize picture)
 void Minimap::updatePolish()
 {
     QQuickPaintedItem::updatePolish();
-    if (_drawable() && bake_due() && !_watcher.isRunning())
-        _start_bake();
+    request_bake();
 }
 
 void Minimap::_start_bake()
@@ -267,17 +272,12 @@ void Minimap::_start_bake()
     const int versions[3] {_game->planets_version(), _game->mines_version(), _game->belt_mines().size()};
     const bool dust_kept = !_dust.isNull() && _dust.size() == in.size && _dust_planets == versions[0]
         && _dust_mines == versions[1] && _dust_count == versions[2];
-    const QVector<std::shared_ptr<Planet>> planets = _game->belt_planets();
     if (dust_kept) {
         in.dust = _dust;
     } else {
-        in.planets.reserve(planets.size());
-        for (const std::shared_ptr<Planet>& p : planets) {
-            if (p)
-                in.planets.append(share_of(p->x, p->y));
-        }
-        in.mines.reserve(versions[2]);
-        belt.each_mine([&](const Mine& m) { in.mines.append(share_of(m.x, m.y)); });
+        in.records = belt.records();
+        in.belt_width = bw;
+        in.belt_height = bh;
     }
     in.territory = _territory(in.size);
 
@@ -309,14 +309,12 @@ void Minimap::_start_bake()
 
     _pending_field = field;
     std::copy(std::begin(versions), std::end(versions), std::begin(_pending_versions));
-    if (!dust_kept && in.planets.size() + in.mines.size() >= WORKER_BODIES) {
-        _watcher.setFuture(QtConcurrent::run(&Minimap::bake, std::move(in)));
-        if (dust_kept == false)
-            ++_dust_bakes;
-        return;
-    }
     if (!dust_kept)
         ++_dust_bakes;
+    if (!dust_kept && belt.planet_count() + versions[2] >= WORKER_BODIES) {
+        _watcher.setFuture(QtConcurrent::run(&Minimap::bake, std::move(in)));
+        return;
+    }
     _take(bake(std::move(in)), field);
 }
 
@@ -334,10 +332,15 @@ void Minimap::_take(const Baked& baked, const QRect& field)
     update();
 }
 
-void Minimap::bake_now()
+void Minimap::request_bake()
 {
     if (_drawable() && bake_due() && !_watcher.isRunning())
         _start_bake();
+}
+
+void Minimap::bake_now()
+{
+    request_bake();
     finish_bake();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/alliance_borders.h"
+#include "net/belt_records.h"
 
 #include <QColor>
 #include <QFutureWatcher>
@@ -12,6 +13,8 @@
 #include <QRectF>
 #include <QVector>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 class Game;
 class MapScreen;
@@ -54,8 +57,11 @@ public:
         double dust_share = 0.4;
         int mark_floor = 2;
         double mark_share = 0.8;
-        QVector<QPointF> planets; // dust, as shares; only read when the dust is made
-        QVector<QPointF> mines;
+        // The dust: the belt copy's records (their places never change once built), read only
+        // when the dust is made; the worker keeps them alive while it reads.
+        std::shared_ptr<const BeltRecords> records;
+        double belt_width = 0.0;
+        double belt_height = 0.0;
         QImage territory; // the small image of one texel a sector, or null
         QVector<Dot> marks; // in drawing order
         int generation = 0;
@@ -92,6 +98,8 @@ public:
     bool baking() const { return _watcher.isRunning(); }
     int bakes() const { return _bakes; }
     int dust_bakes() const { return _dust_bakes; }
+    // Starts a bake when one is due: done at once on a small belt, handed to a worker on a large one.
+    void request_bake();
     // Bakes now when a bake is due, and waits for one on a worker (tests and benches).
     void bake_now();
     // Waits for a bake on a worker and takes it.

@@ -74,17 +74,21 @@ private slots:
 
     void a_press_and_a_drag_put_the_camera_under_the_finger()
     {
-        const Layer& layer = _f.game->layer();
+        // The layer is cut anew as the camera moves: its width is taken once.
+        const double belt_width = _f.game->layer().width;
+        // No flight of the opening left to carry the camera away from where it is put.
+        _f.map->stop_motion();
         const QPointF local(_mini->width() * 0.25, _mini->height() * 0.5);
         const QPoint window = _mini->mapToScene(local).toPoint();
         QTest::mousePress(_f.window.get(), Qt::LeftButton, {}, window);
-        const double wanted = (int(local.x()) + 0.0) / int(_mini->width()) * layer.width;
-        QTRY_VERIFY(std::abs(_f.map->camera().focus().x() - wanted) < layer.width / _mini->width() * 1.5);
+        const double wanted = (int(local.x()) + 0.0) / int(_mini->width()) * belt_width;
+        QTRY_VERIFY2(std::abs(_f.map->camera().focus().x() - wanted) < belt_width / _mini->width() * 1.5,
+            qPrintable(QStringLiteral("focus %1, wanted %2").arg(_f.map->camera().focus().x()).arg(wanted)));
         QVERIFY(!_f.map->selected());
         // A drag keeps moving it, further than the press.
         const double pressed = _f.map->camera().focus().x();
         QTest::mouseMove(_f.window.get(), window + QPoint(40, 0));
-        QTRY_VERIFY(_f.map->camera().focus().x() > pressed + 30.0 * layer.width / _mini->width());
+        QTRY_VERIFY(_f.map->camera().focus().x() > pressed + 30.0 * belt_width / _mini->width());
         QTest::mouseRelease(_f.window.get(), Qt::LeftButton, {}, window + QPoint(40, 0));
     }
 };

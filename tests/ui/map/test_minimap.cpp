@@ -1,6 +1,7 @@
 #include "ui/map/minimap.h"
 
 #include <QTest>
+#include <boost/json.hpp>
 
 Q_DECLARE_METATYPE(QVector<QRectF>)
 
@@ -81,8 +82,14 @@ private slots:
         in.dust_share = 0.1;
         in.mark_floor = 2;
         in.mark_share = 0.2;
-        in.planets = {QPointF(0.5, 0.5)};
-        in.mines = {QPointF(0.25, 0.5), QPointF(0.75, 0.5)};
+        auto records = std::make_shared<BeltRecords>();
+        records->add_planet(boost::json::object {{"id", 1}, {"x", 50.0}, {"y", 5.0}});
+        records->add_mine(boost::json::object {{"id", 7}, {"x", 25.0}, {"y", 5.0}});
+        records->add_mine(boost::json::object {{"id", 8}, {"x", 75.0}, {"y", 5.0}});
+        records->finish({});
+        in.records = records;
+        in.belt_width = 100.0;
+        in.belt_height = 10.0;
         // A scanned asteroid's ore over its dust; the base's mark last, over a raider's.
         in.marks = {{QPointF(0.25, 0.5), 0xff0000ff}, {QPointF(0.5, 0.5), 0xffff0000}, {QPointF(0.5, 0.5), 0xff00ff00}};
         const Minimap::Baked baked = Minimap::bake(in);
@@ -94,7 +101,7 @@ private slots:
         QCOMPARE(baked.picture.pixel(75, 10), 0xff303030u); // unscanned: dust alone
         // A kept dust is used as it is, not made again.
         in.dust = baked.dust;
-        in.planets.clear();
+        in.records.reset();
         QCOMPARE(Minimap::bake(in).dust.cacheKey(), baked.dust.cacheKey());
     }
 };
