@@ -53,6 +53,17 @@ MapHudItem {
 
         Item { Layout.fillWidth: true }
 
+        // The whole belt, with the camera's frame; a press or a drag flies the map there.
+        Minimap {
+            objectName: "Minimap"
+            readonly property real room: hud.width - 520
+            Layout.alignment: Qt.AlignVCenter
+            Layout.preferredWidth: Math.max(0, Math.min(48 * belt_ratio, room))
+            Layout.preferredHeight: belt_ratio > 0 ? Layout.preferredWidth / belt_ratio : 0
+        }
+
+        Item { Layout.fillWidth: true }
+
         Button {
             id: back
             readonly property color raised: Theme.color("panel_raised")
@@ -77,5 +88,15 @@ MapHudItem {
                 border.color: Theme.color("line")
             }
         }
+    }
+
+    // The fleets under way, below the top bar on the left.
+    MarchStrip {
+        objectName: "Marches"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.leftMargin: 16
+        anchors.topMargin: 16 + 64 + 12
+        width: Math.min(420, parent.width - 32)
     }
 }

@@ -40,6 +40,9 @@ int main(int argc, char** argv)
     // A client run by hand compares the server's clock with its own, as with a real server.
     world.follow_wall_clock();
     belt.now = world.now();
+    // What the belt map draws beyond the bodies: fleets under way, territory, scanned mines.
+    world.add_fleets_in_flight();
+    FakeWorld::add_known_places(belt);
     FakeServer server(parser.isSet(tls_option) ? FakeServer::Security::TLS : FakeServer::Security::PLAIN);
     server.set_handler(&world);
     if (!server.listen(quint16(port))) {

@@ -1012,3 +1012,46 @@ json::object FakeWorld::_live_price_list(const json::object& state) const
     }
     return list;
 }
+
+void FakeWorld::add_fleets_in_flight()
+{
+    Account& account = _accounts[MAIN_TOKEN];
+    json::object& state = account.state;
+    const double t0 = _now;
+    json::array& missions = list_at(state, "missions");
+    // A mining fleet already on its way home with a full hold.
+    json::object home = mission_row(3, 0, t0 - 700.0, "", FakeBelt::FIRST_MINE_ID + 12, -1,
+        json::object{{"miner", 2}, {"hauler", 1}});
+    home["cargo_amount"] = 150.0;
+    missions.emplace_back(std::move(home));
+    missions.emplace_back(mission_row(4, 0, t0 - 60.0, "scout", -1, 9, json::object{{"scout", 1}}));
+    missions.emplace_back(mission_row(5, 1, t0 - 120.0, "colony", -1, 16, json::object{{"colony", 1}, {"fighter", 2}}));
+    // A raid at its target, waiting for the battle.
+    missions.emplace_back(mission_row(6, 2, t0 - 400.0, "attack", -1, 24, json::object{{"fighter", 5}, {"corvette", 1}}));
+    missions.emplace_back(mission_row(7, 0, t0 - 20.0, "", FakeBelt::FIRST_MINE_ID + 30, -1,
+        json::object{{"miner", 3}, {"hauler", 4}, {"fighter", 1}}));
+    state["max_fleets"] = std::int64_t(missions.size()) + 2;
+    // Members seated along the belt, so that the territory spreads beyond the home stretch.
+    if (json::object* alliance = account.alliance.if_object()) {
+        json::array& members = list_at(*alliance, "members");
+        const int planets[] {41, 58, 77, 96};
+        for (int i = 0; i < 4; ++i) {
+            members.emplace_back(json::object{{"user", 10 + i}, {"name", text(QStringLiteral("Wing %1").arg(i + 1))},
+                {"planet", planets[i]}, {"points", 100 * (4 - i)}});
+        }
+    }
+}
+
+void FakeWorld::add_known_places(FakeBelt& belt)
+{
+    for (int i = 0; i < 24; ++i) {
+        belt.scans.emplace_back(json::object{{"id", FakeBelt::FIRST_MINE_ID + i * 3}, {"res", i % 3},
+            {"capacity", 400.0 + 10.0 * i}, {"at", START - 3600.0}, {"remaining", 300.0}});
+    }
+    // Two other alliances, each with a few planets on either side of the player's.
+    const int held[][2] {{48, 71}, {52, 71}, {63, 71}, {85, 72}, {89, 72}, {33, 72}};
+    for (const auto& [planet, alliance] : held) {
+        belt.tenants.emplace_back(json::object{{"planet", planet}, {"user", 200 + planet}, {"alliance", alliance},
+            {"tag", alliance == 71 ? "DU" : "VX"}, {"seen_at", START - 1800.0}});
+    }
+}

@@ -19,6 +19,8 @@
 // the client reads, changes its state for the commands, refuses what a test lines up, and
 // pushes on demand. The belt's requests go to a belt handler when one is set; without one a
 // walk of the belt is one empty, finished page.
+class FakeBelt;
+
 class FakeWorld : public FakeHandler {
 public:
     static constexpr double START = 1700000000.0; // the world's clock at start, in seconds
@@ -81,6 +83,13 @@ public:
     // nothing, raids won and drawn, and a raid on the player lost to the raiders (unseen). Ids 10 to 22;
     // the ship batch 11 is starred.
     void add_every_kind_of_news();
+    // Fills the main account's sky with what the belt map draws: fleets under way of every kind
+    // (mining out and home, a scout, a colony ship, a raid waiting for its battle, a hauler
+    // convoy) with free fleet slots left, and the alliance's members seated across the belt.
+    void add_fleets_in_flight();
+    // The belt's knowledge that the map marks: scanned mines of each resource and planets held
+    // by two other alliances.
+    static void add_known_places(FakeBelt& belt);
     // Adds one entry to the main account's news; it is listed last in the view (newest).
     void add_news(boost::json::object row);
 

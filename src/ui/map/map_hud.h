@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+
+class MarchStrip;
+class Minimap;
 
 // The map's 2D overlay, drawn over the 3D belt: the top bar "Top" with the belt plate
 // "Top/Address" (the belt number in "Top/Address/Row/Value") and the button "Top/Back" that
@@ -18,9 +22,16 @@ public:
     Q_INVOKABLE void bind(QObject* map);
     bool bound() const { return _map != nullptr; }
 
+    // The march strip "Marches" below the top bar, when the layout has one: the mission of the
+    // row under a point of the map, and whether the point lies on the strip.
+    Q_INVOKABLE int march_at(QPointF at) const;
+    Q_INVOKABLE bool marches_at(QPointF at) const;
+
 signals:
     // The back button: the player leaves the map.
     void closed();
+    // A place link of the overlay: the map focuses that cell.
+    void place_requested(int cx, int cy);
 
 protected:
     void componentComplete() override;
@@ -34,4 +45,6 @@ private:
     QPointer<QQuickItem> _back;
     QPointer<QQuickItem> _caption;
     QPointer<QQuickItem> _value;
+    QPointer<MarchStrip> _marches;
+    QPointer<Minimap> _minimap;
 };

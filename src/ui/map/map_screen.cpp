@@ -13,9 +13,11 @@
 #include "ui/looks/planet_look.h"
 #include "ui/looks/shader_materials.h"
 #include "net/ship_class.h"
+#include "ui/map/belt_borders.h"
 #include "ui/map/belt_picker.h"
 #include "ui/map/belt_rings.h"
 #include "ui/map/belt_routes.h"
+#include "ui/map/march_fleet.h"
 #include "ui/map/selection_ring.h"
 #include "ui/map/map_stick.h"
 #include "ui/map/camera_mount.h"
@@ -219,6 +221,11 @@ void MapScreen::_enter()
         }
         _routes = std::make_unique<BeltRoutes>(root, material, &_camera);
     }
+    // The alliances' territory, beneath the rings and routes, drawn again as seats change.
+    _borders = std::make_unique<BeltBorders>(_planets_root ? _planets_root->parentItem() : nullptr);
+    connect(_game, &Game::alliance_changed, this, &MapScreen::_show_borders);
+    // The squads of the fleets under way.
+    _fleets = std::make_unique<MarchFleet>(_planets_root ? _planets_root->parentItem() : nullptr);
     // 4, 5. The first rebuild, then every later one as the game asks. The game is heard from
     // before the first rebuild: that rebuild's settle reports a window, which may cut the layer
     // again at once, and a screen not yet listening would keep drawing the older layer.
@@ -294,6 +301,7 @@ void MapScreen::_rebuild_once()
     _camera.set_layer(_layer);
     _build_planets();
     _build_rocks();
+    _show_borders();
     if (_settled)
         return;
     const std::shared_ptr<Planet> home = _game->home_planet();
@@ -313,6 +321,8 @@ void MapScreen::apply_camera()
     _report_window();
     _camera.apply();
     CameraMount::place(_camera_node, _camera.pose());
+    if (_borders && _camera.layer())
+        _borders->follow(_camera.focus().x(), _camera.layer()->height);
     _sky_follows();
     _halo_fade();
 }
@@ -376,6 +386,16 @@ void MapScreen::_halo_fade()
     }
 }
 
+// ---- alliance territory ----
+
+void MapScreen::_show_borders()
+{
+    if (!_borders || !_game)
+        return;
+    const qint64 mine = _game->alliance().joined ? _game->alliance().id : 0;
+    _borders->show(_game->alliance_seats(), mine, _layer.get());
+}
+
 // ---- frame ----
 
 void MapScreen::set_processing(bool on)
@@ -430,6 +450,7 @@ void MapScreen::frame_step(double delta)
     _hand_over();
     _put_rings();
     _put_routes();
+    _put_squads();
     if (_processing && window())
         window()->update();
 }
@@ -755,10 +776,38 @@ QPointF MapScreen::mission_point(const Mission& mission, double time) const
     return QPointF(at.x(), at.y());
 }
 
-double MapScreen::fleet_squad_pixels(const Mission&) const
+double MapScreen::fleet_squad_pixels(const Mission& mission) const
 {
-    // The squads' node (and with it a squad's rise) comes with the fleets in flight.
-    return 0.0;
+    // The badge stands above the squad as the camera, pitched 55° down, sees its height.
+    if (!_fleets || !(_wpp > 0.0))
+        return 0.0;
+    return _fleets->rise_of(mission.id) * std::sin(55.0 * M_PI / 180.0) / _wpp;
+}
+
+void MapScreen::_put_squads()
+{
+    if (!_fleets || !_game)
+        return;
+    _fleets->begin();
+    const double time = _game->now();
+    const Layer* layer = _layer.get();
+    for (const std::shared_ptr<Mission>& m : _game->empire().missions) {
+        const std::optional<std::pair<QPointF, QPointF>> route = m && layer ? route_of(*m) : std::nullopt;
+        if (!route)
+            continue;
+        const QPointF at = mission_point(*m, time);
+        if (!std::isfinite(at.x()) || !std::isfinite(at.y()))
+            continue;
+        const double dx = layer->delta_x(route->first.x(), route->second.x());
+        const double dy = route->second.y() - route->first.y();
+        // The squad's front points along its travel: towards home while it flies home.
+        double heading = -std::atan2(dy, dx);
+        if (m->facing_home(time))
+            heading += M_PI;
+        const QVector3D point(float(_camera.near_x(at.x())), 0.0f, float(at.y()));
+        _fleets->add(*m, point, heading, UiKit::march_color(int(m->march_kind(time))), time);
+    }
+    _fleets->finish();
 }
 
 void MapScreen::_put_routes()

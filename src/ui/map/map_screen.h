@@ -20,9 +20,11 @@
 #include <limits>
 #include <memory>
 
+class BeltBorders;
 class BeltRings;
 class BeltRoutes;
 class BeltShapes;
+class MarchFleet;
 class Game;
 class Layer;
 class Mine;
@@ -153,6 +155,8 @@ public:
     BeltFields* rocks() const { return _rocks.get(); }
     BeltRings* rings() const { return _rings.get(); }
     BeltRoutes* routes() const { return _routes.get(); }
+    BeltBorders* borders() const { return _borders.get(); }
+    MarchFleet* fleets() const { return _fleets.get(); }
     BeltShapes* planet_shapes() const { return _planet_shapes.get(); }
     BeltShapes* rock_shapes() const { return _rock_shapes.get(); }
     const QVector<double>& planet_placed_x() const { return _planet_x; }
@@ -224,6 +228,8 @@ private:
     void _hand_over();
     void _put_rings();
     void _put_routes();
+    void _show_borders();
+    void _put_squads();
     bool _rock_drawn(int mine_id) const;
     QQuick3DObject* _ground_field(int key);
     QQuick3DObject* _halo_field(int key);
@@ -282,6 +288,8 @@ private:
     std::array<double, 5> _culled_for {};
     std::unique_ptr<BeltRings> _rings;
     std::unique_ptr<BeltRoutes> _routes;
+    std::unique_ptr<BeltBorders> _borders;
+    std::unique_ptr<MarchFleet> _fleets;
     QVector4D _type_colors[3];
 
     bool _entered = false;

@@ -18,6 +18,9 @@ struct MapFixture : ScreenStage {
     // The map's own view, in place of the stage's window.
     std::unique_ptr<QQuickView> window;
     MapScreen* map = nullptr;
+    // The definitions the game starts on: the test fixtures' (no ship classes) unless set.
+    QString definitions;
+    QString ships;
 
     // Starts the game and runs its opening chain; the belt may be changed before through `edit`.
     bool start(const std::function<void(FakeBelt&)>& edit = {})
@@ -29,6 +32,10 @@ struct MapFixture : ScreenStage {
                 edit(*belt);
             return belt;
         };
+        if (!definitions.isEmpty())
+            opening.game_data = definitions;
+        if (!ships.isEmpty())
+            opening.ships = ships;
         return ScreenStage::start(opening);
     }
 

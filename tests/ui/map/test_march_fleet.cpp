@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 Q_DECLARE_METATYPE(IdCounts)
 
 namespace {
@@ -103,6 +105,20 @@ private slots:
         QCOMPARE(got.size(), offsets.size());
         for (int i = 0; i < got.size(); ++i)
             QVERIFY2((got[i] - offsets[i]).length() < 1e-5f, qPrintable(QString::number(i)));
+    }
+
+    void flames_flicker_apart_and_crates_light_by_the_cargo_share()
+    {
+        QCOMPARE(MarchFleet::flame_phase(1, 0), 0.618034);
+        QVERIFY(std::abs(MarchFleet::flame_phase(1, 1) - 0.889862) < 1e-12);
+        QVERIFY(std::abs(MarchFleet::flame_phase(2, 0) - 0.236068) < 1e-12);
+        QVERIFY(MarchFleet::flame_phase(-3, 5) >= 0.0 && MarchFleet::flame_phase(-3, 5) < 1.0);
+        // A trace of cargo lights one box; none lights none; a full hold lights every box.
+        QCOMPARE(MarchFleet::lit_crates(0.01, 4), 1);
+        QCOMPARE(MarchFleet::lit_crates(0.0, 4), 0);
+        QCOMPARE(MarchFleet::lit_crates(1.0, 4), 4);
+        QCOMPARE(MarchFleet::lit_crates(0.625, 4), 3); // 2.5 rounds away from zero
+        QCOMPARE(MarchFleet::lit_crates(std::nan(""), 4), 0);
     }
 };
 
