@@ -5,6 +5,7 @@
 #include "dev/inspector.h"
 #include "dev/planet_lab.h"
 #include "dev/project_root.h"
+#include "dev/sfx_lab.h"
 
 #include "ui/looks/planet_look.h"
 
@@ -20,7 +21,10 @@
 #include <QQuickItem>
 #include <QQuickView>
 
-QStringList LabHost::bench_names() { return {QStringLiteral("planet"), QStringLiteral("asteroid")}; }
+QStringList LabHost::bench_names()
+{
+    return {QStringLiteral("planet"), QStringLiteral("asteroid"), QStringLiteral("sfx")};
+}
 
 std::unique_ptr<Bench> LabHost::make_bench(const QString& name)
 {
@@ -28,6 +32,8 @@ std::unique_ptr<Bench> LabHost::make_bench(const QString& name)
         return std::make_unique<PlanetLab>();
     if (name == QLatin1String("asteroid"))
         return std::make_unique<AsteroidLab>();
+    if (name == QLatin1String("sfx"))
+        return std::make_unique<SfxLab>();
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "dev/lab_host.h"
 #include "dev/planet_lab.h"
 #include "dev/project_root.h"
+#include "dev/sfx_lab.h"
 
 #include "planetgen/planet_presets.h"
 #include "support/render_log.h"
@@ -166,6 +167,24 @@ private slots:
 
     void cleanupTestCase() { ProjectRoot::set(QString()); }
 
+    void the_sound_leveller_shows_its_report_whole()
+    {
+        SfxLab lab;
+        LabHost host(&lab);
+        QVERIFY(host.open());
+        connect(host.window(), &QQuickWindow::frameSwapped, this, [this] { ++_frames; });
+        QVERIFY(QTest::qWaitForWindowExposed(host.window()));
+        QQuickItem* report = _knob(host, QStringLiteral("report"));
+        QVERIFY(report);
+        QVERIFY(lab.press(QStringLiteral("Level all")));
+        QTRY_COMPARE(report->property("text").toString(), lab.report);
+        QVERIFY(lab.report.startsWith(QStringLiteral("Button click — ")));
+        // Every line fits the sheet: the widest report line is not cut off.
+        QVERIFY2(report->property("contentWidth").toDouble() <= report->width(),
+                 qPrintable(QString::number(report->property("contentWidth").toDouble())));
+        QVERIFY(_shot(host.window()).save(shot_path(QStringLiteral("sfx_lab.png"))));
+    }
+
     void the_program_opens_a_bench_by_name_and_refuses_an_unknown_one()
     {
         const QString program = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/quivern-lab");
@@ -173,7 +192,7 @@ private slots:
         unknown.start(program, {QStringLiteral("galaxy")});
         QVERIFY(unknown.waitForFinished(20000));
         QCOMPARE(unknown.exitCode(), 2);
-        QVERIFY(unknown.readAllStandardError().contains("usage: quivern-lab <planet|asteroid>"));
+        QVERIFY(unknown.readAllStandardError().contains("usage: quivern-lab <planet|asteroid|sfx>"));
 
         for (const char* bench : {"planet", "asteroid"}) {
             QProcess lab;
