@@ -1,6 +1,7 @@
 #include "dev/battle_lab.h"
 
 #include "dev/lab_files.h"
+#include "dev/next_frame.h"
 #include "dev/project_root.h"
 
 #include "core/battle.h"
@@ -236,19 +237,11 @@ bool BattleLab::open()
     if (shot && _arguments.size() > 2)
         moment = moment_of(_arguments.value(2)).value_or(moment);
     // One frame first, so the screen has its size before the fight is framed.
-    QPointer<BattleLab> self(this);
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(_view.get(), &QQuickWindow::frameSwapped, this, [self, once, shot, moment] {
-        // Frames queued before this one ran are not a second start.
-        if (!*once || !self)
-            return;
-        QObject::disconnect(*once);
-        *once = {};
-        self->show(self->_shown);
+    NextFrame::then(_view.get(), this, [this, shot, moment] {
+        show(_shown);
         if (shot)
-            self->capture(moment);
-    }, Qt::QueuedConnection);
-    _view->update();
+            capture(moment);
+    });
     return true;
 }
 
@@ -300,24 +293,14 @@ void BattleLab::capture(double moment)
     }
     BattleStage* stage = _screen->field();
     stage->seek(std::clamp(moment, 0.0, stage->length()));
-    QPointer<BattleLab> self(this);
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(_view.get(), &QQuickWindow::frameSwapped, this, [self, once] {
-        if (!*once || !self)
-            return;
-        QObject::disconnect(*once);
-        *once = {};
-        const QString folder = DataPaths::user_dir();
-        QDir().mkpath(folder);
-        const QString path = QDir(folder).filePath(QStringLiteral("battle_lab_%1.png").arg(self->_shown));
-        if (!self->_view->grabWindow().save(path)) {
-            qCritical("battle_lab: %s cannot be written", qPrintable(path));
-            emit self->finished(1);
+    NextFrame::then(_view.get(), this, [this] {
+        const QString path = NextFrame::capture(_view.get(), QStringLiteral("battle_lab_%1.png").arg(_shown), "battle_lab");
+        if (path.isEmpty()) {
+            emit finished(1);
             return;
         }
         say(QStringLiteral("battle_lab: %1").arg(path));
-        say(QStringLiteral("battle_lab: %1").arg(self->_caption));
-        emit self->finished(0);
-    }, Qt::QueuedConnection);
-    _view->update();
+        say(QStringLiteral("battle_lab: %1").arg(_caption));
+        emit finished(0);
+    });
 }

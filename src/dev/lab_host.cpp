@@ -6,6 +6,7 @@
 #include "dev/planet_lab.h"
 #include "dev/project_root.h"
 #include "dev/sfx_lab.h"
+#include "dev/ship_fx_lab.h"
 
 #include "ui/looks/planet_look.h"
 
@@ -23,7 +24,7 @@
 
 QStringList LabHost::bench_names()
 {
-    return {QStringLiteral("planet"), QStringLiteral("asteroid"), QStringLiteral("sfx")};
+    return {QStringLiteral("planet"), QStringLiteral("asteroid"), QStringLiteral("sfx"), QStringLiteral("ship_fx")};
 }
 
 std::unique_ptr<Bench> LabHost::make_bench(const QString& name)
@@ -34,6 +35,8 @@ std::unique_ptr<Bench> LabHost::make_bench(const QString& name)
         return std::make_unique<AsteroidLab>();
     if (name == QLatin1String("sfx"))
         return std::make_unique<SfxLab>();
+    if (name == QLatin1String("ship_fx"))
+        return std::make_unique<ShipFxLab>();
     return nullptr;
 }
 

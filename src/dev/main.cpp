@@ -5,6 +5,8 @@
 #include "dev/bench.h"
 #include "dev/lab_host.h"
 #include "dev/project_root.h"
+#include <QQuickView>
+#include "dev/ship_fx_lab.h"
 
 #include "planetgen/planet_presets.h"
 #include "core/text_tables.h"
@@ -57,5 +59,9 @@ int main(int argc, char** argv)
     LabHost host(bench.get());
     if (!host.open())
         return 1;
+    if (auto* effects = qobject_cast<ShipFxLab*>(bench.get())) {
+        QObject::connect(effects, &ShipFxLab::finished, &app, &QCoreApplication::exit, Qt::QueuedConnection);
+        effects->shoot(host.window(), arguments.mid(1));
+    }
     return app.exec();
 }
