@@ -27,7 +27,8 @@ Rectangle {
 
     Rectangle {
         id: sheet
-        width: 460
+        // A bench with a report of long lines gets the room to show them whole.
+        width: inspector.rows.some(row => row.multiline === true) ? 640 : 460
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
@@ -49,6 +50,7 @@ Rectangle {
                 width: rows.width - 12
                 sourceComponent: modelData.kind === "heading" ? heading
                     : modelData.kind === "button" ? button
+                    : modelData.multiline ? lines
                     : modelData.type === "boolean" ? toggle
                     : modelData.type === "choice" ? choice
                     : modelData.type === "colour" ? colour
@@ -220,6 +222,25 @@ Rectangle {
                 font.pixelSize: 14
                 background: Rectangle { color: "#212D36"; border.color: root.line; radius: 3 }
                 onEditingFinished: inspector.set(row.name, text)
+            }
+        }
+    }
+
+    Component {
+        id: lines
+        Column {
+            spacing: 4
+            KnobLabel { row: parent.parent.row }
+            Text {
+                objectName: "knob_" + row.name
+                width: rows.width - 12
+                text: inspector.text(row.name, inspector.revision)
+                textFormat: Text.PlainText
+                color: root.textMain
+                font.family: "Liberation Mono"
+                font.pixelSize: 11
+                wrapMode: Text.NoWrap
+                clip: true
             }
         }
     }

@@ -49,6 +49,8 @@ void take_hints(BenchKnob& knob, const QStringList& hints)
             knob.kind = BenchKnob::COLOUR;
         else if (word == QLatin1String("choice"))
             knob.kind = BenchKnob::CHOICE;
+        else if (word == QLatin1String("lines"))
+            knob.multiline = true;
     }
 }
 

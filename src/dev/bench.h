@@ -12,7 +12,7 @@ class QQuick3DObject;
 // A lab bench: a 3D scene with knobs and buttons. Its fixed knobs are its Q_PROPERTYs (shown when
 // DESIGNABLE, kept in the state file when STORED); Q_CLASSINFO under a property's name gives its
 // hints, entries separated by ";": "group A/B", "range min max step", "suffix %", "colour",
-// "choice", "slot". Buttons are Q_CLASSINFO entries named "button <method>" whose value is
+// "choice", "slot", "lines" (a text of several lines). Buttons are Q_CLASSINFO entries named "button <method>" whose value is
 // "label; icon name; group A/B". Knobs the bench makes at run time come from generated_knobs().
 // The inspector, the host and the tests all drive a bench through the same calls.
 class Bench : public QObject {

@@ -18,6 +18,8 @@ struct BenchKnob {
     double step = 0.01;
     bool ranged = false;
     QString suffix;
+    // A text of several lines, shown whole under its name.
+    bool multiline = false;
     // Choice lists: what each entry shows, and the value it holds (its position when empty).
     QStringList labels;
     QVariantList values;

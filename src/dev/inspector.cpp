@@ -102,6 +102,7 @@ void Inspector::_build()
         _rows.append(QVariantMap {{"kind", "knob"}, {"name", knob.name}, {"label", knob.name},
                                   {"type", kind_name(knob.kind)}, {"min", knob.min}, {"max", knob.max},
                                   {"step", knob.step}, {"ranged", knob.ranged}, {"suffix", knob.suffix},
+                                  {"multiline", knob.multiline},
                                   {"labels", knob.labels}, {"values", values}, {"stored", knob.stored},
                                   {"depth", int(knob.group.isEmpty() ? 0 : knob.group.count(QLatin1Char('/')) + 1)}});
     }

@@ -5,6 +5,8 @@
 #include "dev/inspector.h"
 #include "dev/planet_lab.h"
 #include "dev/project_root.h"
+#include "dev/sfx_lab.h"
+#include "dev/ship_fx_lab.h"
 
 #include "ui/looks/planet_look.h"
 
@@ -20,7 +22,10 @@
 #include <QQuickItem>
 #include <QQuickView>
 
-QStringList LabHost::bench_names() { return {QStringLiteral("planet"), QStringLiteral("asteroid")}; }
+QStringList LabHost::bench_names()
+{
+    return {QStringLiteral("planet"), QStringLiteral("asteroid"), QStringLiteral("sfx"), QStringLiteral("ship_fx")};
+}
 
 std::unique_ptr<Bench> LabHost::make_bench(const QString& name)
 {
@@ -28,6 +33,10 @@ std::unique_ptr<Bench> LabHost::make_bench(const QString& name)
         return std::make_unique<PlanetLab>();
     if (name == QLatin1String("asteroid"))
         return std::make_unique<AsteroidLab>();
+    if (name == QLatin1String("sfx"))
+        return std::make_unique<SfxLab>();
+    if (name == QLatin1String("ship_fx"))
+        return std::make_unique<ShipFxLab>();
     return nullptr;
 }
 

@@ -1,10 +1,16 @@
-// quivern-lab: opens one developer bench in a window. "quivern-lab planet", "quivern-lab asteroid";
-// "--project <folder>" names the project tree the bench reads and writes.
+// quivern-lab: opens one developer bench in a window. "quivern-lab planet", "quivern-lab asteroid",
+// "quivern-lab sfx"; the played bench "quivern-lab battle [fight] [shot [moment]]" runs on the
+// game's own battle screen. "--project <folder>" names the project tree the bench reads and writes.
+#include "dev/battle_lab.h"
 #include "dev/bench.h"
 #include "dev/lab_host.h"
 #include "dev/project_root.h"
+#include <QQuickView>
+#include "dev/ship_fx_lab.h"
 
 #include "planetgen/planet_presets.h"
+#include "core/text_tables.h"
+#include "ui/shell/theme.h"
 
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -12,7 +18,10 @@
 
 #include <cstdio>
 
+Q_IMPORT_QML_PLUGIN(QuivernPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_BattlePlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_DevPlugin)
 
 int main(int argc, char** argv)
@@ -28,17 +37,31 @@ int main(int argc, char** argv)
     }
     const QString word = arguments.value(0);
     std::unique_ptr<Bench> bench = LabHost::make_bench(word);
-    if (!bench) {
-        std::fprintf(stderr, "usage: quivern-lab <%s> [--project <folder>]\n",
+    if (!bench && word != QLatin1String("battle")) {
+        std::fprintf(stderr, "usage: quivern-lab <%s> [--project <folder>]\n"
+                             "       quivern-lab battle [fight] [shot [moment]] [--project <folder>]\n",
                      qPrintable(LabHost::bench_names().join(QLatin1Char('|'))));
         return 2;
     }
     // The benches write into the project they were pointed at, its presets included.
     PlanetPresets::set_data_dir(ProjectRoot::file(QStringLiteral("data")));
     qputenv("QUIVERN_DATA_DIR", ProjectRoot::file(QStringLiteral("data")).toLocal8Bit());
+    if (!bench) {
+        TextTables::install();
+        Theme::instance()->load_fonts();
+        BattleLab lab(arguments.mid(1));
+        QObject::connect(&lab, &BattleLab::finished, &app, &QCoreApplication::exit, Qt::QueuedConnection);
+        if (!lab.open())
+            return 1;
+        return app.exec();
+    }
     LabHost::load_fonts();
     LabHost host(bench.get());
     if (!host.open())
         return 1;
+    if (auto* effects = qobject_cast<ShipFxLab*>(bench.get())) {
+        QObject::connect(effects, &ShipFxLab::finished, &app, &QCoreApplication::exit, Qt::QueuedConnection);
+        effects->shoot(host.window(), arguments.mid(1));
+    }
     return app.exec();
 }

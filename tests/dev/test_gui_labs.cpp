@@ -3,6 +3,9 @@
 #include "dev/lab_host.h"
 #include "dev/planet_lab.h"
 #include "dev/project_root.h"
+#include "dev/sfx_lab.h"
+#include "dev/ship_fx_lab.h"
+#include "core/data_paths.h"
 
 #include "planetgen/planet_presets.h"
 #include "support/render_log.h"
@@ -13,6 +16,7 @@
 #include <functional>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QQuick3DObject>
 #include <QQuickItem>
 #include <QQuickView>
@@ -166,6 +170,56 @@ private slots:
 
     void cleanupTestCase() { ProjectRoot::set(QString()); }
 
+    void the_sound_leveller_shows_its_report_whole()
+    {
+        SfxLab lab;
+        LabHost host(&lab);
+        QVERIFY(host.open());
+        connect(host.window(), &QQuickWindow::frameSwapped, this, [this] { ++_frames; });
+        QVERIFY(QTest::qWaitForWindowExposed(host.window()));
+        QQuickItem* report = _knob(host, QStringLiteral("report"));
+        QVERIFY(report);
+        QVERIFY(lab.press(QStringLiteral("Level all")));
+        QTRY_COMPARE(report->property("text").toString(), lab.report);
+        QVERIFY(lab.report.startsWith(QStringLiteral("Button click — ")));
+        // Every line fits the sheet: the widest report line is not cut off.
+        QVERIFY2(report->property("contentWidth").toDouble() <= report->width(),
+                 qPrintable(QString::number(report->property("contentWidth").toDouble())));
+        QVERIFY(_shot(host.window()).save(shot_path(QStringLiteral("sfx_lab.png"))));
+    }
+
+    void the_effect_bench_shot_holds_the_moment_within_the_cycle()
+    {
+        QTemporaryDir user;
+        QProcess lab;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUIVERN_USER_DIR"), user.path());
+        lab.setProcessEnvironment(environment);
+        lab.start(QStringLiteral(QUIVERN_TEST_BINARY_DIR "/quivern-lab"),
+                  {QStringLiteral("ship_fx"), QStringLiteral("shot"), QStringLiteral("10"), QStringLiteral("--project"), _state.path()});
+        QVERIFY(lab.waitForFinished(120000));
+        QCOMPARE(lab.exitCode(), 0);
+        const QString path = QDir(user.path()).filePath(QStringLiteral("ship_fx_lab.png"));
+        QCOMPARE(QString::fromUtf8(lab.readAllStandardOutput()), QStringLiteral("ship_fx_lab: %1 at 10.00s of 3.00\n").arg(path));
+        const QImage shot(path);
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.save(shot_path(QStringLiteral("ship_fx_lab.png"))));
+
+        // The same run in this process: the moment drawn is the cycle's end.
+        const QString was = DataPaths::user_dir();
+        DataPaths::set_user_dir(user.path());
+        ShipFxLab bench;
+        LabHost host(&bench);
+        QVERIFY(host.open());
+        QSignalSpy done(&bench, &ShipFxLab::finished);
+        bench.shoot(host.window(), {QStringLiteral("shot"), QStringLiteral("10")});
+        QVERIFY(done.wait(30000));
+        DataPaths::set_user_dir(was);
+        QCOMPARE(done.first().first().toInt(), 0);
+        QCOMPARE(bench.shown(), 3.0);
+        QVERIFY(!bench.moving());
+    }
+
     void the_program_opens_a_bench_by_name_and_refuses_an_unknown_one()
     {
         const QString program = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/quivern-lab");
@@ -173,7 +227,7 @@ private slots:
         unknown.start(program, {QStringLiteral("galaxy")});
         QVERIFY(unknown.waitForFinished(20000));
         QCOMPARE(unknown.exitCode(), 2);
-        QVERIFY(unknown.readAllStandardError().contains("usage: quivern-lab <planet|asteroid>"));
+        QVERIFY(unknown.readAllStandardError().contains("usage: quivern-lab <planet|asteroid|sfx|ship_fx>"));
 
         for (const char* bench : {"planet", "asteroid"}) {
             QProcess lab;
