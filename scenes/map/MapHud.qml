@@ -60,6 +60,8 @@ MapHudItem {
             Layout.alignment: Qt.AlignVCenter
             Layout.preferredWidth: Math.max(0, Math.min(48 * belt_ratio, room))
             Layout.preferredHeight: belt_ratio > 0 ? Layout.preferredWidth / belt_ratio : 0
+            // A belt too long for its height to reach a pixel has no strip to draw.
+            visible: Layout.preferredHeight >= 2
         }
 
         Item { Layout.fillWidth: true }

@@ -20,6 +20,7 @@
 #include "ui/shell/touch_scroll.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
@@ -190,8 +191,8 @@ public:
     // nothing but a flat fill.
     bool shoot(const QString& name) const
     {
-        const QString folder = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
-        QDir().mkpath(folder);
+        const QString path = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots/") + name + ".png";
+        QDir().mkpath(QFileInfo(path).absolutePath());
         polish(window->contentItem());
         const QImage shot = window->grabWindow();
         QSet<QRgb> colours;
@@ -199,6 +200,6 @@ public:
             for (int x = 0; x < shot.width(); x += 4)
                 colours.insert(shot.pixel(x, y));
         }
-        return colours.size() > 8 && shot.save(folder + "/" + name + ".png");
+        return colours.size() > 8 && shot.save(path);
     }
 };
