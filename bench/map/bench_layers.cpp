@@ -94,9 +94,9 @@ struct World {
         BeltCache copy;
         const int columns = FakeBelt::SECTORS_X;
         const double sector = FakeBelt::SECTOR_SIZE;
-        copy.board = json::object {{"width", columns * sector}, {"height", FakeBelt::SECTORS_Y * sector},
+        copy.set_board(json::object {{"width", columns * sector}, {"height", FakeBelt::SECTORS_Y * sector},
             {"sectors_x", columns}, {"sectors_y", FakeBelt::SECTORS_Y}, {"sector_size", sector},
-            {"planet_radii", json::array {2.0, 3.0}}, {"mine_radii", json::array {0.5, 1.0}}};
+            {"planet_radii", json::array {2.0, 3.0}}, {"mine_radii", json::array {0.5, 1.0}}});
         copy.board_version = belt->board_version;
         copy.planets_version = belt->planets_version;
         copy.mines_version = belt->mines_version;
