@@ -51,18 +51,23 @@ constexpr const char* EMPTY_CHILD = "--empty-view";
 // Later openings, after the first, whose times are averaged.
 constexpr int AGAIN = 4;
 
-// What one child measured, in milliseconds.
+// What one child measured, in milliseconds: to the first frame with the change, and of that the
+// main thread's switch itself, for the first trip.
 struct Trip {
     double open_first = -1;
     double back_first = -1;
     double open_again = -1;
     double back_again = -1;
+    double open_switch = -1;
+    double back_switch = -1;
+    // A frame of the first state drawn again with nothing changed.
+    double redraw = -1;
 };
 
 // Milliseconds from `change` to the first frame presented that was synchronised after it;
 // negative when none comes. The render thread reads the flag while the main thread waits on the
 // synchronisation, so a frame already under way does not count.
-double until_drawn(QQuickWindow& window, const std::function<void()>& change)
+double until_drawn(QQuickWindow& window, const std::function<void()>& change, double* switch_ms = nullptr)
 {
     auto armed = std::make_shared<std::atomic<bool>>(false);
     auto carries = std::make_shared<std::atomic<bool>>(false);
@@ -79,6 +84,8 @@ double until_drawn(QQuickWindow& window, const std::function<void()>& change)
     QElapsedTimer clock;
     clock.start();
     change();
+    if (switch_ms)
+        *switch_ms = double(clock.nsecsElapsed()) / 1e6;
     *armed = true;
     window.update();
     const int failed = loop.exec();
@@ -92,8 +99,9 @@ double until_drawn(QQuickWindow& window, const std::function<void()>& change)
 Trip trips(QQuickWindow& window, const std::function<void()>& open, const std::function<void()>& back)
 {
     Trip trip;
-    trip.open_first = until_drawn(window, open);
-    trip.back_first = until_drawn(window, back);
+    trip.redraw = until_drawn(window, [] {});
+    trip.open_first = until_drawn(window, open, &trip.open_switch);
+    trip.back_first = until_drawn(window, back, &trip.back_switch);
     double open_sum = 0;
     double back_sum = 0;
     for (int i = 0; i < AGAIN; ++i) {
@@ -113,7 +121,8 @@ int report_trip(const Trip& trip)
 {
     if (trip.open_first < 0 || trip.back_first < 0 || trip.open_again < 0)
         return 1;
-    std::printf("%f %f %f %f\n", trip.open_first, trip.back_first, trip.open_again, trip.back_again);
+    std::printf("%f %f %f %f %f %f %f\n", trip.open_first, trip.back_first, trip.open_again, trip.back_again,
+                trip.open_switch, trip.back_switch, trip.redraw);
     return 0;
 }
 
@@ -206,9 +215,10 @@ Trip run_child(const char* mode)
     if (!child.waitForFinished(180000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return {};
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-    if (fields.size() != 4)
+    if (fields.size() != 7)
         return {};
-    return {fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble()};
+    return {fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble(),
+            fields[4].toDouble(), fields[5].toDouble(), fields[6].toDouble()};
 }
 
 Trip g_map;
@@ -216,7 +226,7 @@ Trip g_empty;
 
 void measure(benchmark::State& state, const char* mode, Trip* kept)
 {
-    Trip sum {0, 0, 0, 0};
+    Trip sum {0, 0, 0, 0, 0, 0, 0};
     int runs = 0;
     for (auto _ : state) {
         const Trip trip = run_child(mode);
@@ -228,13 +238,20 @@ void measure(benchmark::State& state, const char* mode, Trip* kept)
         sum.back_first += trip.back_first;
         sum.open_again += trip.open_again;
         sum.back_again += trip.back_again;
+        sum.open_switch += trip.open_switch;
+        sum.back_switch += trip.back_switch;
+        sum.redraw += trip.redraw;
         ++runs;
     }
-    *kept = {sum.open_first / runs, sum.back_first / runs, sum.open_again / runs, sum.back_again / runs};
+    *kept = {sum.open_first / runs, sum.back_first / runs, sum.open_again / runs, sum.back_again / runs,
+             sum.open_switch / runs, sum.back_switch / runs, sum.redraw / runs};
     state.counters["open_first_ms"] = kept->open_first;
     state.counters["back_first_ms"] = kept->back_first;
     state.counters["open_again_ms"] = kept->open_again;
     state.counters["back_again_ms"] = kept->back_again;
+    state.counters["open_switch_ms"] = kept->open_switch;
+    state.counters["back_switch_ms"] = kept->back_switch;
+    state.counters["redraw_ms"] = kept->redraw;
 }
 
 void BM_EmptyView3D(benchmark::State& state)

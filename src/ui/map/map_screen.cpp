@@ -196,6 +196,8 @@ void MapScreen::_enter()
     _rock_shapes = BeltShapes::for_asteroids();
     if (isVisible())
         _dress();
+    else
+        BeltSky::shared()->bake_ahead();
     // 2. The body look owns the three body materials; the ring look's edits rebuild the rings.
     BeltBody* body = BeltBody::shared();
     body->set_sun_direction(PlanetLook::light()->direction());
