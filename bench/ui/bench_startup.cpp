@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -66,12 +68,24 @@ double time_child(const QString& program, const QStringList& arguments, const QP
     return ms;
 }
 
+// Processor milliseconds of every child waited for so far, its renderer's threads included.
+double children_cpu_ms()
+{
+    rusage used {};
+    getrusage(RUSAGE_CHILDREN, &used);
+    return (double(used.ru_utime.tv_sec) + double(used.ru_stime.tv_sec)) * 1e3
+        + (double(used.ru_utime.tv_usec) + double(used.ru_stime.tv_usec)) / 1e3;
+}
+
+// On a shared machine the wall time follows the others' load; the processor time a start
+// takes far less, so it is reported beside it.
 void run(benchmark::State& state, const QString& program, const QStringList& arguments, QProcessEnvironment env,
          double* mean_ms)
 {
     env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
     env.insert("QT_QUICK_CONTROLS_STYLE", "Basic");
     double total = 0;
+    const double cpu_before = children_cpu_ms();
     for (auto _ : state) {
         // Each run is a first start: nothing kept from the one before.
         QTemporaryDir user;
@@ -85,6 +99,7 @@ void run(benchmark::State& state, const QString& program, const QStringList& arg
         total += ms;
     }
     *mean_ms = total / double(state.iterations());
+    state.counters["cpu_ms"] = (children_cpu_ms() - cpu_before) / double(state.iterations());
 }
 
 void BM_EmptyQuickWindow(benchmark::State& state)
