@@ -1,9 +1,11 @@
 // Opening the belt map from the base screen and going back, as the player does in the client's
-// main scene on the fake server's belt, against showing an empty View3D (a camera and a light)
-// over a 2D screen and hiding it again. Each is timed from the switch to the first frame
-// presented with it, in a fresh process of its own: the first opening (which makes the map's
-// sky and shapes and the 3D renderer's first state) and the mean of later ones. Target: the
-// map's opening and its going back each at most twice the empty view's. Run under Xvfb:
+// main scene on the fake server's belt, against showing an empty View3D over a 2D screen and
+// hiding it again. The empty view is set as the map's is (its clear colour and four samples a
+// pixel) and draws every frame as the map does (its light turns), so that going back waits for
+// a frame under way in both. Each is timed from the switch to the first frame presented with it,
+// in a fresh process of its own: the first opening (which makes the map's sky and shapes and the
+// 3D renderer's first state) and the mean of later ones. Target: the map's opening and its going
+// back each at most twice the empty view's. Run under Xvfb:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/shell/bench_map_open
 
 #include "net/net_client.h"
@@ -184,10 +186,12 @@ int run_empty_child(int argc, char** argv)
     component.setData("import QtQuick\nimport QtQuick3D\n"
                       "Window { width: 1280; height: 720; visible: true; color: \"#101418\"\n"
                       "  Rectangle { objectName: \"Flat\"; anchors.fill: parent; color: \"#202830\" }\n"
-                      "  View3D { objectName: \"View\"; anchors.fill: parent; visible: false\n"
-                      "    environment: SceneEnvironment { backgroundMode: SceneEnvironment.Color; clearColor: \"#05070b\" }\n"
+                      "  View3D { id: view; objectName: \"View\"; anchors.fill: parent; visible: false\n"
+                      "    environment: SceneEnvironment { backgroundMode: SceneEnvironment.Color; clearColor: \"#05070b\"\n"
+                      "      antialiasingMode: SceneEnvironment.MSAA; antialiasingQuality: SceneEnvironment.High }\n"
                       "    PerspectiveCamera { z: 300 }\n"
-                      "    DirectionalLight { }\n"
+                      "    DirectionalLight { NumberAnimation on eulerRotation.y { from: 0; to: 360; duration: 4000;\n"
+                      "      loops: Animation.Infinite; running: view.visible } }\n"
                       "  }\n"
                       "}\n",
                       QUrl());
