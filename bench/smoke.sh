@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark program once, each case for a minimal time, to catch a benchmark that no
 # longer runs: a program that fails, crashes or reports an error in any case fails the run.
-# Figures are not judged here. The programs that draw (looks, screens, ui, map) run under Xvfb
-# with Mesa's software renderer. Usage: bench/smoke.sh [build folder]
+# Figures are not judged here. The programs that draw (looks, screens, ui, map, shell, battle) run
+# under Xvfb with Mesa's software renderer. Usage: bench/smoke.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="${1:-${QUIVERN_BUILD_DIR:-build}}"
@@ -21,7 +21,7 @@ failed=0
 for program in "${programs[@]}"; do
     name="$(basename "$program")"
     case "$program" in
-        */bench/looks/* | */bench/screens/* | */bench/ui/* | */bench/map/*) runner=(xvfb-run -a -s "-screen 0 1920x1080x24") ;;
+        */bench/looks/* | */bench/screens/* | */bench/ui/* | */bench/map/* | */bench/shell/* | */bench/battle/*) runner=(xvfb-run -a -s "-screen 0 1920x1080x24") ;;
         *) runner=() ;;
     esac
     started=$SECONDS

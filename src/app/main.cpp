@@ -16,6 +16,9 @@
 #include <QSurfaceFormat>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <atomic>
+#include <memory>
+
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
 #ifdef QUIVERN_HAS_SCREENS
@@ -88,10 +91,26 @@ int main(int argc, char* argv[])
             qInfo("shell: started on the map");
         }
     }
-    // The start-up benchmark times the run from process start to the base screen's first frame.
-    if (qEnvironmentVariableIsSet("QUIVERN_QUIT_AFTER_FIRST_FRAME")) {
-        if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first()))
-            QObject::connect(window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // The start-up benchmark times the run from process start to the first frame, or ("base") to
+    // the first frame that shows the base screen with its bases: one synchronised after the
+    // first state was taken. The window's render thread reads the flag while the main thread
+    // waits on the synchronisation.
+    if (qEnvironmentVariableIsSet("QUIVERN_QUIT_AFTER_FIRST_FRAME") && main_window) {
+        const bool to_base = qgetenv("QUIVERN_QUIT_AFTER_FIRST_FRAME") == "base";
+        auto state_taken = std::make_shared<std::atomic<bool>>(!to_base);
+        auto frame_has_state = std::make_shared<std::atomic<bool>>(false);
+        QObject::connect(&game, &Game::state_advanced, &app, [state_taken, main_window, &game] {
+            if (game.base() && !state_taken->exchange(true))
+                main_window->update();
+        });
+        QObject::connect(main_window, &QQuickWindow::beforeSynchronizing, main_window, [state_taken, frame_has_state] {
+            if (*state_taken)
+                *frame_has_state = true;
+        }, Qt::DirectConnection);
+        QObject::connect(main_window, &QQuickWindow::frameSwapped, main_window, [&app, frame_has_state] {
+            if (*frame_has_state)
+                QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+        }, Qt::DirectConnection);
     }
     const int code = app.exec();
     // The scene goes down hidden, as a closed window does: the 3D views' render work has

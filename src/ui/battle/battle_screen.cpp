@@ -125,8 +125,6 @@ void BattleScreen::_enter()
             * _sun_node->property("rotation").value<QQuaternion>();
         _sun_node->setProperty("rotation", turned);
     }
-    if (_world)
-        BeltSky::shared()->apply(_world);
     if (_name_panel)
         _name_panel->setVisible(false);
     if (QQmlEngine* engine = qmlEngine(this); engine && _markers) {
@@ -159,6 +157,10 @@ void BattleScreen::_watch()
     _shown = seen;
     if (_world)
         StageRig::watch(_world, seen);
+    // The sky is laid when the screen is first shown: a battle never watched costs the
+    // start-up nothing of it.
+    if (seen && _world)
+        BeltSky::shared()->apply(_world);
     if (seen)
         return;
     if (_world)

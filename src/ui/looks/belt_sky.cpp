@@ -188,9 +188,32 @@ QByteArray BeltSky::cloud_bytes(const std::vector<float>& values)
     return out;
 }
 
+std::tuple<int, double, int, double, double> BeltSky::_recipe() const
+{
+    return {_cloud_seed, _cloud_features, _cloud_octaves, _cloud_gain, _cloud_lacunarity};
+}
+
+void BeltSky::bake_ahead()
+{
+    if (_ahead.valid() || (_cloud_map && !_stale))
+        return;
+    _ahead_for = _recipe();
+    _ahead = std::async(std::launch::async, [recipe = _ahead_for] {
+        return cloud_bytes(std::apply(&BeltSky::cloud_values, recipe));
+    });
+}
+
 void BeltSky::_bake()
 {
-    const QByteArray bytes = cloud_bytes(cloud_values(_cloud_seed, _cloud_features, _cloud_octaves, _cloud_gain, _cloud_lacunarity));
+    QByteArray bytes;
+    if (_ahead.valid()) {
+        // Waits for a bake still under way; it serves only the fields it was started with.
+        QByteArray made = _ahead.get();
+        if (_ahead_for == _recipe())
+            bytes = std::move(made);
+    }
+    if (bytes.isEmpty())
+        bytes = cloud_bytes(std::apply(&BeltSky::cloud_values, _recipe()));
     if (!_cloud_map) {
         _cloud_map = new QQuick3DTextureData();
         _cloud_map->setParent(this);

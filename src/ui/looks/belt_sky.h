@@ -6,7 +6,9 @@
 #include <QVector2D>
 #include <QVector3D>
 
+#include <future>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 class QQmlEngine;
@@ -192,6 +194,10 @@ public:
     QQuick3DObject* material();
     // The baked cloud map as the GPU takes it (one byte a pixel, mipmapped by the texture).
     QQuick3DTextureData* cloud_map();
+    // Starts baking the cloud map on a worker thread of its own, so that a view dressed later
+    // finds it made instead of baking it there. A bake whose noise fields changed meanwhile is
+    // dropped and made afresh. Nothing while a bake is under way or the map is current.
+    void bake_ahead();
     // The run-relative seconds the stars twinkle by; the frame driver sets it.
     void set_time(double seconds);
 
@@ -228,6 +234,8 @@ private:
     void _on_frame_field();
     void _bake();
     void _push();
+    // The noise fields, in cloud_values' order.
+    std::tuple<int, double, int, double, double> _recipe() const;
     void _dress(Dressed& dressed);
     void _prune();
     bool _frame_passes() const;
@@ -307,6 +315,8 @@ private:
     double _time = 0.0;
     bool _stale = true;
     int _bakes = 0;
+    std::future<QByteArray> _ahead;
+    std::tuple<int, double, int, double, double> _ahead_for;
     int _batch = 0;
     QQmlEngine* _engine = nullptr;
     QPointer<QQuick3DObject> _material;

@@ -194,8 +194,10 @@ void MapScreen::_enter()
     _rocks = std::make_unique<BeltFields>(_planets_root, [this](int key) { return _rock_field(key); });
     _planet_shapes = BeltShapes::for_planets();
     _rock_shapes = BeltShapes::for_asteroids();
-    BeltSky::shared()->apply(_view);
-    _sky_follows();
+    if (isVisible())
+        _dress();
+    else
+        BeltSky::shared()->bake_ahead();
     // 2. The body look owns the three body materials; the ring look's edits rebuild the rings.
     BeltBody* body = BeltBody::shared();
     body->set_sun_direction(PlanetLook::light()->direction());
@@ -247,6 +249,27 @@ void MapScreen::_enter()
     }
 }
 
+// The sky and the body shapes wait for the map's first showing: the cloud bake and the shape
+// builds are then off the start-up, whose first screen is the base.
+void MapScreen::_dress()
+{
+    if (_dressed || !_entered)
+        return;
+    _dressed = true;
+    BeltSky::shared()->apply(_view);
+    _sky_follows();
+    if (_built)
+        _want_shapes();
+}
+
+void MapScreen::_want_shapes()
+{
+    _planet_shapes->want_all();
+    _rock_shapes->want_all();
+    // The cloud decks of the near-planet detail find their noise loaded.
+    PlanetLook::warm_weather();
+}
+
 void MapScreen::_leave()
 {
     if (FrameDriver* driver = FrameDriver::instance())
@@ -260,9 +283,11 @@ void MapScreen::_leave()
 void MapScreen::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
-    // 8. Shown again: the sky follows the focus at once; the next frame step does the rest.
-    if (change == ItemVisibleHasChanged && value.boolValue && _entered)
+    // 8. Shown (again): the sky follows the focus at once; the next frame step does the rest.
+    if (change == ItemVisibleHasChanged && value.boolValue && _entered) {
+        _dress();
         _sky_follows();
+    }
     if (change == ItemSceneChange && _entered)
         _fit_view();
 }

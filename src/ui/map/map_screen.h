@@ -135,6 +135,9 @@ public:
     bool settled() const { return _settled; }
     bool processing() const { return _processing; }
     bool entered() const { return _entered; }
+    // The sky is laid and the body shapes are being built: from the first showing on, so that a
+    // map never opened costs the start-up nothing of either.
+    bool dressed() const { return _dressed; }
     int rebuilds() const { return _rebuilds; }
     // The run-relative seconds the shaders turn rocks by.
     double run_seconds() const { return _run_seconds; }
@@ -217,6 +220,8 @@ private:
     void _sky_follows();
     void _halo_fade();
     void _leave();
+    void _dress();
+    void _want_shapes();
 
     void _build_planets();
     void _reslot_planets();
@@ -293,6 +298,7 @@ private:
     QVector4D _type_colors[3];
 
     bool _entered = false;
+    bool _dressed = false;
     bool _processing = false;
     bool _rebuilding = false;
     bool _rebuild_owed = false;

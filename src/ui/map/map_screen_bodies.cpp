@@ -141,13 +141,11 @@ void MapScreen::_build_planets()
         if (_layer->planets[i])
             _planet_index.insert(_layer->planets[i]->id, i);
     }
-    _planet_shapes->want_all();
     const int unscanned = preset_id(PlanetPresets::asteroid_for_res(PlanetPresets::NO_RES));
     _rock_shapes->stand_in = unscanned == BeltFields::NO_FIELD ? BeltShapes::GENERIC : unscanned;
     _rock_shapes->variants = MINE_VARIANTS;
-    _rock_shapes->want_all();
-    // The cloud decks of the near-planet detail find their noise loaded.
-    PlanetLook::warm_weather();
+    if (_dressed)
+        _want_shapes();
     _reslot_halos();
     _reslot_planets();
 }

@@ -209,6 +209,31 @@ private slots:
         QCOMPARE(map->textureData(), BeltSky::cloud_bytes(values));
     }
 
+    // A bake begun on a worker gives the map the fields read when the map is made: its own when
+    // they held, a fresh bake when a noise field changed meanwhile.
+    void a_bake_ahead_serves_only_the_fields_it_began_with()
+    {
+        const auto baked = [](const BeltSky& sky) {
+            return BeltSky::cloud_bytes(BeltSky::cloud_values(sky.property("cloud_seed").toInt(),
+                sky.property("cloud_features").toDouble(), sky.property("cloud_octaves").toInt(),
+                sky.property("cloud_gain").toDouble(), sky.property("cloud_lacunarity").toDouble()));
+        };
+        BeltSky kept;
+        kept.bake_ahead();
+        QCOMPARE(kept.cloud_map()->textureData(), baked(kept));
+        QCOMPARE(kept.bakes(), 1);
+        kept.bake_ahead(); // the map is current: nothing begins
+        QVERIFY(kept.material());
+        QCOMPARE(kept.bakes(), 1);
+
+        BeltSky changed;
+        changed.bake_ahead();
+        changed.setProperty("cloud_seed", changed.property("cloud_seed").toInt() + 5);
+        changed.setProperty("cloud_octaves", 3);
+        QCOMPARE(changed.cloud_map()->textureData(), baked(changed));
+        QVERIFY(changed.cloud_map()->textureData() != kept.cloud_map()->textureData());
+    }
+
     void a_damaged_file_keeps_defaults_field_by_field()
     {
         BeltSky sky;

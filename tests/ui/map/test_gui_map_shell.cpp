@@ -4,6 +4,8 @@
 
 #include "map_fixture.h"
 
+#include "ui/looks/belt_shapes.h"
+#include "ui/looks/belt_sky.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/frame_driver.h"
 #include "ui/shell/layout_nodes.h"
@@ -44,6 +46,11 @@ private slots:
         QVERIFY(map && map->entered());
         QVERIFY(!map->isVisible() && !map->processing());
         QVERIFY(!driver.has(FrameDriver::MAP, map));
+        // Hidden at the start, the map has laid no sky and builds no shapes: the start-up does
+        // neither. Its first showing does both, before its first frame.
+        QVERIFY(map->built() && !map->dressed());
+        QVERIFY(!BeltSky::shared()->dome_of(map->view()));
+        QCOMPARE(map->planet_shapes()->started() + map->rock_shapes()->started(), 0);
 
         // A place link's request: the map is shown, selects what is there and flies to it.
         const auto target = f.game->rock(45);
@@ -54,6 +61,8 @@ private slots:
         QCOMPARE(map->selected(), target);
         QVERIFY(map->camera().is_flying());
         QCOMPARE(map->camera().flight_zoom(), BeltCamera::ZOOM_MIN);
+        QVERIFY(map->dressed() && BeltSky::shared()->dome_of(map->view()));
+        QVERIFY(map->planet_shapes()->started() > 0 && map->rock_shapes()->started() > 0);
         const QPointF before = map->camera().focus();
         driver.run(0.1);
         QVERIFY(map->camera().focus() != before); // the frame driver flies it
