@@ -1,7 +1,8 @@
-// The belt map as the player sees it: frames per second of the map window over the fake
-// server's belt at three zooms, held still and during a fling, against an empty View3D of the
-// same size (a camera and one light) measured in the same run. The breakdown switches one part
-// of the map off at a time at the middle zoom. Needs a display; run under Xvfb:
+// The belt map as the player sees it: frames per second of the map window over the belt the
+// hand-run fake server shows (scattered, 240 planets, 1,200 asteroids) at three zooms, held
+// still and during a fling, against an empty View3D of the same size (a camera and one light)
+// measured in the same run. The breakdown switches one part of the map off at a time at the
+// middle zoom. Needs a display; run under Xvfb:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/map/bench_map_render
 //
 // Every frame is asked for by the work that draws it (the map's own step under the frame
@@ -45,10 +46,11 @@ constexpr double MEASURE_SECONDS = 2.0;
 constexpr double WARM_SECONDS = 0.5;
 constexpr double FLING_PIXELS_PER_SECOND = 900.0;
 
-// MSAA_2X takes two samples a pixel in place of the map's four, to show what the count costs.
-enum Part { NONE_OFF, MSAA_OFF, HALOS_OFF, SKY_OFF, BODIES_OFF, ALL_OFF, MSAA_2X };
+// MSAA_2X and MSAA_4X take two and four samples a pixel, whatever the map's own choice, to
+// show what the count costs.
+enum Part { NONE_OFF, MSAA_OFF, HALOS_OFF, SKY_OFF, BODIES_OFF, ALL_OFF, MSAA_2X, MSAA_4X };
 const char* const PART_NAMES[] = {"", "msaa_off", "halos_off", "sky_dome_off", "bodies_and_halos_off", "all_off",
-    "msaa_2x"};
+    "msaa_2x", "msaa_4x"};
 
 void wait(double seconds)
 {
@@ -123,7 +125,7 @@ Pace empty_view_fps(QSize size)
 // driver as in the client.
 struct MapWindow {
     std::unique_ptr<QTemporaryDir> home = UserHome::fresh();
-    FakeBelt belt;
+    FakeBelt belt {240, 1200, 400};
     FakeWorld world;
     FakeServer server;
     std::unique_ptr<Game> game;
@@ -134,6 +136,7 @@ struct MapWindow {
 
     bool open(QSize size)
     {
+        belt.scatter(FakeBelt::SCATTER_SEED);
         world.set_belt(&belt);
         server.set_handler(&world);
         if (!server.listen())
@@ -206,7 +209,11 @@ struct MapWindow {
 
     void switch_off(Part part)
     {
-        set_msaa(part != MSAA_OFF && part != ALL_OFF, part == MSAA_2X ? "Medium" : "High");
+        // The map's own multisampling stays unless the part is the multisampling.
+        if (part == MSAA_OFF || part == ALL_OFF)
+            set_msaa(false, "Medium");
+        else if (part == MSAA_2X || part == MSAA_4X)
+            set_msaa(true, part == MSAA_2X ? "Medium" : "High");
         set_sky(part != SKY_OFF && part != ALL_OFF);
         const bool halos = part != HALOS_OFF && part != BODIES_OFF && part != ALL_OFF;
         map->halos()->set_shown(halos);
@@ -262,7 +269,7 @@ void views(benchmark::internal::Benchmark* b)
                 b->Args({w, h, zoom, fling, NONE_OFF});
         }
     }
-    for (int part = MSAA_OFF; part <= MSAA_2X; ++part)
+    for (int part = MSAA_OFF; part <= MSAA_4X; ++part)
         b->Args({1280, 720, 420, 0, part});
     b->ArgNames({"w", "h", "zoom", "fling", "part"});
 }
