@@ -20,6 +20,7 @@
 #include "ui/map/map_screen.h"
 #include "ui/shell/frame_driver.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -47,10 +48,11 @@ constexpr double WARM_SECONDS = 0.5;
 constexpr double FLING_PIXELS_PER_SECOND = 900.0;
 
 // MSAA_2X and MSAA_4X take two and four samples a pixel, whatever the map's own choice, to
-// show what the count costs.
-enum Part { NONE_OFF, MSAA_OFF, HALOS_OFF, SKY_OFF, BODIES_OFF, ALL_OFF, MSAA_2X, MSAA_4X };
+// show what the count costs (Mesa's software renderer draws two as four); FXAA smooths edges in
+// one pass over a frame drawn without samples.
+enum Part { NONE_OFF, MSAA_OFF, HALOS_OFF, SKY_OFF, BODIES_OFF, ALL_OFF, MSAA_2X, MSAA_4X, FXAA };
 const char* const PART_NAMES[] = {"", "msaa_off", "halos_off", "sky_dome_off", "bodies_and_halos_off", "all_off",
-    "msaa_2x", "msaa_4x"};
+    "msaa_2x", "msaa_4x", "fxaa"};
 
 void wait(double seconds)
 {
@@ -197,6 +199,8 @@ struct MapWindow {
         env->setProperty("antialiasingQuality", samples.enumerator().keyToValue(quality));
     }
 
+    void set_fxaa(bool on) { environment()->setProperty("fxaaEnabled", on); }
+
     void set_sky(bool on)
     {
         // The dome is the sphere model the sky look put under the scene.
@@ -210,10 +214,12 @@ struct MapWindow {
     void switch_off(Part part)
     {
         // The map's own multisampling stays unless the part is the multisampling.
-        if (part == MSAA_OFF || part == ALL_OFF)
+        if (part == MSAA_OFF || part == ALL_OFF || part == FXAA)
             set_msaa(false, "Medium");
         else if (part == MSAA_2X || part == MSAA_4X)
             set_msaa(true, part == MSAA_2X ? "Medium" : "High");
+        if (part == FXAA)
+            set_fxaa(true);
         set_sky(part != SKY_OFF && part != ALL_OFF);
         const bool halos = part != HALOS_OFF && part != BODIES_OFF && part != ALL_OFF;
         map->halos()->set_shown(halos);
@@ -252,6 +258,13 @@ void BM_map_render(benchmark::State& state)
         pace = frames_per_second(*shown.window);
         state.SetIterationTime(MEASURE_SECONDS);
     }
+    // With QUIVERN_BENCH_SHOTS set to a folder, each case leaves its last frame there, to
+    // compare what a variant looks like with what it costs.
+    if (const QString shots = qEnvironmentVariable("QUIVERN_BENCH_SHOTS"); !shots.isEmpty()) {
+        const QString name = QStringLiteral("map_render_%1x%2_%3%4%5.png").arg(size.width()).arg(size.height())
+            .arg(int(zoom)).arg(fling ? "_fling" : "").arg(part == NONE_OFF ? QString() : "_" + QString::fromLatin1(PART_NAMES[part]));
+        shown.window->grabWindow().save(QDir(shots).filePath(name));
+    }
     state.counters["fps"] = pace.fps;
     state.counters["empty_view_fps"] = empty.fps;
     state.counters["ratio"] = empty.fps > 0.0 ? pace.fps / empty.fps : 0.0;
@@ -269,7 +282,7 @@ void views(benchmark::internal::Benchmark* b)
                 b->Args({w, h, zoom, fling, NONE_OFF});
         }
     }
-    for (int part = MSAA_OFF; part <= MSAA_4X; ++part)
+    for (int part = MSAA_OFF; part <= FXAA; ++part)
         b->Args({1280, 720, 420, 0, part});
     b->ArgNames({"w", "h", "zoom", "fling", "part"});
 }
