@@ -49,10 +49,11 @@ constexpr double FLING_PIXELS_PER_SECOND = 900.0;
 
 // MSAA_2X and MSAA_4X take two and four samples a pixel, whatever the map's own choice, to
 // show what the count costs (Mesa's software renderer draws two as four); FXAA smooths edges in
-// one pass over a frame drawn without samples.
-enum Part { NONE_OFF, MSAA_OFF, HALOS_OFF, SKY_OFF, BODIES_OFF, ALL_OFF, MSAA_2X, MSAA_4X, FXAA };
+// one pass over a frame drawn without samples; the sky and the samples off together show what
+// the samples cost the bodies alone.
+enum Part { NONE_OFF, MSAA_OFF, HALOS_OFF, SKY_OFF, BODIES_OFF, ALL_OFF, MSAA_2X, MSAA_4X, FXAA, SKY_MSAA_OFF };
 const char* const PART_NAMES[] = {"", "msaa_off", "halos_off", "sky_dome_off", "bodies_and_halos_off", "all_off",
-    "msaa_2x", "msaa_4x", "fxaa"};
+    "msaa_2x", "msaa_4x", "fxaa", "sky_and_msaa_off"};
 
 void wait(double seconds)
 {
@@ -214,13 +215,13 @@ struct MapWindow {
     void switch_off(Part part)
     {
         // The map's own multisampling stays unless the part is the multisampling.
-        if (part == MSAA_OFF || part == ALL_OFF || part == FXAA)
+        if (part == MSAA_OFF || part == ALL_OFF || part == FXAA || part == SKY_MSAA_OFF)
             set_msaa(false, "Medium");
         else if (part == MSAA_2X || part == MSAA_4X)
             set_msaa(true, part == MSAA_2X ? "Medium" : "High");
         if (part == FXAA)
             set_fxaa(true);
-        set_sky(part != SKY_OFF && part != ALL_OFF);
+        set_sky(part != SKY_OFF && part != ALL_OFF && part != SKY_MSAA_OFF);
         const bool halos = part != HALOS_OFF && part != BODIES_OFF && part != ALL_OFF;
         map->halos()->set_shown(halos);
         map->grounds()->set_shown(part != BODIES_OFF && part != ALL_OFF);
@@ -282,7 +283,7 @@ void views(benchmark::internal::Benchmark* b)
                 b->Args({w, h, zoom, fling, NONE_OFF});
         }
     }
-    for (int part = MSAA_OFF; part <= FXAA; ++part)
+    for (int part = MSAA_OFF; part <= SKY_MSAA_OFF; ++part)
         b->Args({1280, 720, 420, 0, part});
     b->ArgNames({"w", "h", "zoom", "fling", "part"});
 }
