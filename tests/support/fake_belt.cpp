@@ -114,10 +114,12 @@ constexpr int WEATHERS = 4;
 constexpr double FIELD_SHARE = 0.15;
 constexpr int TRIES = 400;
 
+// A body's point, radius and its size class (a planet) or level (an asteroid).
 struct Spot {
     double x = 0.0;
     double y = 0.0;
     double r = 0.0;
+    int kind = 0;
 };
 
 double apart(const Spot& a, const Spot& b, double width)
@@ -152,31 +154,27 @@ double wrapped(double x, double width)
 
 // Planets at spots drawn all over the band, each kept only where it clears every planet
 // placed before; when the belt is too full for that, the roomiest spot tried.
-std::vector<Spot> strew_planets(SeededRandom& random, std::size_t count, double width, double height,
-    std::vector<int>& sizes)
+std::vector<Spot> strew_planets(SeededRandom& random, std::size_t count, double width, double height)
 {
     std::vector<Spot> placed;
     for (std::size_t i = 0; i < count; ++i) {
         Spot best;
-        int best_size = 0;
         double best_room = -std::numeric_limits<double>::infinity();
         for (int attempt = 0; attempt < TRIES && best_room < 0.0; ++attempt) {
             const int size = size_class(random);
             const double r = SCATTERED_PLANET_RADII[size];
             // The mean of two draws: the band thins towards its edges instead of ending in a line.
             const double y = (random.uniform(r + 1.0, height - r - 1.0) + random.uniform(r + 1.0, height - r - 1.0)) / 2.0;
-            const Spot spot {random.uniform(0.0, width), y, r};
+            const Spot spot {random.uniform(0.0, width), y, r, size};
             double room = std::numeric_limits<double>::infinity();
             for (const Spot& other : placed)
                 room = std::min(room, apart(spot, other, width) - planet_clearance(spot, other));
             if (room > best_room) {
                 best_room = room;
                 best = spot;
-                best_size = size;
             }
         }
         placed.push_back(best);
-        sizes.push_back(best_size);
     }
     return placed;
 }
@@ -200,7 +198,7 @@ std::vector<Clump> clumps_along(SeededRandom& random, double width, double heigh
 // Asteroids in the clumps and, a few, over the whole band; none overlaps a planet's halo or
 // another asteroid while there is room.
 std::vector<Spot> strew_mines(SeededRandom& random, std::size_t count, double width, double height,
-    const std::vector<Spot>& planets, std::vector<int>& levels)
+    const std::vector<Spot>& planets)
 {
     const std::vector<Clump> clumps = clumps_along(random, width, height);
     double total = 0.0;
@@ -222,9 +220,9 @@ std::vector<Spot> strew_mines(SeededRandom& random, std::size_t count, double wi
         }
         Spot spot;
         for (int attempt = 0; attempt < TRIES / 20; ++attempt) {
-            spot = field ? Spot {random.uniform(0.0, width), random.normal(height / 2.0, height / 4.0), r}
+            spot = field ? Spot {random.uniform(0.0, width), random.normal(height / 2.0, height / 4.0), r, level}
                          : Spot {wrapped(random.normal(clump->x, clump->spread_x), width),
-                               random.normal(clump->y, clump->spread_y), r};
+                               random.normal(clump->y, clump->spread_y), r, level};
             spot.y = std::clamp(spot.y, r, height - r);
             bool clear = true;
             for (const Spot& planet : planets)
@@ -235,7 +233,6 @@ std::vector<Spot> strew_mines(SeededRandom& random, std::size_t count, double wi
                 break;
         }
         placed.push_back(spot);
-        levels.push_back(level);
     }
     return placed;
 }
@@ -268,15 +265,14 @@ void FakeBelt::scatter(std::int64_t seed)
     board["mine_radii"] = json::array(std::begin(SCATTERED_MINE_RADII), std::end(SCATTERED_MINE_RADII));
     SeededRandom random(seed);
 
-    std::vector<int> sizes;
-    const std::vector<Spot> planets = strew_planets(random, rocks.size(), width, height, sizes);
+    const std::vector<Spot> planets = strew_planets(random, rocks.size(), width, height);
     const std::vector<std::size_t> planet_order = by_x(planets);
     for (std::size_t i = 0; i < planet_order.size(); ++i) {
         const std::size_t at = planet_order[i];
         json::object row = planet_row(int(i));
         place(row, planets[at]);
         const int ground = 1 + int(random.below(GROUNDS));
-        row["size"] = sizes[at];
+        row["size"] = planets[at].kind;
         row["type"] = int(random.below(3));
         row["ground"] = ground;
         row["halo"] = 1 + int(random.below(GLOWS));
@@ -286,14 +282,13 @@ void FakeBelt::scatter(std::int64_t seed)
         rocks[i] = std::move(row);
     }
 
-    std::vector<int> levels;
-    const std::vector<Spot> rocks_at = strew_mines(random, mines.size(), width, height, planets, levels);
+    const std::vector<Spot> rocks_at = strew_mines(random, mines.size(), width, height, planets);
     const std::vector<std::size_t> mine_order = by_x(rocks_at);
     for (std::size_t i = 0; i < mine_order.size(); ++i) {
         const std::size_t at = mine_order[i];
         json::object row = mine_row(int(i));
         place(row, rocks_at[at]);
-        row["level"] = levels[at];
+        row["level"] = rocks_at[at].kind;
         row["shape"] = int(random.below(4));
         row["spin"] = random.uniform(10.0, 60.0);
         row["lean"] = random.uniform(0.0, 40.0);
