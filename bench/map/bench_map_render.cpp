@@ -1,7 +1,8 @@
-// The belt map as the player sees it: frames per second of the map window over the fake
-// server's belt at three zooms, held still and during a fling, against an empty View3D of the
-// same size (a camera and one light) measured in the same run. The breakdown switches one part
-// of the map off at a time at the middle zoom. Needs a display; run under Xvfb:
+// The belt map as the player sees it: frames per second of the map window over the belt the
+// hand-run fake server shows (scattered, 240 planets, 1,200 asteroids) at three zooms, held
+// still and during a fling, against an empty View3D of the same size (a camera and one light)
+// measured in the same run. The breakdown switches one part of the map off at a time at the
+// middle zoom. Needs a display; run under Xvfb:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/map/bench_map_render
 //
 // Every frame is asked for by the work that draws it (the map's own step under the frame
@@ -19,6 +20,7 @@
 #include "ui/map/map_screen.h"
 #include "ui/shell/frame_driver.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -45,10 +47,13 @@ constexpr double MEASURE_SECONDS = 2.0;
 constexpr double WARM_SECONDS = 0.5;
 constexpr double FLING_PIXELS_PER_SECOND = 900.0;
 
-// MSAA_2X takes two samples a pixel in place of the map's four, to show what the count costs.
-enum Part { NONE_OFF, MSAA_OFF, HALOS_OFF, SKY_OFF, BODIES_OFF, ALL_OFF, MSAA_2X };
+// MSAA_2X and MSAA_4X take two and four samples a pixel, whatever the map's own choice, to
+// show what the count costs (Mesa's software renderer draws two as four); FXAA smooths edges in
+// one pass over a frame drawn without samples; the sky and the samples off together show what
+// the samples cost the bodies alone.
+enum Part { NONE_OFF, MSAA_OFF, HALOS_OFF, SKY_OFF, BODIES_OFF, ALL_OFF, MSAA_2X, MSAA_4X, FXAA, SKY_MSAA_OFF };
 const char* const PART_NAMES[] = {"", "msaa_off", "halos_off", "sky_dome_off", "bodies_and_halos_off", "all_off",
-    "msaa_2x"};
+    "msaa_2x", "msaa_4x", "fxaa", "sky_and_msaa_off"};
 
 void wait(double seconds)
 {
@@ -123,7 +128,7 @@ Pace empty_view_fps(QSize size)
 // driver as in the client.
 struct MapWindow {
     std::unique_ptr<QTemporaryDir> home = UserHome::fresh();
-    FakeBelt belt;
+    FakeBelt belt {240, 1200, 400};
     FakeWorld world;
     FakeServer server;
     std::unique_ptr<Game> game;
@@ -134,6 +139,7 @@ struct MapWindow {
 
     bool open(QSize size)
     {
+        belt.scatter(FakeBelt::SCATTER_SEED);
         world.set_belt(&belt);
         server.set_handler(&world);
         if (!server.listen())
@@ -194,6 +200,8 @@ struct MapWindow {
         env->setProperty("antialiasingQuality", samples.enumerator().keyToValue(quality));
     }
 
+    void set_fxaa(bool on) { environment()->setProperty("fxaaEnabled", on); }
+
     void set_sky(bool on)
     {
         // The dome is the sphere model the sky look put under the scene.
@@ -206,8 +214,14 @@ struct MapWindow {
 
     void switch_off(Part part)
     {
-        set_msaa(part != MSAA_OFF && part != ALL_OFF, part == MSAA_2X ? "Medium" : "High");
-        set_sky(part != SKY_OFF && part != ALL_OFF);
+        // The map's own multisampling stays unless the part is the multisampling.
+        if (part == MSAA_OFF || part == ALL_OFF || part == FXAA || part == SKY_MSAA_OFF)
+            set_msaa(false, "Medium");
+        else if (part == MSAA_2X || part == MSAA_4X)
+            set_msaa(true, part == MSAA_2X ? "Medium" : "High");
+        if (part == FXAA)
+            set_fxaa(true);
+        set_sky(part != SKY_OFF && part != ALL_OFF && part != SKY_MSAA_OFF);
         const bool halos = part != HALOS_OFF && part != BODIES_OFF && part != ALL_OFF;
         map->halos()->set_shown(halos);
         map->grounds()->set_shown(part != BODIES_OFF && part != ALL_OFF);
@@ -245,6 +259,13 @@ void BM_map_render(benchmark::State& state)
         pace = frames_per_second(*shown.window);
         state.SetIterationTime(MEASURE_SECONDS);
     }
+    // With QUIVERN_BENCH_SHOTS set to a folder, each case leaves its last frame there, to
+    // compare what a variant looks like with what it costs.
+    if (const QString shots = qEnvironmentVariable("QUIVERN_BENCH_SHOTS"); !shots.isEmpty()) {
+        const QString name = QStringLiteral("map_render_%1x%2_%3%4%5.png").arg(size.width()).arg(size.height())
+            .arg(int(zoom)).arg(fling ? "_fling" : "").arg(part == NONE_OFF ? QString() : "_" + QString::fromLatin1(PART_NAMES[part]));
+        shown.window->grabWindow().save(QDir(shots).filePath(name));
+    }
     state.counters["fps"] = pace.fps;
     state.counters["empty_view_fps"] = empty.fps;
     state.counters["ratio"] = empty.fps > 0.0 ? pace.fps / empty.fps : 0.0;
@@ -262,7 +283,7 @@ void views(benchmark::internal::Benchmark* b)
                 b->Args({w, h, zoom, fling, NONE_OFF});
         }
     }
-    for (int part = MSAA_OFF; part <= MSAA_2X; ++part)
+    for (int part = MSAA_OFF; part <= SKY_MSAA_OFF; ++part)
         b->Args({1280, 720, 420, 0, part});
     b->ArgNames({"w", "h", "zoom", "fling", "part"});
 }

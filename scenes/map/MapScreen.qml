@@ -20,6 +20,12 @@ MapScreenItem {
                 objectName: "Environment"
                 backgroundMode: SceneEnvironment.Color
                 clearColor: "#05070b"
+                // Four samples a pixel. Over the hand-run belt at the middle zoom (1280 x 720,
+                // software renderer) a frame without samples takes about three quarters of the
+                // processor time (the sky is most of the rest), but the rims of planets and
+                // rings show steps; two samples come out as four there, at the same cost; FXAA
+                // costs nothing measurable but leaves small planets stepped and softens the
+                // stars and asteroids.
                 antialiasingMode: SceneEnvironment.MSAA
                 antialiasingQuality: SceneEnvironment.High
             }

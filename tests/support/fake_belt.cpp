@@ -2,7 +2,14 @@
 
 #include "fake_server.h"
 
+#include "planetgen/seeded_random.h"
+
 #include <boost/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace json = boost::json;
 
@@ -89,6 +96,205 @@ json::object FakeBelt::mine_row(int index)
         { "yaw", 45.0 },
         { "shape", index % 4 },
     };
+}
+
+namespace {
+// The scattered belt's radii by size class and by level, and how often each size comes up:
+// small planets are the common ones.
+constexpr double SCATTERED_PLANET_RADII[] {1.4, 2.0, 2.7, 3.5};
+constexpr double SIZE_SHARES[] {0.36, 0.3, 0.22, 0.12};
+constexpr double SCATTERED_MINE_RADII[] {0.4, 0.7};
+// Grounds 1 to 9 of data/planets; the ember waste has lava for its sea, the rest water.
+constexpr int GROUNDS = 9;
+constexpr int EMBER_WASTE = 7;
+constexpr int LAVA_SEA = 3;
+constexpr int GLOWS = 4;
+constexpr int WEATHERS = 4;
+// Share of the asteroids strewn over the whole band rather than in a clump.
+constexpr double FIELD_SHARE = 0.15;
+constexpr int TRIES = 400;
+
+// A body's point, radius and its size class (a planet) or level (an asteroid).
+struct Spot {
+    double x = 0.0;
+    double y = 0.0;
+    double r = 0.0;
+    int kind = 0;
+};
+
+double apart(const Spot& a, const Spot& b, double width)
+{
+    const double dx = std::fabs(a.x - b.x);
+    return std::hypot(std::min(dx, width - dx), a.y - b.y);
+}
+
+// Two planets keep a gap of half their radii's sum and a unit more between them, room for
+// their halos.
+double planet_clearance(const Spot& a, const Spot& b)
+{
+    return 1.5 * (a.r + b.r) + 1.0;
+}
+
+int size_class(SeededRandom& random)
+{
+    double u = random.uniform(0.0, 1.0);
+    for (int size = 0; size < 3; ++size) {
+        if (u < SIZE_SHARES[size])
+            return size;
+        u -= SIZE_SHARES[size];
+    }
+    return 3;
+}
+
+double wrapped(double x, double width)
+{
+    const double w = std::fmod(x, width);
+    return w < 0.0 ? w + width : w;
+}
+
+// Planets at spots drawn all over the band, each kept only where it clears every planet
+// placed before; when the belt is too full for that, the roomiest spot tried.
+std::vector<Spot> strew_planets(SeededRandom& random, std::size_t count, double width, double height)
+{
+    std::vector<Spot> placed;
+    for (std::size_t i = 0; i < count; ++i) {
+        Spot best;
+        double best_room = -std::numeric_limits<double>::infinity();
+        for (int attempt = 0; attempt < TRIES && best_room < 0.0; ++attempt) {
+            const int size = size_class(random);
+            const double r = SCATTERED_PLANET_RADII[size];
+            // The mean of two draws: the band thins towards its edges instead of ending in a line.
+            const double y = (random.uniform(r + 1.0, height - r - 1.0) + random.uniform(r + 1.0, height - r - 1.0)) / 2.0;
+            const Spot spot {random.uniform(0.0, width), y, r, size};
+            double room = std::numeric_limits<double>::infinity();
+            for (const Spot& other : placed)
+                room = std::min(room, apart(spot, other, width) - planet_clearance(spot, other));
+            if (room > best_room) {
+                best_room = room;
+                best = spot;
+            }
+        }
+        placed.push_back(best);
+    }
+    return placed;
+}
+
+struct Clump {
+    double x, y, spread_x, spread_y, weight;
+};
+
+// Clumps along the belt, mostly a short way apart and now and then across an empty stretch.
+std::vector<Clump> clumps_along(SeededRandom& random, double width, double height)
+{
+    std::vector<Clump> clumps;
+    for (double x = random.uniform(0.0, 30.0); x < width;) {
+        const double y = std::clamp(random.normal(height / 2.0, height / 6.0), 0.2 * height, 0.8 * height);
+        clumps.push_back({x, y, random.uniform(3.0, 14.0), random.uniform(2.5, 9.0), random.uniform(0.3, 1.6)});
+        x += random.below(6) == 0 ? random.uniform(70.0, 130.0) : random.uniform(10.0, 45.0);
+    }
+    return clumps;
+}
+
+// Asteroids in the clumps and, a few, over the whole band; none overlaps a planet's halo or
+// another asteroid while there is room.
+std::vector<Spot> strew_mines(SeededRandom& random, std::size_t count, double width, double height,
+    const std::vector<Spot>& planets)
+{
+    const std::vector<Clump> clumps = clumps_along(random, width, height);
+    double total = 0.0;
+    for (const Clump& clump : clumps)
+        total += clump.weight;
+    std::vector<Spot> placed;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int level = int(random.below(2));
+        const double r = SCATTERED_MINE_RADII[level];
+        const bool field = random.uniform(0.0, 1.0) < FIELD_SHARE;
+        double pick = random.uniform(0.0, total);
+        const Clump* clump = &clumps.back();
+        for (const Clump& c : clumps) {
+            if (pick < c.weight) {
+                clump = &c;
+                break;
+            }
+            pick -= c.weight;
+        }
+        Spot spot;
+        for (int attempt = 0; attempt < TRIES / 20; ++attempt) {
+            spot = field ? Spot {random.uniform(0.0, width), random.normal(height / 2.0, height / 4.0), r, level}
+                         : Spot {wrapped(random.normal(clump->x, clump->spread_x), width),
+                               random.normal(clump->y, clump->spread_y), r, level};
+            spot.y = std::clamp(spot.y, r, height - r);
+            bool clear = true;
+            for (const Spot& planet : planets)
+                clear = clear && apart(spot, planet, width) > 1.3 * planet.r + r + 0.5;
+            for (const Spot& other : placed)
+                clear = clear && apart(spot, other, width) > spot.r + other.r;
+            if (clear)
+                break;
+        }
+        placed.push_back(spot);
+    }
+    return placed;
+}
+
+// The order of the spots by x.
+std::vector<std::size_t> by_x(const std::vector<Spot>& spots)
+{
+    std::vector<std::size_t> order(spots.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&spots](std::size_t a, std::size_t b) { return spots[a].x < spots[b].x; });
+    return order;
+}
+
+void place(json::object& row, const Spot& spot)
+{
+    row["x"] = spot.x;
+    row["y"] = spot.y;
+    row["cx"] = std::clamp(int(std::floor(spot.x / FakeBelt::SECTOR_SIZE)), 0, FakeBelt::SECTORS_X - 1);
+    row["cy"] = std::clamp(int(std::floor(spot.y / FakeBelt::SECTOR_SIZE)), 0, FakeBelt::SECTORS_Y - 1);
+}
+}
+
+void FakeBelt::scatter(std::int64_t seed)
+{
+    const double width = SECTORS_X * SECTOR_SIZE;
+    const double height = SECTORS_Y * SECTOR_SIZE;
+    board = board_of(SECTORS_X, SECTOR_SIZE);
+    board["planet_radii"] = json::array(std::begin(SCATTERED_PLANET_RADII), std::end(SCATTERED_PLANET_RADII));
+    board["mine_radii"] = json::array(std::begin(SCATTERED_MINE_RADII), std::end(SCATTERED_MINE_RADII));
+    SeededRandom random(seed);
+
+    const std::vector<Spot> planets = strew_planets(random, rocks.size(), width, height);
+    const std::vector<std::size_t> planet_order = by_x(planets);
+    for (std::size_t i = 0; i < planet_order.size(); ++i) {
+        const std::size_t at = planet_order[i];
+        json::object row = planet_row(int(i));
+        place(row, planets[at]);
+        const int ground = 1 + int(random.below(GROUNDS));
+        row["size"] = planets[at].kind;
+        row["type"] = int(random.below(3));
+        row["ground"] = ground;
+        row["halo"] = 1 + int(random.below(GLOWS));
+        row["clouds"] = int(random.below(WEATHERS + 1));
+        row["water"] = ground == EMBER_WASTE ? LAVA_SEA : 1 + int(random.below(2));
+        row["spin"] = random.uniform(300.0, 1500.0);
+        rocks[i] = std::move(row);
+    }
+
+    const std::vector<Spot> rocks_at = strew_mines(random, mines.size(), width, height, planets);
+    const std::vector<std::size_t> mine_order = by_x(rocks_at);
+    for (std::size_t i = 0; i < mine_order.size(); ++i) {
+        const std::size_t at = mine_order[i];
+        json::object row = mine_row(int(i));
+        place(row, rocks_at[at]);
+        row["level"] = rocks_at[at].kind;
+        row["shape"] = int(random.below(4));
+        row["spin"] = random.uniform(10.0, 60.0);
+        row["lean"] = random.uniform(0.0, 40.0);
+        row["yaw"] = random.uniform(0.0, 360.0);
+        mines[i] = std::move(row);
+    }
 }
 
 json::object FakeBelt::_section(const char* rows_key, const json::array& rows, int version, int held_version,

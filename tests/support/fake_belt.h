@@ -9,6 +9,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -31,6 +32,15 @@ public:
     // FIRST_MINE_ID + i and lies in column (i * 7) % SECTORS_X. By default a walk takes five
     // pages: the planets finish on the third, the mines on the fifth.
     explicit FakeBelt(int planets = 250, int mines = 420, int page_rows = 100);
+
+    // The seed of the belt the hand-run fake server and the map's benchmarks show.
+    static constexpr std::int64_t SCATTER_SEED = 2718;
+    // Lays the rows out as a belt has them, the same for the same seed: planets of four sizes
+    // strewn unevenly over the band, never touching (across the wrap too), each on a ground with
+    // a look; asteroids in clumps of every size along the belt with empty stretches between, and
+    // a thin field thickening towards the band's middle. Ids, names and counts stay; planets and
+    // mines take their ids in order of x, so low ids stay neighbours as on the grid.
+    void scatter(std::int64_t seed);
 
     void handle(FakeServer& server, const FakeRequest& request) override;
     // The answer to one request of the belt's methods; null for any other method.

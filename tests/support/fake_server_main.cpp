@@ -34,7 +34,9 @@ int main(int argc, char** argv)
     }
 
     // A belt big enough that the world's bases (planets 3, 12, 20, 44) and targets stand on it.
+    // Laid out as a belt is, for a player's eye; the suites keep the plain grid.
     FakeBelt belt(240, 1200, 400);
+    belt.scatter(FakeBelt::SCATTER_SEED);
     FakeWorld world;
     world.set_belt(&belt);
     // A client run by hand compares the server's clock with its own, as with a real server.

@@ -14,6 +14,7 @@
 #include "planetgen/planet_presets.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -127,6 +128,40 @@ class TestGuiMapRender : public QObject {
         _f.map->apply_camera();
     }
 
+    // The shape caches build on workers; the frames hand their meshes over. The shots wait for
+    // every look asked for, so that no planet shows its stand-in sphere for want of time.
+    bool shapes_built()
+    {
+        MapScreen* map = _f.map;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 120000) {
+            map->frame_step(1.0 / 60.0);
+            if (map->planet_shapes()->started() > 0 && map->planet_shapes()->pending() == 0
+                && map->rock_shapes()->started() > 0 && map->rock_shapes()->pending() == 0) {
+                map->frame_step(1.0 / 60.0);
+                return true;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return false;
+    }
+
+    // Only a planet whose ground has no look is drawn as the plain sphere.
+    bool grounds_shaped(const char* view)
+    {
+        const auto layer = _f.map->slotted_layer();
+        for (int i = 0; i < int(layer->planets.size()); ++i) {
+            const Planet* planet = layer->planets[i].get();
+            const bool has_look = planet && !PlanetPresets::planet(planet->ground)->empty();
+            if (has_look != (_f.map->grounds()->key_at(i) != BeltShapes::GENERIC)) {
+                qWarning("%s: planet %d drawn as %s", view, planet ? planet->id : -1, has_look ? "the plain sphere" : "a shape");
+                return false;
+            }
+        }
+        return true;
+    }
+
 private slots:
     void the_belt_shows_planets_halos_and_asteroids_at_three_zooms()
     {
@@ -134,14 +169,7 @@ private slots:
         QVERIFY(_f.start());
         QVERIFY(_f.show());
         MapScreen* map = _f.map;
-        // The shape caches build on workers; the frames hand their meshes over. The shots wait
-        // for every look asked for, so that no planet shows its stand-in sphere for want of time.
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            map->frame_step(1.0 / 60.0);
-            return map->planet_shapes()->started() > 0 && map->planet_shapes()->pending() == 0
-                && map->rock_shapes()->started() > 0 && map->rock_shapes()->pending() == 0;
-        }()), 120000);
-        map->frame_step(1.0 / 60.0);
+        QVERIFY(shapes_built());
         QVERIFY(map->rock_shapes()->ready_for(map->rock_shapes()->stand_in_key()));
         int halos = 0;
         for (const auto& [key, node] : map->halos()->buffers())
@@ -165,14 +193,7 @@ private slots:
             zoom_to(s.zoom);
             const QImage shot = shoot(QString::fromLatin1(s.name));
             QVERIFY(!shot.isNull());
-            // Only a planet whose ground has no look is drawn as the plain sphere.
-            const auto layer = map->slotted_layer();
-            for (int i = 0; i < int(layer->planets.size()); ++i) {
-                const Planet* planet = layer->planets[i].get();
-                const bool has_look = planet && !PlanetPresets::planet(planet->ground)->empty();
-                QVERIFY2(has_look == (map->grounds()->key_at(i) != BeltShapes::GENERIC),
-                    qPrintable(QStringLiteral("%1: planet %2").arg(s.name).arg(planet ? planet->id : -1)));
-            }
+            QVERIFY(grounds_shaped(s.name));
             // The home planet stands out from the sky at its place on the screen.
             const QPoint at = _f.window_point({home->x, home->y});
             QVERIFY2(peak(shot, at, 3) > 60.0f, s.name);
@@ -253,6 +274,31 @@ private slots:
                 qPrintable(line));
         }
         RenderLog::uninstall();
+        _f.close();
+        _f.game.reset();
+    }
+
+    // The belt the hand-run fake server shows, at the far and middle zooms a new player sees
+    // first: every planet drawn on its own ground, the home planet lit where it lies.
+    void the_scattered_belt_shows_every_planet_on_its_ground()
+    {
+        ScreenStage::Opening opening;
+        opening.belt = [] {
+            auto belt = std::make_unique<FakeBelt>(240, 1200, 400);
+            belt->scatter(FakeBelt::SCATTER_SEED);
+            return belt;
+        };
+        QVERIFY(static_cast<ScreenStage&>(_f).start(opening));
+        QVERIFY(_f.show());
+        QVERIFY(shapes_built());
+        const auto home = _f.game->home_planet();
+        for (const auto& [name, zoom] : {std::pair {"map_belt_far.png", 1650.0}, std::pair {"map_belt_middle.png", 420.0}}) {
+            _f.map->focus_on(home->x, home->y);
+            zoom_to(zoom);
+            const QImage shot = shoot(QString::fromLatin1(name));
+            QVERIFY(grounds_shaped(name));
+            QVERIFY2(peak(shot, _f.window_point({home->x, home->y}), 3) > 60.0f, name);
+        }
         _f.close();
         _f.game.reset();
     }
