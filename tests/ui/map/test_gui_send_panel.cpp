@@ -493,7 +493,7 @@ private slots:
         QCOMPARE(text("Refusal"), UiKit::text(QStringLiteral("REFUSE_FLEETS_BUSY")));
     }
 
-    void the_tick_closes_for_another_target_and_follows_the_asteroid()
+    void the_cancel_key_and_another_target_close_the_panel()
     {
         QVERIFY(start());
         QVERIFY(compose(SendPanel::MINE));
@@ -503,6 +503,12 @@ private slots:
         QCOMPARE(ScreenStage::node(_panel, QStringLiteral("Place"))->property("address").toString(), mine->address());
         QVERIFY(_f.push_state());
         QVERIFY(_panel->isVisible());
+        // The cancel key closes the panel; composing again brings it back.
+        _f.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(_f.window.get()));
+        QTest::keyClick(_f.window.get(), Qt::Key_Escape);
+        QVERIFY(!_panel->isVisible());
+        QVERIFY(compose(SendPanel::MINE));
         // Another body selected: the next tick closes the panel.
         _f.map->select(_f.game->rock(TARGET_PLANET));
         QVERIFY(_f.push_state());
