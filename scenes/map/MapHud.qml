@@ -66,29 +66,13 @@ MapHudItem {
 
         Item { Layout.fillWidth: true }
 
-        Button {
-            id: back
-            readonly property color raised: Theme.color("panel_raised")
+        ScreenButton {
             objectName: "Back"
             Layout.fillHeight: true
             leftPadding: 18
             rightPadding: 22
             spacing: 10
-            icon.width: 32
-            icon.height: 32
-            icon.color: Theme.color("text")
-            palette.buttonText: Theme.color("text")
-            palette.windowText: Theme.color("text")
-            palette.brightText: Theme.color("text")
-            font: { Theme.revision; return Theme.font("Button") }
-            background: Rectangle {
-                implicitWidth: 64
-                implicitHeight: 56
-                radius: 6
-                color: back.down ? Theme.color("line") : Qt.rgba(back.raised.r, back.raised.g, back.raised.b, 0.9)
-                border.width: 2
-                border.color: Theme.color("line")
-            }
+            fill_alpha: 0.9
         }
     }
 
@@ -100,5 +84,11 @@ MapHudItem {
         anchors.leftMargin: 16
         anchors.topMargin: 16 + 64 + 12
         width: Math.min(420, parent.width - 32)
+    }
+
+    // The fleet-sending panel, over everything else; hidden until the map composes a fleet.
+    SendPanel {
+        objectName: "Send"
+        anchors.fill: parent
     }
 }

@@ -78,28 +78,13 @@ MarchRowItem {
                     }
                 }
             }
-            Button {
-                id: recall
+            ScreenButton {
                 objectName: "Recall"
                 Layout.fillHeight: true
                 Layout.minimumWidth: 88
+                leftPadding: 12
+                rightPadding: 12
                 text: "Отозвать"
-                font: { Theme.revision; return Theme.font("Button") }
-                palette.buttonText: Theme.color("text")
-                contentItem: Label {
-                    text: recall.text
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    font: recall.font
-                    color: Theme.color("text")
-                }
-                background: Rectangle {
-                    radius: 6
-                    color: recall.down ? Theme.color("line") : Theme.color("panel_raised")
-                    border.width: 2
-                    border.color: Theme.color("line")
-                }
             }
         }
     }

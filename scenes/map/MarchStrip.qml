@@ -23,27 +23,11 @@ MarchStripItem {
             spacing: 6
         }
 
-        Button {
-            id: more
+        ScreenButton {
             objectName: "More"
             Layout.alignment: Qt.AlignLeft
             Layout.minimumHeight: 56
-            leftPadding: 16
-            rightPadding: 16
-            font: { Theme.revision; return Theme.font("Button") }
-            contentItem: Label {
-                text: more.text
-                textFormat: Text.PlainText
-                font: more.font
-                color: Theme.color("text")
-                verticalAlignment: Text.AlignVCenter
-            }
-            background: Rectangle {
-                radius: 6
-                color: more.down ? Theme.color("line") : Theme.color("panel_raised")
-                border.width: 2
-                border.color: Theme.color("line")
-            }
+            fill_alpha: 0.9
         }
     }
 }

@@ -691,8 +691,31 @@ void FakeWorld::_plan(FakeServer& server, const FakeRequest& request) const
                       {"solar", 1.1},
                       {"known_at", -1.0},
                       {"ambush_chance", 0.1}};
+    // The fleet's own figures from the world's class table: the slowest ship sets the pace.
     const json::value* ships = params.if_contains("ships");
-    if (!ships || !ships->is_object() || ships->get_object().empty())
+    std::int64_t count = 0;
+    double speed = 0.0;
+    double capacity = 0.0;
+    double attack = 0.0;
+    if (ships && ships->is_object()) {
+        for (const json::key_value_pair& stack : ships->get_object()) {
+            const int index = int(SHIPS.indexOf(QString::fromUtf8(stack.key().data(), qsizetype(stack.key().size()))));
+            if (index < 0 || !stack.value().is_int64() || stack.value().get_int64() <= 0)
+                continue;
+            const json::object row = ship_class_row(SHIPS[index], index);
+            const double taken = double(stack.value().get_int64());
+            count += stack.value().get_int64();
+            const double pace = row.at("speed").to_number<double>();
+            speed = speed > 0.0 ? std::min(speed, pace) : pace;
+            capacity += taken * row.at("hold").to_number<double>();
+            attack += taken * row.at("guns").to_number<double>();
+        }
+    }
+    plan["ships"] = count;
+    plan["speed"] = speed;
+    plan["capacity"] = capacity;
+    plan["attack"] = attack;
+    if (count == 0)
         plan["reason"] = "no_ships";
     server.answer(request, plan);
 }

@@ -5,6 +5,7 @@
 #include "ui/map/map_screen.h"
 #include "ui/map/march_strip.h"
 #include "ui/map/minimap.h"
+#include "ui/map/send_panel.h"
 #include "ui/shell/layout_nodes.h"
 #include "ui/shell/ui_kit.h"
 
@@ -24,6 +25,7 @@ void MapHud::componentComplete()
     if (_marches)
         connect(_marches, &MarchStrip::place_requested, this, &MapHud::place_requested);
     _minimap = qobject_cast<Minimap*>(LayoutNodes::find_optional(this, QStringLiteral("Top/Minimap")));
+    _send = qobject_cast<SendPanel*>(LayoutNodes::find_optional(this, QStringLiteral("Send")));
     // The overlay spans the whole map: its plates and bars must not swallow the map's gestures
     // and taps; the buttons keep theirs.
     UiKit::pass_touches(this);
@@ -47,6 +49,8 @@ void MapHud::bind(QObject* map)
         connect(_back, SIGNAL(clicked()), this, SIGNAL(closed()));
     if (_value)
         _value->setProperty("text", QString::number(Layer::INDEX));
+    if (_send)
+        _send->bind(map);
     // The minimap strip frames the map's view; a pick puts the camera there at once.
     if (_minimap) {
         _minimap->bind(map);
@@ -79,4 +83,15 @@ bool MapHud::marches_at(QPointF at) const
     if (!_marches || !_marches->parentItem())
         return false;
     return _marches->covers(_marches->parentItem()->mapFromItem(parentItem(), at));
+}
+
+void MapHud::compose(int ask)
+{
+    if (_send)
+        _send->open(ask);
+}
+
+bool MapHud::can_compose(int ask) const
+{
+    return _send && _send->can_send(ask);
 }

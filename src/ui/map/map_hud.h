@@ -7,6 +7,7 @@
 
 class MarchStrip;
 class Minimap;
+class SendPanel;
 
 // The map's 2D overlay, drawn over the 3D belt: the top bar "Top" with the belt plate
 // "Top/Address" (the belt number in "Top/Address/Row/Value") and the button "Top/Back" that
@@ -26,6 +27,11 @@ public:
     // row under a point of the map, and whether the point lies on the strip.
     Q_INVOKABLE int march_at(QPointF at) const;
     Q_INVOKABLE bool marches_at(QPointF at) const;
+
+    // The send panel "Send": opens it for that ask (SendPanel::Ask), and whether it could.
+    Q_INVOKABLE void compose(int ask);
+    Q_INVOKABLE bool can_compose(int ask) const;
+    SendPanel* send_panel() const { return _send; }
 
 signals:
     // The back button: the player leaves the map.
@@ -47,4 +53,5 @@ private:
     QPointer<QQuickItem> _value;
     QPointer<MarchStrip> _marches;
     QPointer<Minimap> _minimap;
+    QPointer<SendPanel> _send;
 };

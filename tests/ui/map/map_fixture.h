@@ -6,6 +6,7 @@
 
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
 
@@ -66,6 +67,22 @@ struct MapFixture : ScreenStage {
             return false;
         map->frame_step(0.0);
         return true;
+    }
+
+    // The map's picture after a few drawn frames, saved under the build folder's screenshots.
+    QImage shoot(const QString& name)
+    {
+        for (int i = 0; i < 3; ++i) {
+            map->frame_step(1.0 / 60.0);
+            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
+            window->update();
+            drawn.wait(5000);
+        }
+        const QImage shot = window->grabWindow();
+        const QString dir = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
+        QDir().mkpath(dir);
+        shot.save(dir + "/" + name);
+        return shot;
     }
 
     // The window point of a belt point, for real pointer events.

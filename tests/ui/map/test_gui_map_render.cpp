@@ -107,20 +107,7 @@ class TestGuiMapRender : public QObject {
 
     MapFixture _f;
 
-    QImage shoot(const QString& name)
-    {
-        for (int i = 0; i < 3; ++i) {
-            _f.map->frame_step(1.0 / 60.0);
-            QSignalSpy drawn(_f.window.get(), &QQuickWindow::frameSwapped);
-            _f.window->update();
-            drawn.wait(5000);
-        }
-        const QImage shot = _f.window->grabWindow();
-        const QString dir = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
-        QDir().mkpath(dir);
-        shot.save(dir + "/" + name);
-        return shot;
-    }
+    QImage shoot(const QString& name) { return _f.shoot(name); }
 
     void zoom_to(double zoom)
     {

@@ -6,6 +6,8 @@
 
 #include "ui/looks/belt_shapes.h"
 #include "ui/looks/belt_sky.h"
+#include "ui/map/map_hud.h"
+#include "ui/map/send_panel.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/frame_driver.h"
 #include "ui/shell/layout_nodes.h"
@@ -114,6 +116,63 @@ private slots:
         window->hide();
         QCoreApplication::processEvents();
     }
+
+#ifdef QUIVERN_HAS_SCREENS
+    void scout_from_the_report_opens_the_send_panel_for_that_planet()
+    {
+        MapFixture f;
+        f.definitions = QStringLiteral(QUIVERN_TEST_DATA_DIR "/game_data.json");
+        f.ships = QStringLiteral(QUIVERN_TEST_DATA_DIR "/ships");
+        QVERIFY(f.start([](FakeBelt& belt) { belt.add_reports_at_every_depth(); }));
+        FrameDriver driver;
+        AppRoot::GameAccess access;
+        access.game = f.game.get();
+        access.cell_of_planet = [&f](int planet_id) -> std::optional<QPoint> {
+            const auto planet = f.game->rock(planet_id);
+            return planet ? std::optional<QPoint>(QPoint(planet->cx, planet->cy)) : std::nullopt;
+        };
+        AppRoot::set_game_access(access);
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.load(QUrl(QStringLiteral("qrc:/Quivern/main.qml")));
+        QVERIFY(!engine.rootObjects().isEmpty());
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        auto* root = window->findChild<AppRoot*>(QStringLiteral("AppRoot"));
+        auto* map = qobject_cast<MapScreen*>(root->screen(AppRoot::MAP));
+        QVERIFY(map && map->entered());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        // The report of a planet nobody holds, asked from the map.
+        const auto target = f.game->rock(5);
+        root->show_map_at(target->cx, target->cy);
+        emit map->report_requested(target->id);
+        QCOMPARE(root->current_screen(), int(AppRoot::REPORT));
+        QQuickItem* scout = LayoutNodes::find(root->screen(AppRoot::REPORT), QStringLiteral("Scout"));
+        QVERIFY(scout);
+        QTRY_VERIFY(scout->isVisible());
+        QVERIFY(ScreenStage::click(scout));
+
+        // The map is back at the planet with the panel composed to spy on it.
+        QCOMPARE(root->current_screen(), int(AppRoot::MAP));
+        QCOMPARE(map->selected(), target);
+        auto* hud = qobject_cast<MapHud*>(LayoutNodes::find(map, QStringLiteral("HUD")));
+        SendPanel* panel = hud ? hud->send_panel() : nullptr;
+        QVERIFY(panel && panel->isVisible());
+        QCOMPARE(panel->ask(), int(SendPanel::SPY));
+        QCOMPARE(panel->target_id(), target->id);
+        QCOMPARE(panel->composition(), (IdCounts{{"scout", 1}}));
+        QVERIFY(f.settle());
+        QCOMPARE(f.last(QStringLiteral("fleet.plan"))->params.at("planet").to_number<int>(), target->id);
+
+        // Leaving the map closes it at the next tick.
+        emit map->closed();
+        QVERIFY(f.push_state());
+        QVERIFY(!panel->isVisible());
+        AppRoot::set_game_access({});
+        window->hide();
+        QCoreApplication::processEvents();
+    }
+#endif
 };
 
 QTEST_MAIN(TestGuiMapShell)

@@ -1,13 +1,15 @@
 import QtQuick
 import QtQuick.Controls
 import Quivern
-import Quivern.Screens
 
-// A button of the management screens, drawn in a theme variation ("Button", "Tab", "TabOn",
-// "Quiet", "QuietOn", "Warn"...) that the screen's code may change at any time.
+// The button face that the management screens and the map's overlay share, drawn in a theme
+// variation ("Button", "Tab", "TabOn", "Quiet", "QuietOn", "Warn"...) that the code may change at
+// any time. Over the map the fill lets the belt show through (`fill_alpha` below 1); the text,
+// icon and border stay opaque.
 Button {
     id: control
     property string variation: "Button"
+    property real fill_alpha: 1.0
     readonly property color ink: {
         Theme.revision
         var c = Theme.color_of(variation, "font_color")
@@ -45,7 +47,7 @@ Button {
         implicitWidth: 64
         implicitHeight: 56
         radius: 6
-        color: control.fill
+        color: Qt.rgba(control.fill.r, control.fill.g, control.fill.b, control.fill.a * control.fill_alpha)
         border.width: 2
         border.color: control.edge
     }
