@@ -11,6 +11,8 @@ Models (every part a box unless said otherwise; the nose of the ship is toward +
                 under it at the nose.
   across.glb    body along x, fire modelled across the hull (a flat square in the y-z plane) and
                 Cargo_ore without a crate.
+  five_bays.glb body, Cargo_box at x 0 and slot markers Cargo_1 to Cargo_4 at x -0.6, 0.6,
+                -0.3 and 0.3 (out of order), with Cargo_ore.
   hull_empty.glb  an empty node called body before a box called body.
 Map folders:
   maps_full/        all six maps of body and of Cargo_box, 4x4
@@ -171,6 +173,14 @@ def main(out):
         g.node("fire", at=(-1.0, 0, 0), shape=square_yz(0.3)),
         g.node("Cargo_ore", at=(0.1, 0.35, 0), shape=box((0.15, 0.1, 0.15))),
     ])
+
+    g = Gltf()
+    bays = [g.node("Cargo_%d" % (i + 1), at=(x, 0.3, 0), shape=box((0.2, 0.2, 0.2))) for i, x in enumerate([-0.6, 0.6, -0.3, 0.3])]
+    g.write(os.path.join(out, "five_bays.glb"), [
+        g.node("body", shape=box((2.0, 0.4, 0.6))),
+        g.node("Cargo_box", at=(0.0, 0.3, 0), shape=box((0.2, 0.2, 0.2))),
+        g.node("Cargo_ore", at=(0.0, 0.35, 0), shape=box((0.15, 0.1, 0.15))),
+    ] + bays)
 
     g = Gltf()
     g.write(os.path.join(out, "hull_empty.glb"), [g.node("body"), g.node("body", shape=box((2.0, 0.4, 0.6)))])

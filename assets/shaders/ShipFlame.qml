@@ -11,7 +11,7 @@ CustomMaterial {
     // What the ship baker writes: the flame's signed length along x from root_x, its colour
     // ramp from root to tip, and its strength and flicker.
     property real flame_span: 1.0
-    property TextureInput flame_ramp: TextureInput { enabled: false }
+    property var flame_ramp
     property real energy: 1.0
     property real flicker: 0.22
     property real flicker_hz: 6.0

@@ -5,8 +5,8 @@ import QtQuick3D
 CustomMaterial {
     property vector4d ore_flat: Qt.vector4d(1.0, 1.0, 1.0, 1.0)
     property real roughness: 0.8
-    property TextureInput albedo_map: TextureInput { enabled: false }
-    property TextureInput orm_map: TextureInput { enabled: false }
+    property url albedo_map
+    property url orm_map
 
     shadingMode: CustomMaterial.Shaded
     vertexShader: Qt.resolvedUrl("ship_hull.vert")

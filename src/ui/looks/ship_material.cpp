@@ -1,9 +1,7 @@
 #include "ui/looks/ship_material.h"
 
 #include "core/wire_read.h"
-#include "core/ini_file.h"
 #include "ui/looks/asset_path.h"
-#include "ui/looks/flame_ramp.h"
 #include "ui/looks/look_file.h"
 
 #include <boost/json.hpp>
@@ -13,7 +11,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuick3DObject>
-#include <QQuick3DTextureData>
 #include <QRegularExpression>
 #include <QtDebug>
 
@@ -37,76 +34,40 @@ QString component_name(const QString& type)
     return name;
 }
 
-// The texture behind a material's texture parameter, made on first use. The shaders declare
-// their texture inputs empty and off: a texture made with the material itself but never filled
-// outlived its window's scene and broke the window's teardown. One made here is a child item of
-// the material, so it lives and dies with it.
-QObject* texture_of(QQuick3DObject* material, const char* name)
+// A JSON value as QML takes it in a "var" parameter.
+QVariant variant_of(const json::value& value)
 {
-    QObject* input = material ? material->property(name).value<QObject*>() : nullptr;
-    QQmlEngine* engine = qmlEngine(material);
-    if (!input || !engine)
-        return nullptr;
-    if (QObject* texture = input->property("texture").value<QObject*>())
-        return texture;
-    QQmlComponent component(engine);
-    component.setData("import QtQuick3D\nTexture {}\n", QUrl());
-    auto* texture = qobject_cast<QQuick3DObject*>(component.create());
-    if (!texture)
-        return nullptr;
-    texture->setParent(material);
-    texture->setParentItem(material);
-    input->setProperty("texture", QVariant::fromValue<QObject*>(texture));
-    input->setProperty("enabled", true);
-    return texture;
+    switch (value.kind()) {
+    case json::kind::object: {
+        QVariantMap map;
+        for (const auto& member : value.get_object())
+            map.insert(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())), variant_of(member.value()));
+        return map;
+    }
+    case json::kind::array: {
+        QVariantList list;
+        for (const json::value& item : value.get_array())
+            list.append(variant_of(item));
+        return list;
+    }
+    case json::kind::string:
+        return QString::fromUtf8(value.get_string().data(), qsizetype(value.get_string().size()));
+    case json::kind::bool_:
+        return value.get_bool();
+    case json::kind::null:
+        return {};
+    default:
+        return value.to_number<double>();
+    }
 }
 
-bool is_texture_input(const QObject* material, const char* name)
+bool is_var(const QObject* material, const char* name)
 {
     const int index = material->metaObject()->indexOfProperty(name);
-    return index >= 0 && QByteArray(material->metaObject()->property(index).typeName()).contains("TextureInput");
-}
-
-// A texture parameter: a picture's project path (taken with the mipmaps its import settings
-// ask for) or a flame ramp, drawn into a strip of RAMP_TEXELS texels.
-void put_texture(QQuick3DObject* material, const char* name, const json::value& value, const QString& path)
-{
-    QObject* texture = texture_of(material, name);
-    if (!texture) {
-        qWarning("looks: %s: texture \"%s\" has no texture to take it", qPrintable(path), name);
-        return;
-    }
-    if (value.is_string()) {
-        const QString file = AssetPath::of(QString::fromUtf8(value.get_string().data(), qsizetype(value.get_string().size())));
-        texture->setProperty("source", QUrl::fromLocalFile(file));
-        IniFile import;
-        if (import.read(file + QStringLiteral(".import")) == IniFile::Status::READ
-            && import.flag(QStringLiteral("params"), QStringLiteral("mipmaps/generate"))) {
-            texture->setProperty("generateMipmaps", true);
-            texture->setProperty("mipFilter", 2); // Texture.Linear
-        }
-        return;
-    }
-    const std::optional<FlameRamp> ramp = FlameRamp::from_json(value);
-    if (!ramp) {
-        qWarning("looks: %s: field \"%s\" is neither a picture nor a ramp", qPrintable(path), name);
-        return;
-    }
-    auto* data = new QQuick3DTextureData();
-    data->setParent(material);
-    data->setSize(QSize(ShipMaterial::RAMP_TEXELS, 1));
-    data->setFormat(QQuick3DTextureData::RGBA8);
-    data->setTextureData(ramp->texels(ShipMaterial::RAMP_TEXELS));
-    texture->setProperty("textureData", QVariant::fromValue<QQuick3DTextureData*>(data));
+    return index >= 0 && material->metaObject()->property(index).typeId() == QMetaType::QVariant;
 }
 
 } // namespace
-
-void ShipMaterial::set_texture(QQuick3DObject* material, const char* name, QQuick3DTextureData* data)
-{
-    if (QObject* texture = texture_of(material, name))
-        texture->setProperty("textureData", QVariant::fromValue<QQuick3DTextureData*>(data));
-}
 
 QString ShipMaterial::_component_url() const
 {
@@ -190,8 +151,8 @@ QQuick3DObject* ShipMaterial::make(QQmlEngine* engine, QObject* parent) const
     json::object plain = fields;
     for (const auto& field : fields) {
         const std::string name(field.key());
-        if (is_texture_input(material, name.c_str())) {
-            put_texture(material, name.c_str(), field.value(), path);
+        if (is_var(material, name.c_str())) {
+            material->setProperty(name.c_str(), variant_of(field.value()));
             plain.erase(field.key());
         }
     }

@@ -8,7 +8,6 @@
 class QObject;
 class QQmlEngine;
 class QQuick3DObject;
-class QQuick3DTextureData;
 
 // A ship part's material as the definitions name it: a small JSON file holding its "type" and
 // its parameters by name. A type of ours ("ship_hull", "ship_flame", "ship_ore") is a shader
@@ -19,13 +18,10 @@ class ShipMaterial {
 public:
     static constexpr std::string_view PRINCIPLED = "principled";
 
-    // A flame ramp is drawn into a strip this many texels wide.
-    static constexpr int RAMP_TEXELS = 128;
-
     QString type;
-    // Parameter name -> value; a texture parameter takes a picture's project path or a ramp
-    // ({"stops": ...}), and a picture takes mipmaps when its import settings ask for them.
-    boost::json::object fields; // parameter name -> value, read onto the instance's properties
+    // Parameter name -> value, read onto the instance's properties; a "var" parameter takes any
+    // JSON value (a flame's ramp of stops).
+    boost::json::object fields;
     QString path;               // for log lines
 
     // The material file at an asset path, read once per path for the run; none, with one log
@@ -41,9 +37,6 @@ public:
     // A new instance for a view of `engine`, owned by `parent`; none (with a line) when the
     // component cannot be made. A parameter the material lacks, or of the wrong kind, costs a line.
     QQuick3DObject* make(QQmlEngine* engine, QObject* parent) const;
-
-    // Puts live texels into a made material's texture parameter (the lab's preview).
-    static void set_texture(QQuick3DObject* material, const char* name, QQuick3DTextureData* data);
 
 private:
     QString _component_url() const;
