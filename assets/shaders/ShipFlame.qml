@@ -8,6 +8,13 @@ CustomMaterial {
     property real root_x: 0.0
     property vector3d flame_color: Qt.vector3d(1.0, 0.78, 0.5)
     property real flame_energy: 1.4
+    // What the ship baker writes: the flame's signed length along x from root_x, its colour
+    // ramp from root to tip, and its strength and flicker.
+    property real flame_span: 1.0
+    property var flame_ramp
+    property real energy: 1.0
+    property real flicker: 0.22
+    property real flicker_hz: 6.0
 
     shadingMode: CustomMaterial.Unshaded
     sourceBlend: CustomMaterial.One

@@ -5,6 +5,8 @@ import QtQuick3D
 CustomMaterial {
     property vector4d ore_flat: Qt.vector4d(1.0, 1.0, 1.0, 1.0)
     property real roughness: 0.8
+    property url albedo_map
+    property url orm_map
 
     shadingMode: CustomMaterial.Shaded
     vertexShader: Qt.resolvedUrl("ship_hull.vert")

@@ -7,6 +7,7 @@
 #include "dev/project_root.h"
 #include "dev/sfx_lab.h"
 #include "dev/ship_fx_lab.h"
+#include "dev/ship_lab.h"
 
 #include "ui/looks/planet_look.h"
 
@@ -24,7 +25,7 @@
 
 QStringList LabHost::bench_names()
 {
-    return {QStringLiteral("planet"), QStringLiteral("asteroid"), QStringLiteral("sfx"), QStringLiteral("ship_fx")};
+    return {QStringLiteral("planet"), QStringLiteral("asteroid"), QStringLiteral("sfx"), QStringLiteral("ship_fx"), QStringLiteral("ship")};
 }
 
 std::unique_ptr<Bench> LabHost::make_bench(const QString& name)
@@ -37,6 +38,8 @@ std::unique_ptr<Bench> LabHost::make_bench(const QString& name)
         return std::make_unique<SfxLab>();
     if (name == QLatin1String("ship_fx"))
         return std::make_unique<ShipFxLab>();
+    if (name == QLatin1String("ship"))
+        return std::make_unique<ShipLab>();
     return nullptr;
 }
 

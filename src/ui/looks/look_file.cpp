@@ -115,6 +115,25 @@ std::optional<QVariant> variant_of(const boost::json::value& v, int type)
         return p ? std::optional<QVariant>(QVariant(QVector4D(float((*p)[0]), float((*p)[1]), float((*p)[2]), float((*p)[3]))))
                  : std::nullopt;
     }
+    case QMetaType::QVariantMap: {
+        // A map of texts or finite numbers by key (a lab's memory per class); anything else in it
+        // makes the whole map unusable.
+        const boost::json::object* object = v.if_object();
+        if (!object)
+            return std::nullopt;
+        QVariantMap map;
+        for (const auto& member : *object) {
+            const QString key = QString::fromUtf8(member.key().data(), qsizetype(member.key().size()));
+            const boost::json::value& item = member.value();
+            if (item.is_string())
+                map.insert(key, QString::fromUtf8(item.get_string().data(), qsizetype(item.get_string().size())));
+            else if (item.is_number() && std::isfinite(item.to_number<double>()))
+                map.insert(key, item.to_number<double>());
+            else
+                return std::nullopt;
+        }
+        return QVariant(map);
+    }
     default:
         return std::nullopt;
     }
@@ -210,6 +229,18 @@ boost::json::value json_of(const QVariant& value, int type)
     case QMetaType::QVector4D: {
         const QVector4D v = value.value<QVector4D>();
         return boost::json::array{v.x(), v.y(), v.z(), v.w()};
+    }
+    case QMetaType::QVariantMap: {
+        boost::json::object out;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            const std::string key = it.key().toStdString();
+            if (it.value().typeId() == QMetaType::QString)
+                out[key] = it.value().toString().toStdString();
+            else
+                out[key] = it.value().toDouble();
+        }
+        return out;
     }
     default:
         return nullptr;

@@ -14,7 +14,8 @@ class QObject;
 // range that the class gives the field ("range <min> <max> <step>" in its class info) is held to
 // that range, with one warning line naming the file and the field. Property types taken: bool, int, float, double, QString, QUrl (a path text),
 // QColor (three or four reals from 0 to 1), QVector3D (a colour's red, green and blue: three
-// reals, or four whose last, the alpha, it drops), QVector2D and QVector4D (that many reals).
+// reals, or four whose last, the alpha, it drops), QVector2D and QVector4D (that many reals),
+// QVariantMap (an object of texts and finite numbers by key).
 // QColor keeps 16 bits a channel, so a colour that must print back to its last digit (files the
 // labs rewrite) is better held as a QVector3D of red, green and blue, which is also what shaders take.
 class LookFile {

@@ -84,6 +84,16 @@ std::optional<BodyMesh> MeshFile::parse(const json::object& file, QString* error
     if (!std::all_of(points.begin(), points.end(), is_finite))
         return refuse(QStringLiteral("a point is not finite"));
 
+    // Baked parts carry a normal per point (smooth shading); hand-made ones are flat.
+    std::vector<Vec3> normals;
+    const QVector<double> normal_coords = WireRead::reals(WireRead::at(file, "normals"));
+    if (!normal_coords.isEmpty() && normal_coords.size() == coords.size()) {
+        for (qsizetype i = 0; i < normal_coords.size(); i += 3)
+            normals.push_back(Vec3{float(normal_coords[i]), float(normal_coords[i + 1]), float(normal_coords[i + 2])}.normalized());
+        if (!std::all_of(normals.begin(), normals.end(), [](const Vec3& n) { return is_finite(n) && n.length() > 0.0f; }))
+            normals.clear();
+    }
+
     const QVector<double> faces = WireRead::reals(WireRead::at(file, "faces"));
     if (faces.size() % 4 != 0)
         return refuse(QStringLiteral("faces do not come in fours"));
@@ -100,7 +110,18 @@ std::optional<BodyMesh> MeshFile::parse(const json::object& file, QString* error
         const auto p = index(faces[f + 3], palette.size());
         if (!a || !b || !c || !p)
             return refuse(QStringLiteral("face %1 names a point or colour it does not have").arg(f / 4));
-        add_face(mesh, points[*a], points[*b], points[*c], palette[*p]);
+        if (normals.empty()) {
+            add_face(mesh, points[*a], points[*b], points[*c], palette[*p]);
+            continue;
+        }
+        const Vec3 flat = (points[*c] - points[*a]).cross(points[*b] - points[*a]);
+        if (flat.length() == 0.0f || !is_finite(flat))
+            continue;
+        for (const std::size_t corner : {*a, *b, *c}) {
+            mesh.positions.push_back(points[corner]);
+            mesh.normals.push_back(normals[corner]);
+            mesh.colors.push_back(palette[*p]);
+        }
     }
     if (mesh.positions.empty())
         return refuse(QStringLiteral("it has no faces"));

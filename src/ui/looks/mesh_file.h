@@ -12,8 +12,11 @@
 //   "palette": list of ["#rrggbb", glow] (sRGB colour, glow share 0 to 1 carried in alpha),
 //   "points":  flat list of x, y, z,
 //   "faces":   flat list of a, b, c, p: three point indices clockwise seen from outside (the
-//              generator's winding) and a palette index.
-// Faces are flat-shaded, as the low-poly ships are drawn. A face of no area is skipped; an index
+//              generator's winding) and a palette index;
+//   "normals": optional, flat list of x, y, z, one per point: the faces are then shaded smooth;
+//   "uvs", "surfaces": optional, kept for the painted maps (texture coordinates per point, faces
+//              per source surface); drawing does not read them yet.
+// Without normals, faces are flat-shaded, as the low-poly ships are drawn. A face of no area is skipped; an index
 // outside its list makes the whole file refused rather than drawn half.
 class MeshFile {
 public:

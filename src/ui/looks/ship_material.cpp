@@ -34,6 +34,39 @@ QString component_name(const QString& type)
     return name;
 }
 
+// A JSON value as QML takes it in a "var" parameter.
+QVariant variant_of(const json::value& value)
+{
+    switch (value.kind()) {
+    case json::kind::object: {
+        QVariantMap map;
+        for (const auto& member : value.get_object())
+            map.insert(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())), variant_of(member.value()));
+        return map;
+    }
+    case json::kind::array: {
+        QVariantList list;
+        for (const json::value& item : value.get_array())
+            list.append(variant_of(item));
+        return list;
+    }
+    case json::kind::string:
+        return QString::fromUtf8(value.get_string().data(), qsizetype(value.get_string().size()));
+    case json::kind::bool_:
+        return value.get_bool();
+    case json::kind::null:
+        return {};
+    default:
+        return value.to_number<double>();
+    }
+}
+
+bool is_var(const QObject* material, const char* name)
+{
+    const int index = material->metaObject()->indexOfProperty(name);
+    return index >= 0 && material->metaObject()->property(index).typeId() == QMetaType::QVariant;
+}
+
 } // namespace
 
 QString ShipMaterial::_component_url() const
@@ -58,6 +91,7 @@ std::shared_ptr<const ShipMaterial> ShipMaterial::from(const json::object& file,
     }
     material->fields = file;
     material->fields.erase("type");
+    material->fields.erase("uid"); // the file's identifier, no parameter
     return material;
 }
 
@@ -114,6 +148,14 @@ QQuick3DObject* ShipMaterial::make(QQmlEngine* engine, QObject* parent) const
             qWarning("looks: %s: field \"%s\" is no parameter of a %s material", qPrintable(path),
                      std::string(field.key()).c_str(), qPrintable(type));
     }
-    LookFile::take(material, fields, path, "looks");
+    json::object plain = fields;
+    for (const auto& field : fields) {
+        const std::string name(field.key());
+        if (is_var(material, name.c_str())) {
+            material->setProperty(name.c_str(), variant_of(field.value()));
+            plain.erase(field.key());
+        }
+    }
+    LookFile::take(material, plain, path, "looks");
     return material;
 }

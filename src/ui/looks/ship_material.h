@@ -19,7 +19,9 @@ public:
     static constexpr std::string_view PRINCIPLED = "principled";
 
     QString type;
-    boost::json::object fields; // parameter name -> value, read onto the instance's properties
+    // Parameter name -> value, read onto the instance's properties; a "var" parameter takes any
+    // JSON value (a flame's ramp of stops).
+    boost::json::object fields;
     QString path;               // for log lines
 
     // The material file at an asset path, read once per path for the run; none, with one log
