@@ -134,7 +134,7 @@ void BM_minimap_bake_200k(benchmark::State& state)
         return;
     }
     QQuickItem* hud = LayoutNodes::find(w.map, QStringLiteral("HUD"));
-    auto* mini = qobject_cast<Minimap*>(LayoutNodes::find(hud, QStringLiteral("Top/Minimap")));
+    auto* mini = qobject_cast<Minimap*>(LayoutNodes::find(hud, QStringLiteral("Minimap")));
     if (!mini) {
         state.SkipWithError("no minimap in the overlay");
         return;

@@ -4,10 +4,21 @@ import QtQuick.Layouts
 import Quivern
 import Quivern.Map
 
-// The map's overlay: the top bar with the belt plate on the left and the way back on the right.
-// Only the buttons take the pointer; the rest lets the map's gestures through.
+// The map's overlay: the top bar with the belt plate on the left and the way back on the right,
+// the minimap strip centred in it with the wide map's button on its left, the march strip
+// below, the info card, and the wide map over everything while it is open. The code places the
+// strip, the button, the march strip, the card and the wide map each frame. Only the buttons,
+// links and minimaps take the pointer; the rest lets the map's gestures through.
 MapHudItem {
     id: hud
+
+    // The shared button face, its fill letting the belt show through.
+    component BarButton: ScreenButton {
+        leftPadding: 18
+        rightPadding: 22
+        spacing: 10
+        fill_alpha: 0.9
+    }
 
     RowLayout {
         objectName: "Top"
@@ -53,38 +64,26 @@ MapHudItem {
 
         Item { Layout.fillWidth: true }
 
-        // The whole belt, with the camera's frame; a press or a drag flies the map there.
-        Minimap {
-            objectName: "Minimap"
-            readonly property real room: hud.width - 520
-            Layout.alignment: Qt.AlignVCenter
-            Layout.preferredWidth: Math.max(0, Math.min(48 * belt_ratio, room))
-            Layout.preferredHeight: belt_ratio > 0 ? Layout.preferredWidth / belt_ratio : 0
-            // A belt too long for its height to reach a pixel has no strip to draw.
-            visible: Layout.preferredHeight >= 2
-        }
-
-        Item { Layout.fillWidth: true }
-
-        ScreenButton {
-            objectName: "Back"
-            Layout.fillHeight: true
-            leftPadding: 18
-            rightPadding: 22
-            spacing: 10
-            fill_alpha: 0.9
-        }
+        BarButton { objectName: "Back"; Layout.fillHeight: true }
     }
+
+    // The whole belt, with the camera's frame; a press or a drag flies the map there.
+    Minimap { objectName: "Minimap" }
+
+    // Opens the wide map; it stands just left of the strip.
+    BarButton { objectName: "Expand"; leftPadding: 14; rightPadding: 14 }
 
     // The fleets under way, below the top bar on the left.
     MarchStrip {
         objectName: "Marches"
-        anchors.left: parent.left
-        anchors.top: parent.top
-        anchors.leftMargin: 16
-        anchors.topMargin: 16 + 64 + 12
         width: Math.min(420, parent.width - 32)
     }
+
+    // The card of the selected body, beside its ring.
+    MapInfo { objectName: "Info" }
+
+    // The whole belt over the whole screen, while it is open.
+    Minimap { objectName: "WideMap" }
 
     // The fleet-sending panel, over everything else; hidden until the map composes a fleet.
     SendPanel {

@@ -423,6 +423,11 @@ void MapScreen::_show_borders()
 
 // ---- frame ----
 
+Game* MapScreen::game() const
+{
+    return _game;
+}
+
 void MapScreen::set_processing(bool on)
 {
     _processing = on;
@@ -434,12 +439,15 @@ void MapScreen::set_processing(bool on)
         set_actions(0.0, 0.0, 0.0, 0.0);
     }
     FrameDriver* driver = FrameDriver::instance();
-    if (!driver)
-        return;
-    if (on)
-        driver->add(FrameDriver::MAP, this, [this](double delta) { frame_step(delta); });
-    else
-        driver->remove(FrameDriver::MAP, this);
+    if (driver) {
+        if (on)
+            driver->add(FrameDriver::MAP, this, [this](double delta) { frame_step(delta); });
+        else
+            driver->remove(FrameDriver::MAP, this);
+    }
+    // The overlay runs right after the map's step, while the map runs.
+    if (has_method(_hud, "set_processing"))
+        QMetaObject::invokeMethod(_hud, "set_processing", Qt::DirectConnection, Q_ARG(bool, on));
 }
 
 void MapScreen::frame_step(double delta)
@@ -669,6 +677,18 @@ bool MapScreen::_key(QKeyEvent* event, bool down)
 
 void MapScreen::keyPressEvent(QKeyEvent* event)
 {
+    // "ui_cancel" is the overlay's (it closes the wide map); what it leaves goes on.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        bool taken = false;
+        if (has_method(_hud, "cancel"))
+            QMetaObject::invokeMethod(_hud, "cancel", Qt::DirectConnection, Q_RETURN_ARG(bool, taken));
+        if (taken) {
+            event->accept();
+            return;
+        }
+        QQuickItem::keyPressEvent(event);
+        return;
+    }
     if (_key(event, true))
         event->accept();
     else

@@ -74,6 +74,7 @@ public:
 
     // The game the screen reads; the one made last when none is given before entry.
     void set_game(Game* game);
+    Game* game() const;
     // Where the drawn layer comes from and where the window goes: the game's by default. The
     // belt benches hand the map a belt of their own; the screen rebuilds from it at once.
     using LayerSource = std::function<std::shared_ptr<const Layer>()>;

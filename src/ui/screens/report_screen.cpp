@@ -16,20 +16,6 @@
 #include <cmath>
 
 namespace {
-QString planet_name(const Planet& planet)
-{
-    return planet.name.isEmpty() ? UiKit::text(QStringLiteral("без имени")) : planet.name;
-}
-
-QString terrain_of(const Planet& planet)
-{
-    const PresetDoc preset = PlanetPresets::planet(planet.ground);
-    const boost::json::value* name = preset->if_contains("display_name");
-    if (!name || !name->is_string() || name->get_string().empty())
-        return UiKit::text(QStringLiteral("Неизвестный мир"));
-    return UiKit::text(QString::fromUtf8(name->get_string().data(), qsizetype(name->get_string().size())));
-}
-
 void show(QQuickItem* item, bool on)
 {
     if (item)
@@ -231,9 +217,9 @@ void ReportScreen::_refresh()
     show(_acts, true);
     show(_on_map, true);
     show(_scout, _scoutable());
-    set_text(_name, planet_name(*planet));
+    set_text(_name, UiKit::planet_name(*planet));
     set_text(_kind, UiKit::text(QStringLiteral("PLANET_KIND"),
-        {terrain_of(*planet), UiKit::type_name(int(planet->type)), UiKit::size_name(planet->size)}));
+        {UiKit::terrain_name(*planet), UiKit::type_name(int(planet->type)), UiKit::size_name(planet->size)}));
     if (_doc)
         _doc->show_report(reports.first());
     const int flights = std::max(_game->looks_count(_planet_id), int(reports.size()));
@@ -257,7 +243,7 @@ void ReportScreen::_refresh_log(const std::shared_ptr<Planet>& planet, const Pla
         if (_log_scroll)
             _log_scroll->setProperty("scroll_y", 0);
     }
-    set_text(_log_who, planet_name(*planet));
+    set_text(_log_who, UiKit::planet_name(*planet));
     if (auto* link = qobject_cast<PlaceLink*>(_log_link.data()))
         link->show_address(planet->address());
     if (_log_at < 0.0) {

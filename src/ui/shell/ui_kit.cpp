@@ -2,6 +2,10 @@
 
 #include "core/data_paths.h"
 #include "core/text_tables.h"
+#include "net/planet.h"
+#include "planetgen/planet_presets.h"
+
+#include <boost/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +122,20 @@ QString UiKit::base_number(int index)
 QString UiKit::base_title(const Planet* planet, int index)
 {
     return planet != nullptr && !planet->name.isEmpty() ? planet->name : base_number(index);
+}
+
+QString UiKit::planet_name(const Planet& planet)
+{
+    return planet.name.isEmpty() ? text(QStringLiteral("без имени")) : planet.name;
+}
+
+QString UiKit::terrain_name(const Planet& planet)
+{
+    const PresetDoc preset = PlanetPresets::planet(planet.ground);
+    const boost::json::value* name = preset->if_contains("display_name");
+    if (!name || !name->is_string() || name->get_string().empty())
+        return text(QStringLiteral("Неизвестный мир"));
+    return text(QString::fromUtf8(name->get_string().data(), qsizetype(name->get_string().size())));
 }
 
 QString UiKit::grade(int value)

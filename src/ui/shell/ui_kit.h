@@ -137,6 +137,10 @@ public:
     static QString base_number(int index);
     // The planet's name when there is a planet with a name, else base_number(index).
     static QString base_title(const Planet* planet, int index);
+    // A planet's name, or "без имени" translated when it has none.
+    static QString planet_name(const Planet& planet);
+    // The translated display name of the planet's ground preset; "Неизвестный мир" without one.
+    static QString terrain_name(const Planet& planet);
     static QString grade(int value);
 
     // Where icons are read from, and one icon by name.

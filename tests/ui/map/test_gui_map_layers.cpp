@@ -83,7 +83,7 @@ private slots:
         QVERIFY(plane && plane->property("visible").toBool());
         QVERIFY(plane->property("depthBias").toDouble() >= BeltBorders::DEPTH_BIAS);
         QQuickItem* hud = LayoutNodes::find(map, QStringLiteral("HUD"));
-        auto* mini = qobject_cast<Minimap*>(LayoutNodes::find(hud, QStringLiteral("Top/Minimap")));
+        auto* mini = qobject_cast<Minimap*>(LayoutNodes::find(hud, QStringLiteral("Minimap")));
         QVERIFY(mini);
 
         const auto home = _f.game->home_planet();

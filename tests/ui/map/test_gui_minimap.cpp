@@ -32,7 +32,7 @@ private slots:
         QVERIFY(_f.start());
         QVERIFY(_f.show());
         QQuickItem* hud = LayoutNodes::find(_f.map, QStringLiteral("HUD"));
-        _mini = qobject_cast<Minimap*>(LayoutNodes::find(hud, QStringLiteral("Top/Minimap")));
+        _mini = qobject_cast<Minimap*>(LayoutNodes::find(hud, QStringLiteral("Minimap")));
         QVERIFY(_mini);
         QTRY_VERIFY(_mini->width() > 100.0 && _mini->height() > 4.0);
         _mini->bake_now();

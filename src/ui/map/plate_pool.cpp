@@ -1,0 +1,103 @@
+#include "ui/map/plate_pool.h"
+
+#include "ui/shell/layout_nodes.h"
+#include "ui/shell/ui_kit.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QRectF>
+
+PlatePool::PlatePool(QString layout, bool carried)
+    : _layout(std::move(layout))
+    , _carried(carried)
+{
+}
+
+PlatePool::~PlatePool() = default;
+
+bool PlatePool::_grow()
+{
+    QQmlEngine* engine = _context ? _context->engine() : nullptr;
+    if (!engine || !_layer)
+        return false;
+    if (!_component)
+        _component = new QQmlComponent(engine, QUrl(_layout), QQmlComponent::PreferSynchronous, _layer);
+    QObject* made = _component->beginCreate(_context);
+    auto* plate = qobject_cast<QQuickItem*>(made);
+    if (!plate) {
+        qWarning("map: %s does not make a plate: %s", qPrintable(_layout), qPrintable(_component->errorString()));
+        delete made;
+        return false;
+    }
+    Entry entry;
+    QQuickItem* holder = _layer;
+    if (_carried) {
+        entry.carrier = new QQuickItem(_layer);
+        entry.carrier->setParent(_layer);
+        holder = entry.carrier;
+    }
+    plate->setParentItem(holder);
+    plate->setParent(holder);
+    _component->completeCreate();
+    UiKit::pass_touches(plate);
+    plate->setVisible(false);
+    entry.plate = plate;
+    if (!_carried)
+        entry.carrier = plate;
+    entry.title = LayoutNodes::find_optional(plate, QStringLiteral("Title"));
+    if (!entry.title)
+        entry.title = plate;
+    _plates.append(entry);
+    ++_made;
+    return true;
+}
+
+QQuickItem* PlatePool::plate(int index)
+{
+    while (index >= _plates.size()) {
+        if (!_grow())
+            return nullptr;
+    }
+    return index >= 0 ? _plates[index].plate.data() : nullptr;
+}
+
+QQuickItem* PlatePool::title(int index) const
+{
+    return index >= 0 && index < _plates.size() ? _plates[index].title.data() : nullptr;
+}
+
+void PlatePool::place(int index, QPointF at)
+{
+    if (index < 0 || index >= _plates.size() || !_plates[index].plate)
+        return;
+    const Entry& e = _plates[index];
+    e.carrier->setPosition(at);
+    e.plate->setVisible(true);
+}
+
+void PlatePool::hide(int index)
+{
+    if (index >= 0 && index < _plates.size() && _plates[index].plate)
+        _plates[index].plate->setVisible(false);
+}
+
+void PlatePool::hide_from(int index)
+{
+    for (int i = std::max(index, 0); i < _plates.size(); ++i)
+        hide(i);
+}
+
+bool PlatePool::shown(int index) const
+{
+    return index >= 0 && index < _plates.size() && _plates[index].plate && _plates[index].plate->isVisible();
+}
+
+QRectF PlatePool::rect_of(int index) const
+{
+    if (index < 0 || index >= _plates.size() || !_plates[index].plate)
+        return {};
+    const Entry& e = _plates[index];
+    return QRectF(e.carrier->position() + (_carried ? e.plate->position() : QPointF()), e.plate->size());
+}

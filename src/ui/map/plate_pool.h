@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPointF>
+#include <QQmlContext>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+class QQmlComponent;
+class QQuickItem;
+
+// Plates of one layout over the map (a base's name, a fleet's count...), made on first need and
+// kept for good: each frame asks for as many as it shows and the rest are hidden, so a steady
+// map makes no item. A plate ignores the pointer. A carried plate hangs under a plain item of
+// its own, which is what moves, so that moving it never touches the plate's layout.
+class PlatePool {
+public:
+    PlatePool(QString layout, bool carried);
+    ~PlatePool();
+    PlatePool(const PlatePool&) = delete;
+    PlatePool& operator=(const PlatePool&) = delete;
+
+    // Where new plates go (the overlay's markers layer); its QML context makes them.
+    void set_layer(QQuickItem* layer, QQmlContext* context)
+    {
+        _layer = layer;
+        _context = context;
+    }
+    // The plate at index, made when the pool is shorter; null when the layout cannot be made.
+    QQuickItem* plate(int index);
+    // Places plate index with its top left at `at` and shows it.
+    void place(int index, QPointF at);
+    void hide(int index);
+    // Hides every plate from index on.
+    void hide_from(int index);
+    bool shown(int index) const;
+    int size() const { return int(_plates.size()); }
+    // How many plates were ever made.
+    int made() const { return _made; }
+    // The plate's rectangle in the layer's coordinates.
+    QRectF rect_of(int index) const;
+    // The plate's "Title" label; the plate itself when its layout has none.
+    QQuickItem* title(int index) const;
+
+private:
+    struct Entry {
+        QPointer<QQuickItem> carrier; // the plate itself when not carried
+        QPointer<QQuickItem> plate;
+        QPointer<QQuickItem> title;
+    };
+
+    bool _grow();
+
+    QString _layout;
+    bool _carried;
+    QPointer<QQuickItem> _layer;
+    QPointer<QQmlContext> _context;
+    QPointer<QQmlComponent> _component;
+    QVector<Entry> _plates;
+    int _made = 0;
+};

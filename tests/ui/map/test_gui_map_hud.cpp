@@ -1,0 +1,478 @@
+// The map's overlay over the real game on the fake server: the strip and the wide map with their
+// sounds and "ui_cancel", the plates above bases, held and named planets, the fleet badges, the
+// info card beside its ring with its reveal and leader line, the taps it answers, and the card's
+// variants for each kind of body.
+
+#include "map_fixture.h"
+
+#include "core/empire_state.h"
+#include "core/mission.h"
+#include "net/layer.h"
+#include "singletons/sfx.h"
+#include "ui/map/card_reveal.h"
+#include "ui/map/card_veil.h"
+#include "ui/map/map_hud.h"
+#include "ui/map/map_info.h"
+#include "ui/map/map_leader.h"
+#include "ui/map/march_strip.h"
+#include "ui/map/minimap.h"
+#include "ui/map/plate_pool.h"
+#include "ui/shell/layout_nodes.h"
+#include "ui/shell/theme.h"
+#include "ui/shell/ui_kit.h"
+
+#include <QKeyEvent>
+#include <QQmlProperty>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <boost/json.hpp>
+
+#include <cmath>
+
+Q_IMPORT_QML_PLUGIN(QuivernPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
+
+namespace json = boost::json;
+
+namespace {
+constexpr double FRAME = 1.0 / 60.0;
+constexpr double START = FakeWorld::START;
+}
+
+class TestGuiMapHud : public QObject {
+    Q_OBJECT
+
+    MapFixture _f;
+    std::unique_ptr<Sfx> _sfx;
+    MapHud* _hud = nullptr;
+
+    // The world every case starts from: the project's ships (so that orders can be given and
+    // squads have a size), scouting reports and holder records near the home planet.
+    bool open(const std::function<void(FakeBelt&)>& edit = {})
+    {
+        _f.definitions = QStringLiteral(QUIVERN_TEST_DATA_DIR "/game_data.json");
+        _f.ships = QStringLiteral(QUIVERN_TEST_DATA_DIR "/ships");
+        if (!_f.start([edit](FakeBelt& belt) {
+                belt.add_reports_at_every_depth();
+                // Holders seen 7 h 59 min and 8 h ago; a planet of an alliance member.
+                belt.seen.push_back(FakeBelt::report_row(4, 77, START - 100.0));
+                belt.seen.push_back(FakeBelt::report_row(6, 78, START - 100.0));
+                belt.seen.push_back(FakeBelt::report_row(10, 2, START - 100.0));
+                belt.tenants = json::array {
+                    json::object {{"planet", 4}, {"user", 77}, {"seen_at", START - (8 * 3600.0 - 60.0)}},
+                    json::object {{"planet", 6}, {"user", 78}, {"seen_at", START - 8 * 3600.0}},
+                    json::object {{"planet", 10}, {"user", 2}, {"alliance", 1}, {"seen_at", START - 60.0}}};
+                if (edit)
+                    edit(belt);
+            }))
+            return false;
+        if (!_f.show())
+            return false;
+        _hud = qobject_cast<MapHud*>(LayoutNodes::find(_f.map, QStringLiteral("HUD")));
+        return _hud && _hud->bound();
+    }
+
+    void frames(int count = 1, double delta = FRAME)
+    {
+        // Each frame lays the window out after the overlay's step, as a drawn frame does.
+        for (int i = 0; i < count; ++i) {
+            _f.map->frame_step(delta);
+            _hud->frame_step(delta);
+            ScreenStage::polish(_f.window->contentItem());
+        }
+    }
+    QQuickItem* node(const QString& path) const { return LayoutNodes::find(_hud, path); }
+    QQuickItem* card_node(const QString& name) const { return _hud->info()->node(name); }
+    QString card_text(const QString& name) const { return card_node(name)->property("text").toString(); }
+    // The card's buttons that show, in the layout's order.
+    QStringList shown_orders() const
+    {
+        QStringList shown;
+        for (const char* name : {"Mine", "Scout", "Settle", "Raid", "OpenReport"}) {
+            if (card_node(QString::fromLatin1(name))->isVisible())
+                shown << QString::fromLatin1(name);
+        }
+        return shown;
+    }
+    // Selects a planet of the layer and lets the card's film run to its end.
+    void show_card_of(int planet_id)
+    {
+        const auto planet = _f.game->layer().planet(planet_id);
+        QVERIFY2(planet, qPrintable(QString::number(planet_id)));
+        _f.map->select(planet);
+        _f.map->focus_on(planet->x, planet->y);
+        frames(60);
+    }
+    bool key(int code)
+    {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        press.ignore();
+        QCoreApplication::sendEvent(_f.map, &press);
+        return press.isAccepted();
+    }
+
+private slots:
+    void initTestCase() { ScreenStage::start_suite(); }
+    void init() { _sfx = std::make_unique<Sfx>(Sfx::Output::NONE); }
+    void cleanup()
+    {
+        _f.close();
+        _f.game.reset();
+        _sfx.reset();
+        _hud = nullptr;
+        TextTables::instance().set_locale(QStringLiteral("ru"));
+    }
+
+    void the_strip_sits_in_the_bar_and_the_wide_map_opens_and_closes_once()
+    {
+        QVERIFY(open());
+        frames();
+        QQuickItem* top = node(QStringLiteral("Top"));
+        auto* strip = qobject_cast<Minimap*>(node(QStringLiteral("Minimap")));
+        auto* wide = qobject_cast<Minimap*>(node(QStringLiteral("WideMap")));
+        QQuickItem* expand = node(QStringLiteral("Expand"));
+        auto* marches = qobject_cast<MarchStrip*>(node(QStringLiteral("Marches")));
+        QVERIFY(top && strip && wide && expand && marches);
+        // Centred in the bar, as tall as it, clear of the belt plate and of Back; Expand just left.
+        const double gap = top->property("spacing").toDouble();
+        QCOMPARE(strip->height(), top->height());
+        QVERIFY(strip->width() > 0.0);
+        QCOMPARE(strip->x() + strip->width() / 2.0, _hud->width() / 2.0);
+        QCOMPARE(expand->x() + expand->width() + gap, strip->x());
+        QQuickItem* back = node(QStringLiteral("Top/Back"));
+        QVERIFY(strip->x() + strip->width() <= back->mapToItem(_hud, QPointF(0, 0)).x());
+        QVERIFY(expand->x() >= node(QStringLiteral("Top/Address"))->mapToItem(_hud, QPointF(0, 0)).x()
+                + node(QStringLiteral("Top/Address"))->width());
+        QCOMPARE(marches->y(), top->y() + top->height() + gap);
+        QVERIFY(!wide->isVisible());
+
+        QSignalSpy sounds(_sfx.get(), &Sfx::played);
+        QVERIFY(_f.map->selected());
+        QVERIFY(ScreenStage::click(expand));
+        _hud->open_wide(); // already open: no second sound
+        QCOMPARE(sounds.count(), 1);
+        QVERIFY(wide->isVisible() && !top->isVisible() && !strip->isVisible() && !expand->isVisible());
+        QVERIFY(!marches->isVisible());
+        QVERIFY(!_f.map->selected());
+        // Fitted whole inside the screen, in the belt's proportions, centred.
+        const double shape = wide->length_for(1.0);
+        const double along = std::min(_hud->width() - 2 * top->x(), (_hud->height() - 2 * top->x()) * shape);
+        QCOMPARE(wide->size(), QSizeF(std::floor(along), std::floor(along / shape)));
+        QVERIFY(qAbs(wide->x() + wide->width() / 2.0 - _hud->width() / 2.0) <= 1.0);
+
+        // "ui_cancel" closes it with the closing sound; a second one is not the overlay's.
+        QVERIFY(key(Qt::Key_Escape));
+        QCOMPARE(sounds.count(), 2);
+        QVERIFY(!wide->isVisible() && top->isVisible() && strip->isVisible() && marches->isVisible());
+        QVERIFY(!key(Qt::Key_Escape));
+        QCOMPARE(sounds.count(), 2);
+        _hud->close_wide();
+        QCOMPARE(sounds.count(), 2);
+    }
+
+    void plates_stand_above_bases_held_and_named_planets()
+    {
+        // The planet of the player's second base has no name.
+        QVERIFY(open([](FakeBelt& belt) { belt.rocks[11].as_object()["name"] = ""; }));
+        const auto home = _f.game->layer().planet(3);
+        _f.map->focus_on(home->x + 20.0, home->y);
+        frames(2);
+        MapScreen* map = _f.map;
+        const Layer& layer = _f.game->layer();
+        PlatePool* bases = _hud->base_plates();
+        QCOMPARE(bases->size(), _f.game->empire().bases.size());
+        for (int i = 0; i < bases->size(); ++i) {
+            const auto planet = layer.planet(_f.game->empire().bases[i]->planet_id);
+            if (!planet || !map->is_visible_point({planet->x, planet->y}))
+                continue;
+            QVERIFY(bases->shown(i));
+            const QString expected = planet->name.isEmpty() ? UiKit::base_number(i) : planet->name;
+            QCOMPARE(bases->title(i)->property("text").toString(), expected);
+            // Centred above the body, its lower edge 14 px above the body's top.
+            const QRectF plate = bases->rect_of(i);
+            const QPointF at = map->to_screen({planet->x, planet->y});
+            QVERIFY(qAbs(plate.center().x() - at.x()) < 0.01);
+            QVERIFY(qAbs(plate.bottom() - (at.y() - map->screen_radius(layer.planet_radius(planet->size)) - 14.0)) < 0.01);
+        }
+        QCOMPARE(bases->title(1)->property("text").toString(), UiKit::base_number(1));
+        QCOMPARE(UiKit::base_number(1), UiKit::text(QStringLiteral("BASE_NUMBER"), {QStringLiteral("2")}));
+
+        // Held planets: 7 h 59 min since the holder was seen is active, 8 h idle.
+        PlatePool* held = _hud->held_plates();
+        QHash<QString, QString> variation;
+        for (int i = 0; i < held->size(); ++i) {
+            if (held->shown(i))
+                variation.insert(held->title(i)->property("text").toString(), held->plate(i)->property("variation").toString());
+        }
+        QCOMPARE(variation.value(layer.planet(4)->name), MapHud::HELD_ACTIVE);
+        QCOMPARE(variation.value(layer.planet(6)->name), MapHud::HELD_IDLE);
+        // A planet gets one plate: a held one is never named again.
+        for (int i = 0; i < _hud->name_plates()->size(); ++i) {
+            if (_hud->name_plates()->shown(i))
+                QVERIFY(!variation.contains(_hud->name_plates()->title(i)->property("text").toString()));
+        }
+
+        // A tap on a base plate opens that base and leaves the selection alone.
+        int shown = -1;
+        for (int i = 0; i < bases->size() && shown < 0; ++i)
+            shown = bases->shown(i) ? i : -1;
+        QVERIFY(shown >= 0);
+        const QPointF on_plate = _hud->mapToItem(map, _hud->markers()->mapToItem(_hud, bases->rect_of(shown).center()));
+        QCOMPARE(_hud->base_plate_at(on_plate), shown);
+        QSignalSpy opened(map, &MapScreen::base_requested);
+        const auto selected = map->selected();
+        map->tap(map->view()->mapFromItem(map, on_plate), false);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(map->selected(), selected);
+
+        // A steady map makes no plate: the pools only show and hide what they made.
+        const int made = _hud->plates_made();
+        map->focus_on(home->x + 60.0, home->y);
+        frames(2);
+        map->focus_on(home->x + 20.0, home->y);
+        frames(2);
+        QCOMPARE(_hud->plates_made(), made);
+    }
+
+    void a_badge_counts_its_fleet_above_its_squad()
+    {
+        QVERIFY(open());
+        _f.world->edit_account([](json::object& state) {
+            json::object& mission = state["missions"].as_array()[1].as_object();
+            mission["ships"] = json::object {{"fighter", 7}, {"miner", 5}};
+        });
+        QVERIFY(_f.push_state());
+        MapScreen* map = _f.map;
+        const auto& missions = _f.game->empire().missions;
+        QCOMPARE(missions[1]->ship_count(), 12);
+        QPointF point = map->mission_point(*missions[1], _f.game->now());
+        QVERIFY(std::isfinite(point.x()));
+        map->focus_on(point.x(), point.y());
+        frames(2);
+        point = map->mission_point(*missions[1], _f.game->now());
+        QVERIFY(_hud->badges()->shown(1));
+        QCOMPARE(_hud->badges()->title(1)->property("text").toString(), QStringLiteral("12"));
+        const auto* border = qvariant_cast<QQuickItem*>(_hud->badges()->plate(1)->property("background"));
+        QCOMPARE(QQmlProperty::read(border, QStringLiteral("border.color")).value<QColor>(),
+            UiKit::march_color(int(missions[1]->march_kind(_f.game->now()))));
+        const QRectF badge = _hud->badges()->rect_of(1);
+        const QPointF at = map->to_screen(point);
+        QVERIFY(map->fleet_squad_pixels(*missions[1]) > 0.0);
+        QVERIFY(qAbs(badge.center().x() - at.x()) < 0.01);
+        QVERIFY(qAbs(badge.bottom() - (at.y() - map->fleet_squad_pixels(*missions[1]) - 8.0)) < 0.01);
+        // A mission without a drawable route has no badge.
+        if (!std::isfinite(map->mission_point(*missions[0], _f.game->now()).x()))
+            QVERIFY(!_hud->badges()->shown(0));
+    }
+
+    void the_card_reveals_beside_its_ring_and_takes_taps_once_half_shown()
+    {
+        QVERIFY(open());
+        MapScreen* map = _f.map;
+        MapInfo* card = _hud->info();
+        QVERIFY(card && !card->isVisible());
+        const auto planet = _f.game->layer().planet(5);
+        map->select(planet);
+        map->focus_on(planet->x, planet->y);
+        frames(1, 0.0);
+        QVERIFY(card->isVisible() && _hud->card_up());
+        CardVeil* veil = _hud->veil();
+        QVERIFY(veil && veil->is_playing());
+        QCOMPARE(veil->objectName(), QStringLiteral("CardVeil"));
+        const CardReveal* look = CardReveal::shared();
+        // 0.25 s in: the background half shown, the content not yet; a tap on the card still
+        // reaches the belt.
+        frames(1, 0.25);
+        QVERIFY(qFuzzyCompare(card->background()->opacity(), look->panel_alpha(0.25)));
+        QCOMPARE(card->box()->opacity(), look->content_alpha(0.25));
+        const QPointF centre = _hud->mapToItem(map, card->position() + QPointF(card->width() / 2.0, card->height() / 2.0));
+        QCOMPARE(look->panel_alpha(veil->clock()) > 0.5, _hud->info_at(centre));
+        frames(1, 0.17);
+        QVERIFY(qFuzzyCompare(card->box()->opacity(), look->content_alpha(0.42)));
+        QVERIFY(_hud->info_at(centre));
+        QVERIFY(!_hud->info_at(centre + QPointF(card->width(), 0.0)));
+
+        // 24 px right of the ring's right edge, level with the body; the leader spans the gap.
+        const auto place_check = [&] {
+            const QPointF at = map->to_screen({planet->x, planet->y});
+            const double edge = map->ring_edge_x({planet->x, planet->y}, _f.game->layer().planet_radius(planet->size));
+            QVERIFY(qAbs(card->x() - (edge + MapHud::INFO_GAP)) < 0.01);
+            QVERIFY(qAbs(card->y() + card->height() / 2.0 - at.y()) < 0.01);
+            QVERIFY(_hud->leader()->isVisible());
+            QCOMPARE(_hud->leader()->from(), QPointF(edge, at.y()));
+            QCOMPARE(_hud->leader()->to(), QPointF(edge + MapHud::INFO_GAP, at.y()));
+            QCOMPARE(_hud->leader()->role(), map->selected_role());
+        };
+        place_check();
+        QCOMPARE(card->size(), QSizeF(card->implicitWidth(), card->implicitHeight()));
+        // The same aim again draws nothing anew.
+        const int redraws = _hud->leader()->redraws();
+        frames(1, 0.0);
+        QCOMPARE(_hud->leader()->redraws(), redraws);
+        // Near the screen's right edge the card is not pulled back onto the screen.
+        map->focus_on(planet->x - 0.45 * map->view_rect().width(), planet->y);
+        frames(1, 0.0);
+        QVERIFY(card->x() + card->width() > _hud->width());
+        place_check();
+
+        // Another body while the card stands: the film starts again from the beginning.
+        const auto other = _f.game->layer().planet(7);
+        map->select(other);
+        map->focus_on(other->x, other->y);
+        frames(1, 0.05);
+        QVERIFY(veil->clock() <= 0.05 + 1e-9 && veil->is_playing());
+        frames(60);
+        QVERIFY(!veil->is_playing() && veil->is_shown());
+        // No selection: the card plays out, the leader goes at once, the card once the film ends.
+        map->deselect();
+        frames(1);
+        QVERIFY(!_hud->leader()->isVisible());
+        QVERIFY(card->isVisible() && veil->is_playing());
+        frames(60);
+        QVERIFY(!card->isVisible());
+        QVERIFY(!_hud->info_at(centre));
+    }
+
+    void the_card_shows_what_is_known_of_each_kind_of_body()
+    {
+        QVERIFY(open([](FakeBelt& belt) {
+            // Two scanned asteroids at 14 % and 15 % of their capacity.
+            belt.scans = json::array {
+                json::object {{"id", FakeBelt::FIRST_MINE_ID + 1}, {"res", 1}, {"capacity", 1000.0}, {"at", START - 60.0}, {"remaining", 140.0}},
+                json::object {{"id", FakeBelt::FIRST_MINE_ID + 2}, {"res", 2}, {"capacity", 1000.0}, {"at", START - 60.0}, {"remaining", 150.0}}};
+        }));
+        MapScreen* map = _f.map;
+        QVERIFY2(map->can_compose(MapScreen::ASK_SPY) && map->can_compose(MapScreen::ASK_SETTLE)
+                && map->can_compose(MapScreen::ASK_RAID) && map->can_compose(MapScreen::ASK_MINE),
+            "the world's bases should be able to send every kind of fleet");
+
+        // An own base: yields from the base itself, no report, no orders.
+        show_card_of(3);
+        QCOMPARE(card_text("Head"), UiKit::text(QStringLiteral("Планета")));
+        QVERIFY(card_node("PlanetFacts")->isVisible() && !card_node("MineFacts")->isVisible());
+        QVERIFY(card_node("Yield")->isVisible());
+        QVERIFY(!card_node("Report")->isVisible() && !card_node("RowLastSeen")->isVisible());
+        QCOMPARE(shown_orders(), QStringList());
+        QVERIFY(!card_node("Actions")->isVisible());
+        QCOMPARE(card_text("Sun"), QStringLiteral("\u00D7%1").arg(_f.game->base(0)->solar, 0, 'f', 2));
+
+        // A scouted planet nobody holds: Scout, Settle and the report; its sun and drills.
+        show_card_of(5);
+        QCOMPARE(shown_orders(), (QStringList {"Scout", "Settle", "OpenReport"}));
+        QVERIFY(!card_node("Report")->isVisible() && !card_node("RowLastSeen")->isVisible());
+        QVERIFY(card_node("Yield")->isVisible());
+        QCOMPARE(card_text("Sun"), QStringLiteral("\u00D71.25"));
+        QCOMPARE(card_text("YieldMetal"), QStringLiteral("\u221220%"));
+        QCOMPARE(card_text("YieldCrystal"), QStringLiteral("\u00D71"));
+        QCOMPARE(card_text("YieldIsotope"), QStringLiteral("+20%"));
+        QCOMPARE(card_text("Title"), _f.game->layer().planet(5)->name);
+        QSignalSpy reports(_hud, &MapHud::report_requested);
+        QVERIFY(ScreenStage::click(card_node("OpenReport")));
+        QCOMPARE(reports.count(), 1);
+        QCOMPARE(reports.first().first().toInt(), 5);
+        // The card's orders go to the send panel through the overlay.
+        QSignalSpy composed(_hud, &MapHud::compose_requested);
+        QVERIFY(ScreenStage::click(card_node("Settle")));
+        QVERIFY(ScreenStage::click(card_node("Scout")));
+        QCOMPARE(composed.count(), 2);
+        QCOMPARE(composed.at(0).first().toInt(), int(MapScreen::ASK_SETTLE));
+        QCOMPARE(composed.at(1).first().toInt(), int(MapScreen::ASK_SPY));
+
+        // Held and counted: the report block with its counts; a stranger's planet can be raided.
+        show_card_of(7);
+        QCOMPARE(shown_orders(), (QStringList {"Scout", "Raid", "OpenReport"}));
+        QVERIFY(card_node("Report")->isVisible() && card_node("RowLastSeen")->isVisible());
+        QCOMPARE(card_text("Command"), UiKit::text(QStringLiteral("ROW_LEVEL"), {QStringLiteral("3")}));
+        QCOMPARE(card_text("Fleet"), QStringLiteral("0"));
+        QCOMPARE(card_text("StockMetal"), UiKit::amount(1200.0));
+        QVERIFY(!card_node("Yield")->isVisible() || card_text("Sun") == QStringLiteral("\u00D71.00"));
+        // Graded only: grade words stand for the counts.
+        show_card_of(9);
+        QCOMPARE(card_text("Command"), UiKit::grade(1));
+        QCOMPARE(card_text("Fleet"), UiKit::grade(2));
+        QVERIFY(!card_node("Yield")->isVisible()); // its report has no sun
+        // An alliance member's planet is never raided.
+        show_card_of(10);
+        QVERIFY(card_node("Report")->isVisible());
+        QVERIFY(!shown_orders().contains(QStringLiteral("Raid")));
+
+        // An asteroid selected over a planet: only Mine and Scout, and its amounts.
+        const Layer& layer = _f.game->layer();
+        const auto rock = [&](int id) {
+            std::shared_ptr<Mine> found;
+            for (const auto& m : layer.mines)
+                found = m && m->id == id ? m : found;
+            return found;
+        };
+        const auto low = rock(FakeBelt::FIRST_MINE_ID + 1);
+        const auto plain = rock(FakeBelt::FIRST_MINE_ID + 2);
+        QVERIFY(low && plain);
+        map->select_mine(low);
+        QVERIFY(map->selected());
+        QCOMPARE(card_text("Head"), UiKit::text(QStringLiteral("Астероид")));
+        QCOMPARE(shown_orders(), (QStringList {"Mine", "Scout"}));
+        QVERIFY(!card_node("PlanetFacts")->isVisible() && card_node("MineFacts")->isVisible());
+        QVERIFY(card_node("Icon")->isVisible() && card_node("KindLink")->isVisible());
+        QCOMPARE(card_text("Title"), UiKit::res_name(1));
+        QCOMPARE(card_text("Kind"), UiKit::text(QStringLiteral("ROW_LEVEL"), {QString::number(low->level)}));
+        QCOMPARE(card_text("Volume"), UiKit::amount(1000.0));
+        QCOMPARE(card_text("Left"), UiKit::amount(140.0));
+        const auto warned = [&] {
+            return card_node("Left")->property("color").value<QColor>() == Theme::instance()->color_of("NumberSmallWarn", "font_color")
+                && QQmlProperty::read(card_node("Bar"), "palette.dark").value<QColor>() == Theme::instance()->color_of("BarWarn", "fill");
+        };
+        const auto plain_look = [&] {
+            return card_node("Left")->property("color").value<QColor>() == Theme::instance()->color_of("NumberSmall", "font_color")
+                && QQmlProperty::read(card_node("Bar"), "palette.dark").value<QColor>() == Theme::instance()->color_of("Bar", "fill");
+        };
+        QVERIFY(warned() && !plain_look());
+        QCOMPARE(card_node("Bar")->property("value").toDouble(), 14.0);
+        QSignalSpy composed_mine(_hud, &MapHud::compose_requested);
+        frames(60);
+        QVERIFY(ScreenStage::click(card_node("Scout")));
+        QCOMPARE(composed_mine.count(), 1);
+        QCOMPARE(composed_mine.first().first().toInt(), int(MapScreen::ASK_SCOUT));
+        map->select_mine(plain);
+        QVERIFY(plain_look() && !warned());
+        // Not scanned: its level and address, no icon and no amounts.
+        map->select_mine(rock(FakeBelt::FIRST_MINE_ID + 3));
+        QCOMPARE(card_text("Title"), UiKit::text(QStringLiteral("Не разведано")));
+        QVERIFY(!card_node("Icon")->isVisible() && !card_node("MineFacts")->isVisible());
+        QVERIFY(card_node("KindLink")->isVisible());
+        // A planet selected again brings the planet card back.
+        map->select(layer.planet(5));
+        QCOMPARE(card_text("Head"), UiKit::text(QStringLiteral("Планета")));
+    }
+
+    void screenshots_of_the_map_with_its_overlay()
+    {
+        for (const QString& language : {QStringLiteral("ru"), QStringLiteral("en")}) {
+            TextTables::instance().set_locale(language);
+            QVERIFY(open());
+            _f.map->set_processing(true);
+            show_card_of(7);
+            const auto shoot = [&](const QString& name) {
+                const QString folder = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
+                QDir().mkpath(folder);
+                ScreenStage::polish(_f.window->contentItem());
+                QVERIFY(_f.window->grabWindow().save(folder + "/" + name + "_" + language + ".png"));
+            };
+            shoot(QStringLiteral("map_hud_card_shown"));
+            const auto other = _f.game->layer().planet(5);
+            _f.map->select(other);
+            frames(1, 0.2);
+            shoot(QStringLiteral("map_hud_card_revealing"));
+            _hud->open_wide();
+            frames(1);
+            QTRY_VERIFY(!qobject_cast<Minimap*>(node(QStringLiteral("WideMap")))->baking());
+            shoot(QStringLiteral("map_hud_wide"));
+            _f.map->set_processing(false);
+            cleanup();
+            _sfx = std::make_unique<Sfx>(Sfx::Output::NONE);
+        }
+    }
+};
+
+QTEST_MAIN(TestGuiMapHud)
+#include "test_gui_map_hud.moc"
