@@ -150,6 +150,7 @@ void MapHud::_travel(QPointF at)
 
 // ---- orders ----
 
+
 void MapHud::compose(int ask)
 {
     if (_send) {

@@ -8,13 +8,14 @@
 
 #include <memory>
 
-class CardVeil;
-class MapInfo;
-class MapLeader;
+#include "ui/map/card_veil.h"
+#include "ui/map/map_info.h"
+#include "ui/map/map_leader.h"
+#include "ui/map/send_panel.h"
+
 class MapScreen;
 class MarchStrip;
 class Minimap;
-class SendPanel;
 class PlatePool;
 
 // The map's 2D overlay, drawn over the 3D belt (map/MapHud.qml): the top bar "Top" with the
