@@ -227,7 +227,12 @@ private slots:
         unknown.start(program, {QStringLiteral("galaxy")});
         QVERIFY(unknown.waitForFinished(20000));
         QCOMPARE(unknown.exitCode(), 2);
-        QVERIFY(unknown.readAllStandardError().contains("usage: quivern-lab <planet|asteroid|sfx|ship_fx>"));
+        // The usage names every bench the program opens.
+        const QStringList names = LabHost::bench_names();
+        for (const char* bench : {"planet", "asteroid", "sfx", "ship_fx", "ship"})
+            QVERIFY2(names.contains(QLatin1String(bench)), bench);
+        const QByteArray usage = "usage: quivern-lab <" + names.join(QLatin1Char('|')).toLatin1() + ">";
+        QVERIFY(unknown.readAllStandardError().contains(usage));
 
         for (const char* bench : {"planet", "asteroid"}) {
             QProcess lab;
