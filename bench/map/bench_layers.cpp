@@ -12,6 +12,7 @@
 #include "support/link_pump.h"
 #include "support/user_home.h"
 #include "ui/looks/belt_shapes.h"
+#include "ui/map/map_hud.h"
 #include "ui/map/map_screen.h"
 #include "ui/map/minimap.h"
 #include "ui/map/minimap_look.h"
@@ -166,6 +167,24 @@ void BM_minimap_bake_200k(benchmark::State& state)
 }
 BENCHMARK(BM_minimap_bake_200k)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// 50 fleets under way, of the world's own kinds, flying from the first `bases` bases in turn.
+void fifty_fleets(json::object& s, int bases)
+{
+    json::array& missions = s["missions"].as_array();
+    const json::array kinds = missions;
+    missions.clear();
+    for (int i = 0; i < 50; ++i) {
+        json::object m = kinds[std::size_t(i % kinds.size())].as_object();
+        m["id"] = 1000 + i;
+        if (bases > 1)
+            m["base_index"] = i % bases;
+        m["departed_at"] = FakeWorld::START - 5.0 * i;
+        m["ships"] = json::object {{"fighter", 1 + i % 9}, {"hauler", i % 3}, {"scout", 1}};
+        missions.emplace_back(std::move(m));
+    }
+    s["max_fleets"] = 60;
+}
+
 void BM_map_frame_50_fleets(benchmark::State& state)
 {
     World w;
@@ -173,19 +192,7 @@ void BM_map_frame_50_fleets(benchmark::State& state)
         state.SkipWithError("the fake world did not open");
         return;
     }
-    w.world.edit_account([](json::object& s) {
-        json::array& missions = s["missions"].as_array();
-        const json::array kinds = missions;
-        missions.clear();
-        for (int i = 0; i < 50; ++i) {
-            json::object m = kinds[std::size_t(i % kinds.size())].as_object();
-            m["id"] = 1000 + i;
-            m["departed_at"] = FakeWorld::START - 5.0 * i;
-            m["ships"] = json::object {{"fighter", 1 + i % 9}, {"hauler", i % 3}, {"scout", 1}};
-            missions.emplace_back(std::move(m));
-        }
-        s["max_fleets"] = 60;
-    });
+    w.world.edit_account([](json::object& s) { fifty_fleets(s, 1); });
     w.world.push_state(w.server);
     if (!LinkPump::until(*w.game->net(), [&] { return w.game->empire().missions.size() == 50; })) {
         state.SkipWithError("the fleets did not arrive");
@@ -212,6 +219,76 @@ void BM_map_frame_50_fleets(benchmark::State& state)
     state.counters["budget_ms"] = QUARTER_FRAME_MS;
 }
 BENCHMARK(BM_map_frame_50_fleets)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// The overlay's frame against the map's own step, with 50 own bases, 200 named planets and 50
+// fleets under way, the card standing: the overlay should cost at most a quarter of the map's
+// step, and make no item once its pools have grown in the first frame.
+void BM_hud_frame_50_bases_200_names_50_fleets(benchmark::State& state)
+{
+    World w;
+    if (!w.open()) {
+        state.SkipWithError("the fake world did not open");
+        return;
+    }
+    w.world.edit_account([](json::object& s) {
+        json::array& bases = s["bases"].as_array();
+        const json::object first = bases[0].as_object();
+        bases.clear();
+        for (int i = 0; i < 50; ++i) {
+            json::object b = first;
+            b["planet_id"] = 1 + 5 * i;
+            b["name"] = i % 2 ? json::value("") : json::value("Base " + std::to_string(i));
+            bases.emplace_back(std::move(b));
+        }
+        fifty_fleets(s, 50);
+        s["max_bases"] = 60;
+    });
+    w.world.push_state(w.server);
+    if (!LinkPump::until(*w.game->net(), [&] {
+            return w.game->empire().missions.size() == 50 && w.game->empire().bases.size() == 50;
+        })) {
+        state.SkipWithError("the bases and fleets did not arrive");
+        return;
+    }
+    auto* hud = qobject_cast<MapHud*>(LayoutNodes::find(w.map, QStringLiteral("HUD")));
+    if (!hud) {
+        state.SkipWithError("no overlay");
+        return;
+    }
+    w.map->planet_shapes()->finish();
+    w.map->rock_shapes()->finish();
+    QVector<std::shared_ptr<Planet>> named;
+    for (const auto& planet : w.game->layer().planets) {
+        if (planet && named.size() < 200)
+            named.append(planet);
+    }
+    w.map->set_named_planets(named);
+    const auto home = w.game->home_planet();
+    w.map->select(w.game->layer().planet(home->id));
+    w.map->focus_on(home->x, home->y);
+    w.map->frame_step(1.0 / 60.0);
+    hud->frame_step(1.0 / 60.0);
+    const int made = hud->plates_made();
+    double map_ms = 0.0;
+    double hud_ms = 0.0;
+    int steps = 0;
+    for (auto _ : state) {
+        double start = thread_ms();
+        w.map->frame_step(1.0 / 60.0);
+        map_ms += thread_ms() - start;
+        start = thread_ms();
+        hud->frame_step(1.0 / 60.0);
+        hud_ms += thread_ms() - start;
+        ++steps;
+    }
+    steps = std::max(steps, 1);
+    state.counters["named"] = double(named.size());
+    state.counters["map_mean_ms"] = map_ms / steps;
+    state.counters["hud_mean_ms"] = hud_ms / steps;
+    state.counters["hud_over_map"] = map_ms > 0.0 ? hud_ms / map_ms : 0.0;
+    state.counters["plates_made_after_first"] = double(hud->plates_made() - made);
+}
+BENCHMARK(BM_hud_frame_50_bases_200_names_50_fleets)->Iterations(300)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv)

@@ -118,6 +118,25 @@ void MapHud::bind(QObject* map)
         _send->bind(map);
     if (_info)
         _info->bind(screen);
+    // In place from the start, before the first frame: nothing stands where it does not belong.
+    _fit();
+}
+
+void MapHud::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry)
+{
+    QQuickItem::geometryChange(new_geometry, old_geometry);
+    if (_map && new_geometry.size() != old_geometry.size())
+        _fit();
+}
+
+void MapHud::_fit()
+{
+    if (wide_shown()) {
+        _fit_wide();
+    } else {
+        _fit_strip();
+        _fit_marches();
+    }
 }
 
 void MapHud::set_processing(bool on)
@@ -260,6 +279,31 @@ int MapHud::base_plate_at(QPointF at) const
     return -1;
 }
 
+bool MapHud::bound() const
+{
+    return _map != nullptr;
+}
+
+SendPanel* MapHud::send_panel() const
+{
+    return _send;
+}
+
+MapInfo* MapHud::info() const
+{
+    return _info;
+}
+
+CardVeil* MapHud::veil() const
+{
+    return _veil;
+}
+
+MapLeader* MapHud::leader() const
+{
+    return _leader;
+}
+
 int MapHud::plates_made() const
 {
     return _badges->made() + _base_plates->made() + _name_plates->made() + _held_plates->made();
@@ -271,12 +315,7 @@ void MapHud::frame_step(double delta)
 {
     if (!_map || !std::isfinite(delta))
         return;
-    if (wide_shown()) {
-        _fit_wide();
-    } else {
-        _fit_strip();
-        _fit_marches();
-    }
+    _fit();
     _make_markers();
     _place_card();
     if (_veil)

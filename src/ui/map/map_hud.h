@@ -51,7 +51,7 @@ public:
 
     // Once, by the map screen at its entry; a second call changes nothing.
     Q_INVOKABLE void bind(QObject* map);
-    bool bound() const { return _map != nullptr; }
+    bool bound() const;
     // The map screen's frame driving: the overlay runs each frame while the map does.
     Q_INVOKABLE void set_processing(bool on);
     // One frame, after the map's own step: strips, card, badges, plates.
@@ -61,7 +61,7 @@ public:
     // the wish is told by `compose_requested`, for whoever hosts the panel.
     Q_INVOKABLE void compose(int ask);
     Q_INVOKABLE bool can_compose(int ask) const;
-    SendPanel* send_panel() const { return _send; }
+    SendPanel* send_panel() const;
 
     bool wide_shown() const;
     // The action "ui_cancel": closes the wide map when it is open. True when it was taken.
@@ -73,9 +73,9 @@ public:
     Q_INVOKABLE bool marches_at(QPointF at) const;
     Q_INVOKABLE int base_plate_at(QPointF at) const;
 
-    MapInfo* info() const { return _info; }
-    CardVeil* veil() const { return _veil; }
-    MapLeader* leader() const { return _leader; }
+    MapInfo* info() const;
+    CardVeil* veil() const;
+    MapLeader* leader() const;
     QQuickItem* markers() const { return _markers; }
     bool card_up() const { return _card_up; }
     PlatePool* badges() const { return _badges.get(); }
@@ -102,12 +102,14 @@ signals:
 
 protected:
     void componentComplete() override;
+    void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
 
 private slots:
     void _retitle();
 
 private:
     void _travel(QPointF at);
+    void _fit();
     void _fit_strip();
     void _fit_marches();
     void _fit_wide();

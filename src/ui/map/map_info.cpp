@@ -3,6 +3,7 @@
 #include "core/base_state.h"
 #include "core/empire_state.h"
 #include "core/module_def.h"
+#include "core/text_tables.h"
 #include "net/layer.h"
 #include "net/mine.h"
 #include "net/planet.h"
@@ -78,6 +79,7 @@ void MapInfo::bind(MapScreen* map)
     _map = map;
     connect(map, &MapScreen::planet_selected, this, &MapInfo::refresh);
     connect(map, &MapScreen::mine_selected, this, &MapInfo::refresh);
+    connect(&TextTables::instance(), &TextTables::locale_changed, this, &MapInfo::refresh);
     if (Game* game = map->game()) {
         connect(game, &Game::state_advanced, this, [this] {
             if (_map && _map->processing())

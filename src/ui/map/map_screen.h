@@ -105,6 +105,8 @@ public:
     const QVector<std::shared_ptr<Planet>>& held_planets();
     // The planets the near-planet detail labels; empty while there is no such detail.
     const QVector<std::shared_ptr<Planet>>& named_planets() const { return _named; }
+    // Set by the near-planet detail as it labels planets (and by benches standing in for it).
+    void set_named_planets(QVector<std::shared_ptr<Planet>> planets) { _named = std::move(planets); }
     // How far a mission's squad reaches up the screen from its point, in pixels; 0 while no
     // squads are drawn or the frame has no scale.
     double fleet_squad_pixels(const Mission& mission) const;

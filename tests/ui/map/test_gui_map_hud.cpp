@@ -17,6 +17,8 @@
 #include "ui/map/march_strip.h"
 #include "ui/map/minimap.h"
 #include "ui/map/plate_pool.h"
+#include "ui/map/send_panel.h"
+#include "ui/shell/frame_driver.h"
 #include "ui/shell/layout_nodes.h"
 #include "ui/shell/theme.h"
 #include "ui/shell/ui_kit.h"
@@ -49,7 +51,7 @@ class TestGuiMapHud : public QObject {
 
     // The world every case starts from: the project's ships (so that orders can be given and
     // squads have a size), scouting reports and holder records near the home planet.
-    bool open(const std::function<void(FakeBelt&)>& edit = {})
+    bool open(const std::function<void(FakeBelt&)>& edit = {}, QSize size = {1280, 720})
     {
         _f.definitions = QStringLiteral(QUIVERN_TEST_DATA_DIR "/game_data.json");
         _f.ships = QStringLiteral(QUIVERN_TEST_DATA_DIR "/ships");
@@ -67,7 +69,7 @@ class TestGuiMapHud : public QObject {
                     edit(belt);
             }))
             return false;
-        if (!_f.show())
+        if (!_f.show(size))
             return false;
         _hud = qobject_cast<MapHud*>(LayoutNodes::find(_f.map, QStringLiteral("HUD")));
         return _hud && _hud->bound();
@@ -176,6 +178,11 @@ private slots:
         // The planet of the player's second base has no name.
         QVERIFY(open([](FakeBelt& belt) { belt.rocks[11].as_object()["name"] = ""; }));
         const auto home = _f.game->layer().planet(3);
+        // The near-planet detail labels every planet close by, bases and held ones too.
+        QVector<std::shared_ptr<Planet>> named;
+        for (int id = 1; id <= 14; ++id)
+            named.append(_f.game->layer().planet(id));
+        _f.map->set_named_planets(named);
         _f.map->focus_on(home->x + 20.0, home->y);
         frames(2);
         MapScreen* map = _f.map;
@@ -207,11 +214,15 @@ private slots:
         }
         QCOMPARE(variation.value(layer.planet(4)->name), MapHud::HELD_ACTIVE);
         QCOMPARE(variation.value(layer.planet(6)->name), MapHud::HELD_IDLE);
-        // A planet gets one plate: a held one is never named again.
+        // A planet gets one plate: a base or a held planet is never named again.
+        QStringList names;
         for (int i = 0; i < _hud->name_plates()->size(); ++i) {
             if (_hud->name_plates()->shown(i))
-                QVERIFY(!variation.contains(_hud->name_plates()->title(i)->property("text").toString()));
+                names << _hud->name_plates()->title(i)->property("text").toString();
         }
+        QVERIFY(names.contains(layer.planet(5)->name));
+        for (int id : {3, 4, 6, 12})
+            QVERIFY2(!names.contains(layer.planet(id)->name), qPrintable(QString::number(id)));
 
         // A tap on a base plate opens that base and leaves the selection alone.
         int shown = -1;
@@ -371,13 +382,14 @@ private slots:
         QVERIFY(ScreenStage::click(card_node("OpenReport")));
         QCOMPARE(reports.count(), 1);
         QCOMPARE(reports.first().first().toInt(), 5);
-        // The card's orders go to the send panel through the overlay.
-        QSignalSpy composed(_hud, &MapHud::compose_requested);
-        QVERIFY(ScreenStage::click(card_node("Settle")));
-        QVERIFY(ScreenStage::click(card_node("Scout")));
-        QCOMPARE(composed.count(), 2);
-        QCOMPARE(composed.at(0).first().toInt(), int(MapScreen::ASK_SETTLE));
-        QCOMPARE(composed.at(1).first().toInt(), int(MapScreen::ASK_SPY));
+        // The card's orders open the overlay's send panel for their ask and this planet.
+        SendPanel* panel = _hud->send_panel();
+        QVERIFY(panel && !panel->isVisible());
+        for (const auto& [button, ask] : {std::pair {"Settle", SendPanel::SETTLE}, std::pair {"Scout", SendPanel::SPY}}) {
+            QVERIFY(ScreenStage::click(card_node(QString::fromLatin1(button))));
+            QVERIFY2(panel->isVisible() && panel->ask() == ask && panel->target_id() == 5, button);
+            panel->close();
+        }
 
         // Held and counted: the report block with its counts; a stranger's planet can be raided.
         show_card_of(7);
@@ -428,11 +440,10 @@ private slots:
         };
         QVERIFY(warned() && !plain_look());
         QCOMPARE(card_node("Bar")->property("value").toDouble(), 14.0);
-        QSignalSpy composed_mine(_hud, &MapHud::compose_requested);
         frames(60);
         QVERIFY(ScreenStage::click(card_node("Scout")));
-        QCOMPARE(composed_mine.count(), 1);
-        QCOMPARE(composed_mine.first().first().toInt(), int(MapScreen::ASK_SCOUT));
+        QVERIFY(panel->isVisible() && panel->ask() == SendPanel::SCOUT && panel->target_id() == low->id);
+        panel->close();
         map->select_mine(plain);
         QVERIFY(plain_look() && !warned());
         // Not scanned: its level and address, no icon and no amounts.
@@ -445,32 +456,64 @@ private slots:
         QCOMPARE(card_text("Head"), UiKit::text(QStringLiteral("Планета")));
     }
 
+    void the_frame_driver_runs_the_overlay_after_the_map()
+    {
+        QVERIFY(open());
+        FrameDriver driver;
+        _f.map->set_processing(true);
+        QVERIFY(driver.has(FrameDriver::MAP, _f.map) && driver.has(FrameDriver::HUD, _hud));
+        const auto planet = _f.game->layer().planet(5);
+        _f.map->select(planet);
+        driver.run(0.0);
+        driver.run(0.1);
+        QVERIFY(_hud->card_up());
+        QVERIFY(qFuzzyCompare(_hud->veil()->clock(), 0.1));
+        _f.map->set_processing(false);
+        QVERIFY(!driver.has(FrameDriver::HUD, _hud));
+        driver.run(0.1);
+        QVERIFY(qFuzzyCompare(_hud->veil()->clock(), 0.1));
+    }
+
+    void screenshots_of_the_map_with_its_overlay_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+            for (const char* language : {"ru", "en", "uk"})
+                QTest::addRow("%s %d", language, size.width()) << QString::fromLatin1(language) << size;
+        }
+    }
     void screenshots_of_the_map_with_its_overlay()
     {
-        for (const QString& language : {QStringLiteral("ru"), QStringLiteral("en")}) {
-            TextTables::instance().set_locale(language);
-            QVERIFY(open());
-            _f.map->set_processing(true);
-            show_card_of(7);
-            const auto shoot = [&](const QString& name) {
-                const QString folder = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
-                QDir().mkpath(folder);
-                ScreenStage::polish(_f.window->contentItem());
-                QVERIFY(_f.window->grabWindow().save(folder + "/" + name + "_" + language + ".png"));
-            };
-            shoot(QStringLiteral("map_hud_card_shown"));
-            const auto other = _f.game->layer().planet(5);
-            _f.map->select(other);
-            frames(1, 0.2);
-            shoot(QStringLiteral("map_hud_card_revealing"));
-            _hud->open_wide();
-            frames(1);
-            QTRY_VERIFY(!qobject_cast<Minimap*>(node(QStringLiteral("WideMap")))->baking());
-            shoot(QStringLiteral("map_hud_wide"));
-            _f.map->set_processing(false);
-            cleanup();
-            _sfx = std::make_unique<Sfx>(Sfx::Output::NONE);
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        TextTables::instance().set_locale(language);
+        QVERIFY(open({}, size));
+        _f.map->set_processing(true);
+        // The planets about the home planet carry their names, as the near-planet detail gives them.
+        QVector<std::shared_ptr<Planet>> named;
+        for (int id = 1; id <= 14; ++id)
+            named.append(_f.game->layer().planet(id));
+        _f.map->set_named_planets(named);
+        // No line of the card is cut short, whichever body and language it shows.
+        for (int id : {3, 5, 7, 9, 10}) {
+            show_card_of(id);
+            for (QQuickItem* text : _hud->info()->findChildren<QQuickItem*>()) {
+                if (text->inherits("QQuickText") && text->isVisible())
+                    QVERIFY2(!text->property("truncated").toBool(), qPrintable(language + ": " + text->property("text").toString()));
+            }
         }
+        show_card_of(7);
+        const QString tail = QStringLiteral("_%1_%2.png").arg(language).arg(size.width());
+        const auto shoot = [&](const QString& name) { QVERIFY(!_f.shoot(name + tail).isNull()); };
+        shoot(QStringLiteral("map_hud_card_shown"));
+        _f.map->select(_f.game->layer().planet(5));
+        frames(1, 0.2);
+        shoot(QStringLiteral("map_hud_card_revealing"));
+        _hud->open_wide();
+        frames(1);
+        QTRY_VERIFY(!qobject_cast<Minimap*>(node(QStringLiteral("WideMap")))->baking());
+        shoot(QStringLiteral("map_hud_wide"));
     }
 };
 

@@ -536,9 +536,10 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("ru 1280") << "ru" << QSize(1280, 720);
-        QTest::newRow("en 1280") << "en" << QSize(1280, 720);
-        QTest::newRow("uk 1920") << "uk" << QSize(1920, 1080);
+        for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+            for (const char* language : {"ru", "en", "uk"})
+                QTest::addRow("%s %d", language, size.width()) << QString::fromLatin1(language) << size;
+        }
     }
     void screenshots_of_a_forecast()
     {
