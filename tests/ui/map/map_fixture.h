@@ -4,8 +4,11 @@
 #include "net/layer.h"
 #include "ui/map/map_screen.h"
 
+#include <QDir>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
 
@@ -66,6 +69,29 @@ struct MapFixture : ScreenStage {
             return false;
         map->frame_step(0.0);
         return true;
+    }
+
+    // A few frame steps, each drawn, then the window as shown, saved as screenshots/<name> in the
+    // build folder.
+    QImage shoot(const QString& name)
+    {
+        for (int i = 0; i < 3; ++i) {
+            map->frame_step(1.0 / 60.0);
+            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
+            window->update();
+            drawn.wait(5000);
+        }
+        const QImage shot = window->grabWindow();
+        const QString dir = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
+        QDir().mkpath(dir);
+        shot.save(dir + "/" + name);
+        return shot;
+    }
+
+    void zoom_to(double zoom)
+    {
+        map->camera().apply_zoom(zoom / map->camera().zoom());
+        map->apply_camera();
     }
 
     // The window point of a belt point, for real pointer events.
