@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The headless suites built with AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow
-# included), then the hostile-data sweep, which drives the whole client and its map under Xvfb.
+# included), then under Xvfb the hostile-data sweep, which drives the whole client and its map, and
+# the display suites whose work runs on workers (label "workers").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install_deps.sh
@@ -15,4 +16,4 @@ ctest --output-on-failure -j "$JOBS" -L headless "$@"
 # Without strict string checks: the X platform plugin's keyboard library copies a counted name
 # that holds no terminating zero with strndup, which those checks take for an overflow.
 ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" LIBGL_ALWAYS_SOFTWARE=1 \
-  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -L sweep "$@"
+  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -L "sweep|workers" "$@"

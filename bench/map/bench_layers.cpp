@@ -1,6 +1,7 @@
 // The belt map's layers on the main thread: the minimap's bake of a 200,000-row belt (the dust
 // goes to a worker; only the main thread's own time is counted) and the map's frame step with 50
-// fleets in flight. Needs a display for the map's nodes; run under Xvfb:
+// fleets in flight, as opened and closed in with the near detail drawn. Needs a display for the
+// map's nodes; run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/map/bench_layers
 #include "core/empire_state.h"
 #include "net/belt_cache.h"
@@ -12,16 +13,20 @@
 #include "support/link_pump.h"
 #include "support/user_home.h"
 #include "ui/looks/belt_shapes.h"
+#include "ui/map/belt_camera.h"
+#include "ui/map/belt_detail.h"
 #include "ui/map/map_hud.h"
 #include "ui/map/map_screen.h"
 #include "ui/map/minimap.h"
 #include "ui/map/minimap_look.h"
 #include "ui/shell/layout_nodes.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
@@ -203,6 +208,26 @@ void BM_map_frame_50_fleets(benchmark::State& state)
     const auto home = w.game->home_planet();
     w.map->focus_on(home->x, home->y);
     w.map->frame_step(1.0 / 60.0);
+    if (state.range(0) != 0) {
+        // Closed in on the home planet, with every near body built and drawn before the count.
+        BeltCamera& camera = w.map->camera();
+        camera.apply_zoom(BeltCamera::ZOOM_MIN / camera.zoom());
+        w.map->apply_camera();
+        QDeadlineTimer deadline(120000);
+        int quiet = 0;
+        while (quiet < 2 && !deadline.hasExpired()) {
+            w.map->frame_step(1.0 / 60.0);
+            quiet = w.map->detail()->in_flight() == 0 ? quiet + 1 : 0;
+            QThread::msleep(5);
+        }
+        if (!w.map->detail()->draws(home->id)) {
+            state.SkipWithError("the near detail did not land");
+            return;
+        }
+    }
+    int drawn = 0;
+    for (const auto& p : w.game->layer_ptr()->planets)
+        drawn += p && w.map->detail()->draws(p->id) ? 1 : 0;
     double slowest = 0.0;
     double total = 0.0;
     int steps = 0;
@@ -217,8 +242,10 @@ void BM_map_frame_50_fleets(benchmark::State& state)
     state.counters["mean_cpu_ms"] = total / std::max(steps, 1);
     state.counters["slowest_cpu_ms"] = slowest;
     state.counters["budget_ms"] = QUARTER_FRAME_MS;
+    state.counters["detail_bodies"] = drawn;
+    state.SetLabel(state.range(0) != 0 ? "near detail" : "as opened");
 }
-BENCHMARK(BM_map_frame_50_fleets)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_map_frame_50_fleets)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // The overlay's frame against the map's own step, with 50 own bases, 200 named planets and 50
 // fleets under way, the card standing: the overlay should cost at most a quarter of the map's

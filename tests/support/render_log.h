@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <cstdio>
+#include <utility>
 
 // Every warning and error Qt logs while a scene renders: shader compile and link faults surface
 // only as such lines, so the rendering suites keep them (and echo them) to fail on them.
@@ -18,6 +19,18 @@ public:
     {
         static QStringList kept;
         return kept;
+    }
+
+    // The first line kept that speaks of a shader, a failure or an error; empty when none does.
+    static QString fault()
+    {
+        for (const QString& line : std::as_const(lines())) {
+            if (line.contains(QLatin1String("shader"), Qt::CaseInsensitive)
+                || line.contains(QLatin1String("failed"), Qt::CaseInsensitive)
+                || line.contains(QLatin1String("error"), Qt::CaseInsensitive))
+                return line;
+        }
+        return {};
     }
 
 private:

@@ -4,20 +4,11 @@
 #include "planetgen/planet_presets.h"
 
 #include <QDebug>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <limits>
 
 namespace bj = boost::json;
-
-namespace {
-std::mutex& handover()
-{
-    static std::mutex lock;
-    return lock;
-}
-}
 
 BeltShapes::BeltShapes(const QString& family) : _family(family)
 {
@@ -55,43 +46,10 @@ BeltShapes::~BeltShapes()
 {
     // Builds that have not started are called off; only those running are waited for. Waiting
     // on a queued task would run it here, on the main thread.
-    for (const std::shared_ptr<Task>& task : _tasks) {
+    for (const std::shared_ptr<WorkerTask>& task : _tasks) {
         if (!task->call_off())
             task->wait();
     }
-}
-
-bool BeltShapes::Task::begin()
-{
-    const std::lock_guard<std::mutex> hold(_lock);
-    if (_phase != QUEUED)
-        return false;
-    _phase = RUNNING;
-    return true;
-}
-
-void BeltShapes::Task::end()
-{
-    {
-        const std::lock_guard<std::mutex> hold(_lock);
-        _phase = DONE;
-    }
-    _ended.notify_all();
-}
-
-bool BeltShapes::Task::call_off()
-{
-    const std::lock_guard<std::mutex> hold(_lock);
-    if (_phase != QUEUED)
-        return false;
-    _phase = CALLED_OFF;
-    return true;
-}
-
-void BeltShapes::Task::wait()
-{
-    std::unique_lock<std::mutex> hold(_lock);
-    _ended.wait(hold, [this] { return _phase == DONE || _phase == CALLED_OFF; });
 }
 
 std::atomic<int>& BeltShapes::builds_begun()
@@ -133,24 +91,14 @@ void BeltShapes::want(int id)
         const int key = key_of(id, v);
         const qint64 seed = variant_seed(*preset, v);
         _pending.insert(key);
-        auto task = std::make_shared<Task>();
         // A task whose cache was dropped before it started never touches the cache: it only
-        // finds itself called off. The hand-over passes under a standard lock, which the worker
-        // takes before it reads what it was given, so the order is plain to a race checker too.
-        const std::lock_guard<std::mutex> queued(handover());
-        QThreadPool::globalInstance()->start([this, profile, seed, key, task] {
-            { const std::lock_guard<std::mutex> taken(handover()); }
-            if (!task->begin())
-                return;
+        // finds itself called off.
+        _tasks.push_back(WorkerTask::start([this, profile, seed, key] {
             builds_begun().fetch_add(1);
             Mesh mesh = build(*profile, seed);
-            {
-                const std::lock_guard<std::mutex> hold(_inbox_lock);
-                _inbox[key] = std::move(mesh);
-            }
-            task->end();
-        });
-        _tasks.push_back(std::move(task));
+            const std::lock_guard<std::mutex> hold(_inbox_lock);
+            _inbox[key] = std::move(mesh);
+        }));
     }
 }
 
@@ -177,7 +125,7 @@ bool BeltShapes::pump()
 
 void BeltShapes::finish()
 {
-    for (const std::shared_ptr<Task>& task : _tasks)
+    for (const std::shared_ptr<WorkerTask>& task : _tasks)
         task->wait();
     _tasks.clear();
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "ui/looks/packed_mesh.h"
+#include "ui/looks/worker_task.h"
 
 #include <boost/json/object.hpp>
 
 #include <QString>
 
 #include <atomic>
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,19 +85,5 @@ private:
     std::set<int> _pending;
     std::mutex _inbox_lock;
     std::map<int, Mesh> _inbox;
-    // One build handed to the pool: it runs once, unless it is called off before it starts.
-    // Its own lock and wait condition, not the pool's, so the thread checker sees the order.
-    class Task {
-    public:
-        bool begin();    // worker: false when called off
-        void end();      // worker: the build has landed in the inbox
-        bool call_off(); // main thread: true when it had not started
-        void wait();     // main thread: until it ended or was called off
-    private:
-        enum Phase { QUEUED, RUNNING, DONE, CALLED_OFF };
-        std::mutex _lock;
-        std::condition_variable _ended;
-        Phase _phase = QUEUED;
-    };
-    std::vector<std::shared_ptr<Task>> _tasks;
+    std::vector<std::shared_ptr<WorkerTask>> _tasks;
 };

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace bj = boost::json;
 
@@ -271,23 +272,42 @@ QQuick3DObject* PlanetLook::model_of(const PackedMesh& mesh, QQuick3DObject* mat
 
 QQuick3DObject* PlanetLook::body_of(const PlanetBuilder& built, const QVector3D& sun_direction, const bj::object& water)
 {
+    const std::optional<PackedMesh> surface = built.surface ? std::optional(PackedMesh::of(*built.surface)) : std::nullopt;
+    const std::optional<PackedMesh> ocean = built.ocean ? std::optional(PackedMesh::of(*built.ocean)) : std::nullopt;
+    QQuick3DObject* holder = body_of(surface ? &*surface : nullptr, ocean ? &*ocean : nullptr, sun_direction, water);
+    if (!holder)
+        return nullptr;
+    for (const PropBuffer& buffer : built.props) {
+        if (!buffer.shape || buffer.transforms.empty())
+            continue;
+        QQuick3DObject* props = model_of(PackedMesh::of(*buffer.shape), props_of(sun_direction));
+        if (!props)
+            continue;
+        props->setParent(holder);
+        props->setParentItem(holder);
+        BodyInstances::attach(props)->set_instances(BodyInstances::of_props(buffer));
+    }
+    return holder;
+}
+
+QQuick3DObject* PlanetLook::body_of(const PackedMesh* surface, const PackedMesh* ocean, const QVector3D& sun_direction,
+                                    const bj::object& water)
+{
     QQuick3DObject* holder = ShaderMaterials::node("Node");
     if (!holder)
         return nullptr;
     holder->setObjectName(QStringLiteral("Generated"));
-    const auto part = [holder](const char* name, const BodyMesh& mesh, QQuick3DObject* material) {
-        QQuick3DObject* model = model_of(PackedMesh::of(mesh), material);
+    const auto part = [holder](const char* name, const PackedMesh& mesh, QQuick3DObject* material) {
+        QQuick3DObject* model = model_of(mesh, material);
         if (model) {
-            if (name)
-                model->setObjectName(QString::fromLatin1(name));
+            model->setObjectName(QString::fromLatin1(name));
             model->setParent(holder);
             model->setParentItem(holder);
         }
-        return model;
     };
-    if (built.surface)
-        part("Surface", *built.surface, surface_of(sun_direction));
-    if (built.ocean) {
+    if (surface)
+        part("Surface", *surface, surface_of(sun_direction));
+    if (ocean) {
         QQuick3DObject* sea = water_of(water, sun_direction);
         if (!sea) {
             // Without a sea preset the ocean shows the colours its mesh carries.
@@ -299,15 +319,7 @@ QQuick3DObject* PlanetLook::body_of(const PlanetBuilder& built, const QVector3D&
             }
             sea = c.plain_sea;
         }
-        part("Ocean", *built.ocean, sea);
-    }
-    for (const PropBuffer& buffer : built.props) {
-        if (!buffer.shape || buffer.transforms.empty())
-            continue;
-        QQuick3DObject* props = part(nullptr, *buffer.shape, props_of(sun_direction));
-        if (!props)
-            continue;
-        BodyInstances::attach(props)->set_instances(BodyInstances::of_props(buffer));
+        part("Ocean", *ocean, sea);
     }
     return holder;
 }

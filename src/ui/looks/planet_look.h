@@ -69,6 +69,9 @@ public:
     // Nodes; they belong to the caller.
     static QQuick3DObject* body_of(const PlanetBuilder& built, const QVector3D& sun_direction,
                                    const boost::json::object& water);
+    // The same from land and sea packed beforehand (by a worker): no props; either may be none.
+    static QQuick3DObject* body_of(const PackedMesh* surface, const PackedMesh* ocean, const QVector3D& sun_direction,
+                                   const boost::json::object& water);
     // A model drawing a packed mesh with one material (none leaves it without): the map's
     // instanced bodies and the parts of body_of.
     static QQuick3DObject* model_of(const PackedMesh& mesh, QQuick3DObject* material);

@@ -1,5 +1,7 @@
 #include "ui/map/belt_fields.h"
 
+#include "ui/looks/belt_shapes.h"
+#include "ui/looks/body_geometry.h"
 #include "ui/looks/shader_materials.h"
 
 #include <QQmlListReference>
@@ -80,6 +82,21 @@ QQuick3DObject* BeltFields::new_field(QQuick3DGeometry* mesh, QQuick3DObject* ma
     model->setProperty("castsShadows", false);
     model->setProperty("receivesShadows", false);
     return model;
+}
+
+QQuick3DObject* BeltFields::new_shape_field(const BeltShapes& shapes, int key, QQuick3DObject* material) const
+{
+    const BeltShapes::Mesh shape = shapes.mesh_for(key);
+    if (!shape)
+        return nullptr;
+    QQuick3DObject* node = new_field(nullptr, material);
+    if (!node)
+        return nullptr;
+    auto* geometry = new BodyGeometry;
+    geometry->setParent(node);
+    geometry->set_mesh(*shape);
+    node->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(geometry)));
+    return node;
 }
 
 int BeltFields::key_at(int element) const

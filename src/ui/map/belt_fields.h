@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+class BeltShapes;
 class QQuick3DGeometry;
 class QQuick3DObject;
 
@@ -41,6 +42,8 @@ public:
 
     // A model drawing `mesh` with `material` as its only material, made under the root.
     QQuick3DObject* new_field(QQuick3DGeometry* mesh, QQuick3DObject* material) const;
+    // A group drawing the built shape of that key, or none while it is not built.
+    QQuick3DObject* new_shape_field(const BeltShapes& shapes, int key, QQuick3DObject* material) const;
 
     int key_at(int element) const;
     int slot_at(int element) const;

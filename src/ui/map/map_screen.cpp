@@ -13,7 +13,9 @@
 #include "ui/looks/planet_look.h"
 #include "ui/looks/shader_materials.h"
 #include "net/ship_class.h"
+#include "ui/map/belt_asteroid_detail.h"
 #include "ui/map/belt_borders.h"
+#include "ui/map/belt_detail.h"
 #include "ui/map/belt_picker.h"
 #include "ui/map/belt_rings.h"
 #include "ui/map/belt_routes.h"
@@ -228,6 +230,10 @@ void MapScreen::_enter()
     connect(_game, &Game::alliance_changed, this, &MapScreen::_show_borders);
     // The squads of the fleets under way.
     _fleets = std::make_unique<MarchFleet>(_planets_root ? _planets_root->parentItem() : nullptr);
+    // The near-body detail: generated planets under the node "Detail", finer asteroids among
+    // the instanced ones.
+    _detail = std::make_unique<BeltDetail>(&_camera, _planets_root ? _planets_root->parentItem() : nullptr);
+    _rock_detail = std::make_unique<BeltAsteroidDetail>(_planets_root, &_camera, body->rock_material(), MINE_VARIANTS);
     // 4, 5. The first rebuild, then every later one as the game asks. The game is heard from
     // before the first rebuild: that rebuild's settle reports a window, which may cut the layer
     // again at once, and a screen not yet listening would keep drawing the older layer.
@@ -274,10 +280,19 @@ void MapScreen::_leave()
 {
     if (FrameDriver* driver = FrameDriver::instance())
         driver->remove(FrameDriver::MAP, this);
+    _join_builds();
+}
+
+void MapScreen::_join_builds()
+{
     if (_planet_shapes)
         _planet_shapes->finish();
     if (_rock_shapes)
         _rock_shapes->finish();
+    if (_rock_detail)
+        _rock_detail->finish();
+    if (_detail)
+        _detail->finish();
 }
 
 void MapScreen::itemChange(ItemChange change, const ItemChangeData& value)
@@ -288,8 +303,12 @@ void MapScreen::itemChange(ItemChange change, const ItemChangeData& value)
         _dress();
         _sky_follows();
     }
-    if (change == ItemSceneChange && _entered)
+    if (change == ItemSceneChange && _entered) {
         _fit_view();
+        // Out of every window: no build outlives the scene it was meant for.
+        if (!value.window)
+            _join_builds();
+    }
 }
 
 void MapScreen::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry)
@@ -757,6 +776,11 @@ MapScreen::Owner MapScreen::planet_owner(const Planet* planet) const
         return MINE;
     const std::shared_ptr<PlanetReport> report = _game->report_of(planet->id);
     return report && report->held() ? FOREIGN : NONE;
+}
+
+const QVector<std::shared_ptr<Planet>>& MapScreen::named_planets() const
+{
+    return _detail && !_named_fixed ? _detail->labelled() : _named;
 }
 
 const QVector<std::shared_ptr<Planet>>& MapScreen::occupied_planets()

@@ -20,7 +20,9 @@
 #include <limits>
 #include <memory>
 
+class BeltAsteroidDetail;
 class BeltBorders;
+class BeltDetail;
 class BeltRings;
 class BeltRoutes;
 class BeltShapes;
@@ -103,10 +105,14 @@ public:
     static int role_of(Owner owner);
     const QVector<std::shared_ptr<Planet>>& occupied_planets();
     const QVector<std::shared_ptr<Planet>>& held_planets();
-    // The planets the near-planet detail labels; empty while there is no such detail.
-    const QVector<std::shared_ptr<Planet>>& named_planets() const { return _named; }
-    // Set by the near-planet detail as it labels planets (and by benches standing in for it).
-    void set_named_planets(QVector<std::shared_ptr<Planet>> planets) { _named = std::move(planets); }
+    // The planets the near-planet detail labels, nearest first; empty while there is no such detail.
+    const QVector<std::shared_ptr<Planet>>& named_planets() const;
+    // Benches and suites stand in for the detail with a list of their own.
+    void set_named_planets(QVector<std::shared_ptr<Planet>> planets)
+    {
+        _named = std::move(planets);
+        _named_fixed = true;
+    }
     // How far a mission's squad reaches up the screen from its point, in pixels; 0 while no
     // squads are drawn or the frame has no scale.
     double fleet_squad_pixels(const Mission& mission) const;
@@ -163,6 +169,8 @@ public:
     BeltRoutes* routes() const { return _routes.get(); }
     BeltBorders* borders() const { return _borders.get(); }
     MarchFleet* fleets() const { return _fleets.get(); }
+    BeltDetail* detail() const { return _detail.get(); }
+    BeltAsteroidDetail* rock_detail() const { return _rock_detail.get(); }
     BeltShapes* planet_shapes() const { return _planet_shapes.get(); }
     BeltShapes* rock_shapes() const { return _rock_shapes.get(); }
     const QVector<double>& planet_placed_x() const { return _planet_x; }
@@ -234,6 +242,8 @@ private:
     void _stage_planet(int index, double x);
     void _stage_rock(int index, double x);
     void _hand_over();
+    void _refresh_detail();
+    void _join_builds();
     void _put_rings();
     void _put_routes();
     void _show_borders();
@@ -267,6 +277,7 @@ private:
     QVector<std::shared_ptr<Planet>> _occupied;
     QVector<std::shared_ptr<Planet>> _held;
     QVector<std::shared_ptr<Planet>> _named;
+    bool _named_fixed = false;
 
     QPointer<QQuickItem> _view;
     QPointer<QObject> _camera_node;
@@ -298,6 +309,8 @@ private:
     std::unique_ptr<BeltRoutes> _routes;
     std::unique_ptr<BeltBorders> _borders;
     std::unique_ptr<MarchFleet> _fleets;
+    std::unique_ptr<BeltDetail> _detail;
+    std::unique_ptr<BeltAsteroidDetail> _rock_detail;
     QVector4D _type_colors[3];
 
     bool _entered = false;

@@ -13,6 +13,8 @@
 #include "ui/looks/packed_mesh.h"
 #include "ui/looks/planet_look.h"
 #include "ui/looks/shader_materials.h"
+#include "ui/map/belt_asteroid_detail.h"
+#include "ui/map/belt_detail.h"
 
 #include <QMetaProperty>
 #include <QQuick3DObject>
@@ -36,21 +38,6 @@ int preset_id(const PresetDoc& preset)
     return id && id->is_int64() ? int(id->get_int64()) : BeltFields::NO_FIELD;
 }
 
-// A group drawing the built shape of that key, or none while it is not built.
-QQuick3DObject* shape_field(const BeltFields& fields, const BeltShapes& shapes, int key, QQuick3DObject* material)
-{
-    const BeltShapes::Mesh shape = shapes.mesh_for(key);
-    if (!shape)
-        return nullptr;
-    QQuick3DObject* node = fields.new_field(nullptr, material);
-    if (!node)
-        return nullptr;
-    auto* geometry = new BodyGeometry;
-    geometry->setParent(node);
-    geometry->set_mesh(*shape);
-    node->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(geometry)));
-    return node;
-}
 }
 
 BodyMesh MapScreen::planet_sphere()
@@ -90,7 +77,7 @@ QQuick3DObject* MapScreen::_ground_field(int key)
             mesh->setParent(node);
         return node;
     }
-    return shape_field(*_grounds, *_planet_shapes, key, BeltBody::shared()->vertex_material());
+    return _grounds->new_shape_field(*_planet_shapes, key, BeltBody::shared()->vertex_material());
 }
 
 QQuick3DObject* MapScreen::_halo_field(int key)
@@ -127,7 +114,7 @@ QQuick3DObject* MapScreen::instanced_copy(QQuick3DObject* material)
 
 QQuick3DObject* MapScreen::_rock_field(int key)
 {
-    return shape_field(*_rocks, *_rock_shapes, key, BeltBody::shared()->rock_material());
+    return _rocks->new_shape_field(*_rock_shapes, key, BeltBody::shared()->rock_material());
 }
 
 void MapScreen::_build_planets()
@@ -229,6 +216,8 @@ QVector4D MapScreen::_spin_of(const Mine& mine) const
 
 void MapScreen::_reslot_rocks()
 {
+    if (_rock_detail)
+        _rock_detail->forget();
     const int count = _layer ? int(_layer->mines.size()) : 0;
     _rock_x.fill(qQNaN(), count);
     const int fallback = _rock_shapes->ready_for(_rock_shapes->stand_in_key()) ? _rock_shapes->stand_in_key() : BeltFields::NO_FIELD;
@@ -327,7 +316,8 @@ void MapScreen::_stage_planet(int index, double x)
         return;
     const float radius = float(_layer->planet_radius(planet->size));
     const QVector3D at(float(x), 0.0f, float(planet->y));
-    _grounds->set_transform(index, at, radius);
+    // A planet the detail draws keeps its halo; its far copy shrinks away.
+    _grounds->set_transform(index, at, _detail && _detail->draws(planet->id) ? 0.0f : radius);
     const int halo = _halos->key_at(index);
     if (halo != BeltFields::NO_FIELD)
         _halos->set_transform(index, at, radius * _halo_scale.value(halo, 1.0f));
@@ -338,7 +328,8 @@ void MapScreen::_stage_rock(int index, double x)
     const Mine* mine = _layer->mines[index].get();
     if (!mine)
         return;
-    _rocks->set_transform(index, QVector3D(float(x), 0.0f, float(mine->y)), float(_layer->mine_radius(mine->level)));
+    const bool near = _rock_detail && _rock_detail->draws(index);
+    _rocks->set_transform(index, QVector3D(float(x), 0.0f, float(mine->y)), near ? 0.0f : float(_layer->mine_radius(mine->level)));
 }
 
 void MapScreen::_hand_over()
@@ -349,6 +340,7 @@ void MapScreen::_hand_over()
         _reslot_rocks();
     if (!_grounds)
         return;
+    _refresh_detail();
     // What the renderer is handed follows the camera: a group draws every instance of its table,
     // in view or not, and at far zoom most of the window lies off the screen.
     const ViewBounds view = _culling ? ViewBounds::of(_camera) : ViewBounds();
@@ -359,6 +351,25 @@ void MapScreen::_hand_over()
     _grounds->hand_over(view, moved);
     _halos->hand_over(view, moved);
     _rocks->hand_over(view, moved);
+}
+
+void MapScreen::_refresh_detail()
+{
+    if (!_built || !_detail || !_game)
+        return;
+    for (const int id : _detail->refresh(_layer.get(), _planet_x, _game->now())) {
+        const auto it = _planet_index.constFind(id);
+        if (it != _planet_index.cend() && *it < _planet_x.size() && !std::isnan(_planet_x[*it]))
+            _stage_planet(*it, _planet_x[*it]);
+    }
+    if (!_rock_detail)
+        return;
+    const int mines = _layer ? int(_layer->mines.size()) : 0;
+    for (const int k : _rock_detail->refresh(_layer.get(), _rock_x)) {
+        if (k >= 0 && k < mines && k < _rocks->size() && k < _rock_x.size() && _rocks->key_at(k) != BeltFields::NO_FIELD
+            && !std::isnan(_rock_x[k]))
+            _stage_rock(k, _rock_x[k]);
+    }
 }
 
 void MapScreen::set_culling(bool on)

@@ -4,6 +4,8 @@
 #include "net/layer.h"
 #include "ui/map/map_screen.h"
 
+#include <QDir>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -69,7 +71,8 @@ struct MapFixture : ScreenStage {
         return true;
     }
 
-    // The map's picture after a few drawn frames, saved under the build folder's screenshots.
+    // A few frame steps, each drawn, then the window as shown, saved as screenshots/<name> in the
+    // build folder.
     QImage shoot(const QString& name)
     {
         for (int i = 0; i < 3; ++i) {
@@ -83,6 +86,12 @@ struct MapFixture : ScreenStage {
         QDir().mkpath(dir);
         shot.save(dir + "/" + name);
         return shot;
+    }
+
+    void zoom_to(double zoom)
+    {
+        map->camera().apply_zoom(zoom / map->camera().zoom());
+        map->apply_camera();
     }
 
     // The window point of a belt point, for real pointer events.

@@ -52,12 +52,7 @@ class TestGuiMapLayers : public QObject {
     MapFixture _f;
 
     QImage shoot(const QString& name) { return _f.shoot(name); }
-
-    void zoom_to(double zoom)
-    {
-        _f.map->camera().apply_zoom(zoom / _f.map->camera().zoom());
-        _f.map->apply_camera();
-    }
+    void zoom_to(double zoom) { _f.zoom_to(zoom); }
 
 private slots:
     void squads_territory_and_the_minimap_show_at_three_zooms()
@@ -93,8 +88,8 @@ private slots:
         };
         for (const Shot s : {Shot {"map_layers_far.png", 1650.0}, Shot {"map_layers_middle.png", 420.0}}) {
             map->focus_on(home->x, home->y);
-            zoom_to(s.zoom);
-            const QImage shot = shoot(QString::fromLatin1(s.name));
+            _f.zoom_to(s.zoom);
+            const QImage shot = _f.shoot(QString::fromLatin1(s.name));
             QVERIFY(!shot.isNull());
             // The minimap shows with its camera frame in the frame's colour.
             const QRect strip = mini->mapRectToScene(QRectF(0, 0, mini->width(), mini->height())).toAlignedRect();
@@ -115,17 +110,13 @@ private slots:
         QVERIFY(flying);
         const QPointF at = map->mission_point(*flying, _f.game->now());
         map->focus_on(at.x(), at.y());
-        zoom_to(60.0);
-        const QImage near = shoot(QStringLiteral("map_layers_near.png"));
+        _f.zoom_to(60.0);
+        const QImage near = _f.shoot(QStringLiteral("map_layers_near.png"));
         QVERIFY(map->fleet_squad_pixels(*flying) > 4.0);
         const QColor paint = UiKit::march_color(int(flying->march_kind(_f.game->now())));
         QVERIFY2(colour_near(near, _f.window_point(at), 30, paint, 90), "no squad in its colour at its point");
 
-        for (const QString& line : RenderLog::lines()) {
-            QVERIFY2(!line.contains("shader", Qt::CaseInsensitive) && !line.contains("failed", Qt::CaseInsensitive)
-                    && !line.contains("error", Qt::CaseInsensitive),
-                qPrintable(line));
-        }
+        QVERIFY2(RenderLog::fault().isEmpty(), qPrintable(RenderLog::fault()));
         RenderLog::uninstall();
         _f.close();
         _f.game.reset();

@@ -108,12 +108,7 @@ class TestGuiMapRender : public QObject {
     MapFixture _f;
 
     QImage shoot(const QString& name) { return _f.shoot(name); }
-
-    void zoom_to(double zoom)
-    {
-        _f.map->camera().apply_zoom(zoom / _f.map->camera().zoom());
-        _f.map->apply_camera();
-    }
+    void zoom_to(double zoom) { _f.zoom_to(zoom); }
 
     // The shape caches build on workers; the frames hand their meshes over. The shots wait for
     // every look asked for, so that no planet shows its stand-in sphere for want of time.
@@ -177,8 +172,8 @@ private slots:
         };
         for (const Shot s : {Shot {"map_far.png", 1650.0}, Shot {"map_middle.png", 420.0}, Shot {"map_near.png", 60.0}}) {
             map->focus_on(home->x, home->y);
-            zoom_to(s.zoom);
-            const QImage shot = shoot(QString::fromLatin1(s.name));
+            _f.zoom_to(s.zoom);
+            const QImage shot = _f.shoot(QString::fromLatin1(s.name));
             QVERIFY(!shot.isNull());
             QVERIFY(grounds_shaped(s.name));
             // The home planet stands out from the sky at its place on the screen.
@@ -206,7 +201,7 @@ private slots:
             else
                 QVERIFY2(map->grounds()->handed() + map->halos()->handed() + map->rocks()->handed() < staged, s.name);
             map->set_culling(false);
-            const QImage whole = shoot(QStringLiteral("uncut_") + QString::fromLatin1(s.name));
+            const QImage whole = _f.shoot(QStringLiteral("uncut_") + QString::fromLatin1(s.name));
             map->set_culling(true);
             const PixelStats cut = PixelStats::of(shot);
             const PixelStats all = PixelStats::of(whole);
@@ -223,8 +218,8 @@ private slots:
         // further, and from nine only where it does: the same sky as nine everywhere. The frame is
         // drawn twice at one shader time, so nothing else moves between the two.
         map->focus_on(home->x, home->y);
-        zoom_to(420.0);
-        shoot(QStringLiteral("map_sky_near_cells.png"));
+        _f.zoom_to(420.0);
+        _f.shoot(QStringLiteral("map_sky_near_cells.png"));
         QObject* sky = BeltSky::shared()->material();
         QVERIFY(sky);
         const QImage near_cells = _f.window->grabWindow();
@@ -244,8 +239,8 @@ private slots:
 
         // The top bar over the sky: the belt plate and Back are drawn as panels of their own.
         map->focus_on(home->x, home->y);
-        zoom_to(420.0);
-        const QImage bar = shoot(QStringLiteral("map_top_bar.png"));
+        _f.zoom_to(420.0);
+        const QImage bar = _f.shoot(QStringLiteral("map_top_bar.png"));
         QQuickItem* hud = LayoutNodes::find(map, QStringLiteral("HUD"));
         for (const char* path : {"Top/Back", "Top/Address"}) {
             QQuickItem* node = LayoutNodes::find(hud, QLatin1String(path));
@@ -255,11 +250,7 @@ private slots:
             const QRgb fill = bar.pixel(inside);
             QVERIFY2(qBlue(fill) > 25 && qBlue(fill) < 70 && qBlue(fill) > qRed(fill), path);
         }
-        for (const QString& line : RenderLog::lines()) {
-            QVERIFY2(!line.contains("shader", Qt::CaseInsensitive) && !line.contains("failed", Qt::CaseInsensitive)
-                    && !line.contains("error", Qt::CaseInsensitive),
-                qPrintable(line));
-        }
+        QVERIFY2(RenderLog::fault().isEmpty(), qPrintable(RenderLog::fault()));
         RenderLog::uninstall();
         _f.close();
         _f.game.reset();

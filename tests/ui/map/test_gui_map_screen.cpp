@@ -7,6 +7,8 @@
 #include "singletons/sfx.h"
 #include "ui/looks/belt_shapes.h"
 #include "ui/looks/planet_look.h"
+#include "ui/map/belt_asteroid_detail.h"
+#include "ui/map/belt_detail.h"
 #include "ui/map/belt_picker.h"
 #include "ui/map/belt_rings.h"
 #include "ui/map/belt_routes.h"
@@ -452,7 +454,9 @@ private slots:
                 QVERIFY2(map->planet_placed_x()[i] == x, when);
                 const auto* one = map->grounds()->instance(i);
                 QVERIFY2(one && one->transform(0, 3) == float(x), when);
-                QVERIFY2(one->transform(0, 0) == float(layer.planet_radius(layer.planets[i]->size)), when);
+                // A planet the near detail draws keeps its far copy at scale 0.
+                const bool near = map->detail()->draws(layer.planets[i]->id);
+                QVERIFY2(one->transform(0, 0) == (near ? 0.0f : float(layer.planet_radius(layer.planets[i]->size))), when);
             }
             for (int i = 0; i < layer.mines.size(); ++i) {
                 if (map->rocks()->key_at(i) == BeltFields::NO_FIELD)
@@ -460,7 +464,7 @@ private slots:
                 const double x = map->camera().near_x(layer.mines[i]->x);
                 QVERIFY2(map->rock_placed_x()[i] == x, when);
                 QVERIFY2(map->rocks()->instance(i)->transform(0, 3) == float(x), when);
-                QVERIFY2(map->rocks()->instance(i)->transform(0, 0) > 0.0f, when);
+                QVERIFY2(map->rocks()->instance(i)->transform(0, 0) > 0.0f || map->rock_detail()->draws(i), when);
             }
         };
         // A rebuild with the camera still: slotting blanked every instance, and only because the
