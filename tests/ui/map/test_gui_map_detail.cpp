@@ -127,6 +127,15 @@ private slots:
             }
         }
         QVERIFY2(lit > 100, qPrintable(QString::number(lit)));
+        // The cloud shells given back wait at the detail node's origin, the belt's corner: none shows.
+        const QPoint corner = _f.window_point({0.0, 0.0}) + QPoint(0, 8);
+        QVERIFY(near.rect().contains(corner));
+        int bright = 0;
+        for (int dy = -4; dy <= 4; ++dy) {
+            for (int dx = -4; dx <= 4; ++dx)
+                bright += near.pixelColor(corner + QPoint(dx, dy)).lightness() > 150 ? 1 : 0;
+        }
+        QCOMPARE(bright, 0);
 
         QVERIFY2(RenderLog::fault().isEmpty(), qPrintable(RenderLog::fault()));
         RenderLog::uninstall();
