@@ -166,18 +166,16 @@ void BeltAsteroidDetail::_swap(const Layer& layer, const QVector<int>& indices, 
         }
     });
     // A shape turns about its centre: what it can reach under any turn is the length of its
-    // box's largest extents.
-    float reach = 0.0f;
+    // box's largest extents; each group is culled by its own shape's.
     for (const int key : keys) {
         if (const BeltShapes::Mesh shape = _shapes->mesh_for(key)) {
             const QVector3D lo = shape->bounds_min(), hi = shape->bounds_max();
             const QVector3D extent(std::max(std::abs(lo.x()), std::abs(hi.x())), std::max(std::abs(lo.y()), std::abs(hi.y())),
                 std::max(std::abs(lo.z()), std::abs(hi.z())));
-            reach = std::max(reach, extent.length());
+            if (extent.length() > 0.0f)
+                _fields.set_reach(key, extent.length());
         }
     }
-    if (reach > 0.0f)
-        _fields.set_reach(reach);
 }
 
 void BeltAsteroidDetail::_place(const Layer& layer, const QVector<double>& placed_x)

@@ -39,6 +39,11 @@ QString deck_key(const bj::object& weather)
 {
     return QString::fromStdString(bj::serialize(weather));
 }
+
+BodyInstances* deck_table(QQuick3DObject* deck)
+{
+    return deck ? qobject_cast<BodyInstances*>(deck->property("instancing").value<QQuick3DInstancing*>()) : nullptr;
+}
 }
 
 BeltDetail::BeltDetail(const BeltCamera* camera, QQuick3DObject* scene)
@@ -52,6 +57,14 @@ BeltDetail::BeltDetail(const BeltCamera* camera, QQuick3DObject* scene)
         _node->setObjectName(QString::fromLatin1(NODE_NAME));
         _node->setParent(scene);
         _node->setParentItem(scene);
+        // The cloud shells given back, kept in the scene under a node never shown.
+        _spare = ShaderMaterials::node("Node");
+        if (_spare) {
+            _spare->setObjectName(QStringLiteral("SpareClouds"));
+            _spare->setProperty("visible", false);
+            _spare->setParent(_node);
+            _spare->setParentItem(_node);
+        }
     }
 }
 
@@ -201,10 +214,9 @@ void BeltDetail::_free(int planet_id)
     // An instanced model taken out of the scene leaves Qt Quick 3D 6.4 drawing the others of
     // its material without their tables for a frame; so the cloud shells stay in the scene,
     // hidden under the detail node, and are taken again by the next planet of their weather.
-    if (it->deck && _node) {
-        it->deck->setProperty("visible", false);
-        it->deck->setParent(_node);
-        it->deck->setParentItem(_node);
+    if (_spare && deck_table(it->deck)) {
+        it->deck->setParent(_spare);
+        it->deck->setParentItem(_spare);
         _spare_decks.insert(deck_key(it->order.weather), it->deck);
     }
     drop_node(it->root);
@@ -282,12 +294,11 @@ QQuick3DObject* BeltDetail::_spare_deck(const bj::object& weather, int planet_id
     const QString key = deck_key(weather);
     while (_spare_decks.contains(key)) {
         const QPointer<QQuick3DObject> deck = _spare_decks.take(key);
-        auto* table = deck ? qobject_cast<BodyInstances*>(deck->property("instancing").value<QQuick3DInstancing*>()) : nullptr;
+        BodyInstances* table = deck_table(deck);
         if (!table)
             continue;
         table->set_instances({BodyInstances::Instance {QMatrix4x4(), QVector4D(1, 1, 1, 1),
             QVector4D(PlanetLook::cloud_offset(planet_id), spin)}});
-        deck->setProperty("visible", true);
         return deck;
     }
     return nullptr;

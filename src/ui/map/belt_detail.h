@@ -135,6 +135,7 @@ private:
     QPointer<QQuick3DObject> _node;
     Builder _builder;
     QHash<int, Built> _built;
+    QPointer<QQuick3DObject> _spare; // the hidden holder of the cloud shells given back
     QMultiHash<QString, QPointer<QQuick3DObject>> _spare_decks; // by weather
     QHash<int, Order> _flight;
     std::shared_ptr<Inbox> _inbox = std::make_shared<Inbox>();

@@ -175,9 +175,11 @@ void BeltFields::set_custom(int element, const QVector4D& custom)
 
 void BeltFields::hand_over(const ViewBounds& view, bool view_moved)
 {
-    for (Group& group : _groups) {
+    for (auto it = _groups.begin(); it != _groups.end(); ++it) {
+        Group& group = *it;
         if (!group.dirty && !view_moved)
             continue;
+        const double reach = double(_key_reach.value(it.key(), _reach));
         group.dirty = false;
         std::vector<BodyInstances::Instance> shown;
         if (!view.culls()) {
@@ -189,7 +191,7 @@ void BeltFields::hand_over(const ViewBounds& view, bool view_moved)
                 if (!(scale > 0.0f))
                     continue; // not staged, or drawn by the near detail
                 const Vec3d origin {one.transform(0, 3), one.transform(1, 3), one.transform(2, 3)};
-                if (view.reaches(origin, double(scale) * double(_reach)))
+                if (view.reaches(origin, double(scale) * reach))
                     shown.push_back(one);
             }
         }

@@ -64,8 +64,10 @@ public:
     // bounds that cull, a group gets only the instances of scale above 0 whose sphere (scale ×
     // `set_reach`) can reach the frame, and every group is handed over again when the view moved.
     void hand_over(const ViewBounds& view = {}, bool view_moved = false);
-    // How far the mesh reaches from an instance's origin, per unit of its scale.
+    // How far the mesh reaches from an instance's origin, per unit of its scale: for every group,
+    // or for the group of one key (its own shape's reach).
     void set_reach(float reach) { _reach = reach; }
+    void set_reach(int key, float reach) { _key_reach.insert(key, reach); }
     // A family switched off draws no group at all (halos faded to nothing); the tables stay.
     void set_shown(bool shown);
     bool shown() const { return _shown; }
@@ -91,5 +93,6 @@ private:
     QHash<int, Group> _groups;
     QVector<int> _made; // group keys in the order they were made
     float _reach = 1.5f;
+    QHash<int, float> _key_reach;
     bool _shown = true;
 };

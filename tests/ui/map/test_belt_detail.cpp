@@ -5,6 +5,7 @@
 #include "net/layer.h"
 #include "planetgen/planet_presets.h"
 #include "ui/looks/belt_shapes.h"
+#include "ui/looks/body_instances.h"
 #include "ui/looks/packed_mesh.h"
 #include "ui/looks/planet_look.h"
 #include "ui/looks/shader_materials.h"
@@ -302,7 +303,29 @@ private slots:
         changed += settle(*d, *layer, {qQNaN()});
         QVERIFY(!d->draws(1));
         QVERIFY(changed.isEmpty());
-        QVERIFY(d->node()->childItems().isEmpty());
+        for (const QQuick3DObject* child : d->node()->childItems())
+            QVERIFY(!child->objectName().startsWith(QLatin1String("Planet")));
+    }
+
+    void a_dropped_planets_cloud_shell_is_hidden_and_taken_by_the_next()
+    {
+        const Eye eye(180.0);
+        std::shared_ptr<Layer> layer = belt(2);
+        std::unique_ptr<BeltDetail> d = detail(eye);
+        settle(*d, *layer, put(*layer, eye, {150, qQNaN()}));
+        const QPointer<QQuick3DObject> deck = d->built(1)->deck;
+        QVERIFY(deck);
+        // Planet 1 leaves the view: its shell stays in the scene, under a node never shown.
+        QCOMPARE(settle(*d, *layer, put(*layer, eye, {qQNaN(), qQNaN()})), QVector<int> {1});
+        QVERIFY(deck && deck->parentItem() && deck->parentItem()->parentItem() == d->node());
+        QVERIFY(!deck->parentItem()->property("visible").toBool());
+        // Planet 2, of the same weather, takes it, dressed for itself.
+        settle(*d, *layer, put(*layer, eye, {qQNaN(), 150}));
+        QCOMPARE(d->built(2)->deck, deck);
+        QCOMPARE(deck->parentItem(), d->built(2)->root.data());
+        const auto* table = qobject_cast<BodyInstances*>(deck->property("instancing").value<QQuick3DInstancing*>());
+        QVERIFY(table && table->count() == 1);
+        QCOMPARE(table->instances().front().custom.toVector3D(), PlanetLook::cloud_offset(2));
     }
 
     void four_builds_at_a_time_nearest_first()

@@ -3,6 +3,7 @@
 
 #include "planetgen/mesh_checks.h"
 
+#include "ui/map/belt_camera.h"
 #include "ui/map/belt_fields.h"
 #include "ui/map/map_screen.h"
 
@@ -74,6 +75,25 @@ private slots:
         // A new slotting clears every instance until it is written again.
         fields.slot_by({3, 3, 0, 4});
         QCOMPARE(fields.instance(1)->transform.map(QVector3D(1, 0, 0)), QVector3D(0, 0, 0));
+    }
+
+    void a_group_is_culled_by_its_own_reach()
+    {
+        BeltCamera camera;
+        camera.set_frame_size({1280, 720});
+        camera.set_focus({0.0, 500.0});
+        camera.apply();
+        Node root;
+        BeltFields fields(&root, [](int) { return static_cast<QQuick3DObject*>(new Node); });
+        fields.slot_by({3, 4});
+        // Both far off the side of the view; only the group whose shape reaches that far keeps it.
+        fields.set_transform(0, {5000.0f, 0.0f, 500.0f}, 1.0f);
+        fields.set_transform(1, {5000.0f, 0.0f, 500.0f}, 1.0f);
+        fields.set_reach(4, 20000.0f);
+        fields.hand_over(ViewBounds::of(camera), true);
+        QCOMPARE(fields.buffer_of(3)->findChild<BodyInstances*>()->count(), 0);
+        QCOMPARE(fields.buffer_of(4)->findChild<BodyInstances*>()->count(), 1);
+        QCOMPARE(fields.handed(), 1);
     }
 
     void the_fallback_sphere_faces_outwards()

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QQuick3DObject>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(QuivernPlugin)
@@ -83,6 +84,14 @@ private slots:
         QCOMPARE(drawn, BeltDetail::MID_MAX);
         QVERIFY(layer->planets.size() > BeltDetail::MID_MAX);
 
+        // Middle zoom: still more planets in view than the cap; the named ones are all drawn.
+        _f.zoom_to(420.0);
+        QVERIFY(settle());
+        _f.shoot(QStringLiteral("map_detail_middle.png"));
+        QCOMPARE(map->named_planets().size(), BeltDetail::MID_MAX);
+        for (const auto& p : map->named_planets())
+            QVERIFY(detail->draws(p->id));
+
         // Close in on the home planet: every planet in view is drawn by its own body.
         _f.zoom_to(BeltCamera::ZOOM_MIN);
         QVERIFY(settle());
@@ -127,11 +136,39 @@ private slots:
             }
         }
         QVERIFY2(lit > 100, qPrintable(QString::number(lit)));
+        // The cloud shells given back wait at the detail node's origin, the belt's corner: none shows.
+        const QPoint corner = _f.window_point({0.0, 0.0}) + QPoint(0, 8);
+        QVERIFY(near.rect().contains(corner));
+        int bright = 0;
+        for (int dy = -4; dy <= 4; ++dy) {
+            for (int dx = -4; dx <= 4; ++dx)
+                bright += near.pixelColor(corner + QPoint(dx, dy)).lightness() > 150 ? 1 : 0;
+        }
+        QCOMPARE(bright, 0);
 
         QVERIFY2(RenderLog::fault().isEmpty(), qPrintable(RenderLog::fault()));
         RenderLog::uninstall();
         _f.close();
         _f.game.reset();
+    }
+
+    void leaving_the_map_while_builds_run()
+    {
+        QVERIFY(_f.start());
+        QVERIFY(_f.show({1280, 720}));
+        MapScreen* map = _f.map;
+        const auto home = _f.game->home_planet();
+        map->focus_on(home->x, home->y);
+        _f.zoom_to(BeltCamera::ZOOM_MAX);
+        map->frame_step(1.0 / 60.0);
+        QCOMPARE(map->detail()->in_flight(), BeltDetail::BUILDS_IN_FLIGHT);
+        // Taken out of its window, then freed, with its builds under way: they are joined on
+        // the way out, and nothing they hand back is written anywhere.
+        map->setParentItem(nullptr);
+        QCOMPARE(map->detail()->in_flight(), 0);
+        _f.close();
+        _f.game.reset();
+        QThreadPool::globalInstance()->waitForDone();
     }
 };
 
