@@ -18,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuick3DObject>
 #include <QTest>
+#include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
@@ -28,8 +29,30 @@
 
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
 
+// Qt's table of hooks for tools; its entry 3 is called as every object is made.
+extern "C" Q_DECL_IMPORT quintptr qtHookData[];
+
 namespace {
 using Tier = BeltDetail::Tier;
+constexpr int QT_HOOK_ADD_OBJECT = 3;
+
+std::atomic<int>& off_main()
+{
+    static std::atomic<int> count {0};
+    return count;
+}
+std::atomic<int>& made()
+{
+    static std::atomic<int> count {0};
+    return count;
+}
+
+void count_off_main(QObject*)
+{
+    made().fetch_add(1);
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        off_main().fetch_add(1);
+}
 
 // Holds every build until opened; counts what workers began and ended.
 struct Gate {
@@ -438,14 +461,32 @@ private slots:
         QVERIFY(d.in_flight() <= 1);
     }
 
-    void the_generator_builds_a_body_with_land_and_sea()
+    void the_generator_builds_on_a_worker_and_makes_no_qt_object_there()
     {
-        // The real builder, on a worker, at both refinements: plain vertex bytes only.
+        // Plain vertex bytes at both refinements.
         const PresetDoc preset = PlanetPresets::planet(PlanetPresets::planet_ids().front());
         for (const bool near : {false, true}) {
             const BeltDetail::Meshes m = BeltDetail::build(PlanetLook::belt_profile(*preset, near), 7);
             QVERIFY(m.surface && m.surface->vertex_count() > 0);
         }
+        // The real builder through the detail: every object Qt makes on the way is counted by
+        // the thread it is made on, and only the main thread makes any.
+        const Eye eye(180.0);
+        std::shared_ptr<Layer> layer = belt(2);
+        const QVector<double> xs = put(*layer, eye, {200, 120});
+        off_main().store(0);
+        made().store(0);
+        const quintptr kept = qtHookData[QT_HOOK_ADD_OBJECT];
+        qtHookData[QT_HOOK_ADD_OBJECT] = reinterpret_cast<quintptr>(&count_off_main);
+        {
+            BeltDetail d(&eye.camera, _scene);
+            settle(d, *layer, xs);
+            QVERIFY(d.draws(1) && d.draws(2));
+            QVERIFY(d.built(1)->body && d.built(1)->deck);
+        }
+        qtHookData[QT_HOOK_ADD_OBJECT] = kept;
+        QVERIFY(made().load() > 0); // the bodies' nodes, on the main thread
+        QCOMPARE(off_main().load(), 0);
     }
 
     void leaving_waits_for_running_builds_and_a_replaced_belt_is_safe()
