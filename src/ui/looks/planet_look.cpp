@@ -270,6 +270,19 @@ QQuick3DObject* PlanetLook::model_of(const PackedMesh& mesh, QQuick3DObject* mat
     return model;
 }
 
+void PlanetLook::reshape(QQuick3DObject* model, const PackedMesh* mesh)
+{
+    if (!model)
+        return;
+    QObject* old = model->property("geometry").value<QQuick3DGeometry*>();
+    if (mesh)
+        set_geometry(model, geometry_of(*mesh));
+    else
+        model->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(nullptr)));
+    if (old)
+        old->deleteLater();
+}
+
 QQuick3DObject* PlanetLook::body_of(const PlanetBuilder& built, const QVector3D& sun_direction, const bj::object& water)
 {
     const std::optional<PackedMesh> surface = built.surface ? std::optional(PackedMesh::of(*built.surface)) : std::nullopt;

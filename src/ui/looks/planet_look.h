@@ -75,6 +75,8 @@ public:
     // A model drawing a packed mesh with one material (none leaves it without): the map's
     // instanced bodies and the parts of body_of.
     static QQuick3DObject* model_of(const PackedMesh& mesh, QQuick3DObject* material);
+    // Gives a model another mesh (none: it draws nothing), the old one freed.
+    static void reshape(QQuick3DObject* model, const PackedMesh* mesh);
     static QQuick3DObject* halo_of(const boost::json::object& preset, const QVector3D& sun_direction, float scale = 0.0f);
     static BodyGeometry* halo_quad();
     static QQuick3DObject* deck_of(const boost::json::object& preset, int planet_id, const QVector3D& sun_direction,

@@ -40,6 +40,12 @@ QString deck_key(const bj::object& weather)
     return QString::fromStdString(bj::serialize(weather));
 }
 
+// The bodies that share a sea material: none, or the sea preset's.
+QString body_key(bool ocean, const bj::object& water)
+{
+    return ocean ? QString::fromStdString(bj::serialize(water)) : QString();
+}
+
 BodyInstances* deck_table(QQuick3DObject* deck)
 {
     return deck ? qobject_cast<BodyInstances*>(deck->property("instancing").value<QQuick3DInstancing*>()) : nullptr;
@@ -60,6 +66,7 @@ BeltDetail::BeltDetail(const BeltCamera* camera, QQuick3DObject* scene)
         // The cloud shells given back, kept in the scene under a node never shown.
         _spare = ShaderMaterials::node("Node");
         if (_spare) {
+            // Keeps the name the cloud shells gave it: it holds the given-back bodies too.
             _spare->setObjectName(QStringLiteral("SpareClouds"));
             _spare->setProperty("visible", false);
             _spare->setParent(_node);
@@ -219,6 +226,19 @@ void BeltDetail::_free(int planet_id)
         it->deck->setParentItem(_spare);
         _spare_decks.insert(deck_key(it->order.weather), it->deck);
     }
+    // Nor may a model whose material other bodies still use leave the scene: taking one out
+    // frees that material's state under the others (a crash in the renderer). The body waits
+    // beside the shells without its meshes, for the next planet of its sea.
+    if (_spare && it->body) {
+        bool ocean = false;
+        for (QQuick3DObject* model : it->body->findChildren<QQuick3DObject*>(QString(), Qt::FindDirectChildrenOnly)) {
+            ocean = ocean || model->objectName() == QLatin1String("Ocean");
+            PlanetLook::reshape(model, nullptr);
+        }
+        it->body->setParent(_spare);
+        it->body->setParentItem(_spare);
+        _spare_bodies.insert(body_key(ocean, it->order.water), it->body);
+    }
     drop_node(it->root);
     _built.erase(it);
 }
@@ -268,8 +288,10 @@ void BeltDetail::_assemble(Order order, Meshes meshes, double now)
     root->setParentItem(_node);
     const QVector3D sun = PlanetLook::light()->direction();
     Built built;
-    built.body = PlanetLook::body_of(meshes.surface ? &*meshes.surface : nullptr, meshes.ocean ? &*meshes.ocean : nullptr,
-        sun, order.water);
+    const PackedMesh* ocean = meshes.ocean && !meshes.ocean->is_empty() ? &*meshes.ocean : nullptr;
+    built.body = _spare_body(body_key(ocean != nullptr, order.water), *meshes.surface, ocean);
+    if (!built.body)
+        built.body = PlanetLook::body_of(&*meshes.surface, ocean, sun, order.water);
     if (built.body) {
         built.body->setParent(root);
         built.body->setParentItem(root);
@@ -287,6 +309,23 @@ void BeltDetail::_assemble(Order order, Meshes meshes, double now)
     built.root = root;
     built.order = std::move(order);
     _built.insert(built.order.id, std::move(built));
+}
+
+QQuick3DObject* BeltDetail::_spare_body(const QString& key, const PackedMesh& surface, const PackedMesh* ocean)
+{
+    while (_spare_bodies.contains(key)) {
+        const QPointer<QQuick3DObject> body = _spare_bodies.take(key);
+        if (!body)
+            continue;
+        for (QQuick3DObject* model : body->findChildren<QQuick3DObject*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (model->objectName() == QLatin1String("Surface"))
+                PlanetLook::reshape(model, &surface);
+            else if (model->objectName() == QLatin1String("Ocean"))
+                PlanetLook::reshape(model, ocean);
+        }
+        return body;
+    }
+    return nullptr;
 }
 
 QQuick3DObject* BeltDetail::_spare_deck(const bj::object& weather, int planet_id, float spin)

@@ -130,6 +130,7 @@ private:
     void _assemble(Order order, Meshes meshes, double now);
     // A cloud shell of that weather given back by a planet before, dressed for this one.
     QQuick3DObject* _spare_deck(const boost::json::object& weather, int planet_id, float spin);
+    QQuick3DObject* _spare_body(const QString& key, const PackedMesh& surface, const PackedMesh* ocean);
 
     const BeltCamera* _camera = nullptr;
     QPointer<QQuick3DObject> _node;
@@ -137,6 +138,7 @@ private:
     QHash<int, Built> _built;
     QPointer<QQuick3DObject> _spare; // the hidden holder of the cloud shells given back
     QMultiHash<QString, QPointer<QQuick3DObject>> _spare_decks; // by weather
+    QMultiHash<QString, QPointer<QQuick3DObject>> _spare_bodies; // by sea, without their meshes
     QHash<int, Order> _flight;
     std::shared_ptr<Inbox> _inbox = std::make_shared<Inbox>();
     std::vector<std::shared_ptr<WorkerTask>> _tasks;

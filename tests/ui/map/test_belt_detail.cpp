@@ -330,22 +330,36 @@ private slots:
             QVERIFY(!child->objectName().startsWith(QLatin1String("Planet")));
     }
 
-    void a_dropped_planets_cloud_shell_is_hidden_and_taken_by_the_next()
+    // Models that share a material never leave the scene (taking one out crashes the renderer
+    // under the others): a dropped planet's body and cloud shell wait hidden for the next.
+    void a_dropped_planets_body_and_cloud_shell_are_hidden_and_taken_by_the_next()
     {
         const Eye eye(180.0);
         std::shared_ptr<Layer> layer = belt(2);
         std::unique_ptr<BeltDetail> d = detail(eye);
         settle(*d, *layer, put(*layer, eye, {150, qQNaN()}));
         const QPointer<QQuick3DObject> deck = d->built(1)->deck;
-        QVERIFY(deck);
-        // Planet 1 leaves the view: its shell stays in the scene, under a node never shown.
+        const QPointer<QQuick3DObject> body = d->built(1)->body;
+        QVERIFY(deck && body);
+        const auto surface = [](QQuick3DObject* holder) {
+            return holder->findChild<QQuick3DObject*>(QStringLiteral("Surface"), Qt::FindDirectChildrenOnly);
+        };
+        QVERIFY(surface(body) && surface(body)->property("geometry").value<QObject*>());
+        // Planet 1 leaves the view: its shell and body stay in the scene, under a node never
+        // shown, the body without its meshes.
         QCOMPARE(settle(*d, *layer, put(*layer, eye, {qQNaN(), qQNaN()})), QVector<int> {1});
-        QVERIFY(deck && deck->parentItem() && deck->parentItem()->parentItem() == d->node());
-        QVERIFY(!deck->parentItem()->property("visible").toBool());
-        // Planet 2, of the same weather, takes it, dressed for itself.
+        for (QQuick3DObject* kept : {deck.data(), body.data()}) {
+            QVERIFY(kept && kept->parentItem() && kept->parentItem()->parentItem() == d->node());
+            QVERIFY(!kept->parentItem()->property("visible").toBool());
+        }
+        QVERIFY(!surface(body)->property("geometry").value<QObject*>());
+        // Planet 2, of the same weather and sea, takes both, dressed for itself.
         settle(*d, *layer, put(*layer, eye, {qQNaN(), 150}));
         QCOMPARE(d->built(2)->deck, deck);
         QCOMPARE(deck->parentItem(), d->built(2)->root.data());
+        QCOMPARE(d->built(2)->body, body);
+        QCOMPARE(body->parentItem(), d->built(2)->root.data());
+        QVERIFY(surface(body)->property("geometry").value<QObject*>());
         const auto* table = qobject_cast<BodyInstances*>(deck->property("instancing").value<QQuick3DInstancing*>());
         QVERIFY(table && table->count() == 1);
         QCOMPARE(table->instances().front().custom.toVector3D(), PlanetLook::cloud_offset(2));
