@@ -7,6 +7,7 @@
 #include "net/planet.h"
 #include "singletons/game.h"
 #include "singletons/sfx.h"
+#include "ui/looks/look_file.h"
 #include "ui/map/map_screen.h"
 #include "ui/map/minimap_look.h"
 #include "ui/shell/app_root.h"
@@ -34,28 +35,11 @@ void say(const QString& line)
     std::fflush(stdout);
 }
 
-struct Range {
-    double min = 0.0;
-    double max = 0.0;
-    double step = 0.0;
-};
-
-// A field's range among its hints: "range min max step" (or the same split at commas).
-std::optional<Range> range_of(const QMetaObject* meta, const char* name)
+// A field's range among its hints, when it names its step too.
+std::optional<LookFile::Range> range_of(const QMetaObject* meta, const char* name)
 {
-    const int at = meta->indexOfClassInfo(name);
-    if (at < 0)
-        return std::nullopt;
-    for (const QString& hint : QString::fromUtf8(meta->classInfo(at).value()).split(QLatin1Char(';'))) {
-        const QString entry = hint.trimmed();
-        if (!entry.startsWith(QLatin1String("range")))
-            continue;
-        const QStringList parts = entry.mid(5).split(QRegularExpression(QStringLiteral("[\\s,=]+")), Qt::SkipEmptyParts);
-        if (parts.size() < 3)
-            return std::nullopt;
-        return Range {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble()};
-    }
-    return std::nullopt;
+    const std::optional<LookFile::Range> range = LookFile::range_hint(meta, name);
+    return range && range->stepped ? range : std::nullopt;
 }
 
 QString number_text(const QVariant& value)
@@ -239,11 +223,11 @@ QVariantList MinimapLab::rows() const
                                         {"value", colours[at]}});
             }
         } else if (property.typeId() == QMetaType::Int || property.typeId() == QMetaType::Double) {
-            const std::optional<Range> range = range_of(meta, property.name());
+            const std::optional<LookFile::Range> range = range_of(meta, property.name());
             if (!range)
                 continue;
             out.append(QVariantMap {{"kind", "number"}, {"name", name}, {"index", -1}, {"caption", number_caption(name)},
-                                    {"value", value.toDouble()}, {"min", range->min}, {"max", range->max},
+                                    {"value", value.toDouble()}, {"min", range->low}, {"max", range->high},
                                     {"step", range->step}, {"integer", property.typeId() == QMetaType::Int}});
         }
     }
