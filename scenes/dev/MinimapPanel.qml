@@ -23,12 +23,13 @@ Rectangle {
     }
 
     Flickable {
+        id: scroller
         anchors.fill: parent
         anchors.margins: 10
         contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: ScrollBar { policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
 
         Column {
             id: column

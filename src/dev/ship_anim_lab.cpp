@@ -18,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuick3DGeometry>
 #include <QQuick3DObject>
+#include <QQuickItem>
 
 #include <QtMath>
 
@@ -150,20 +151,39 @@ void ShipAnimLab::_restand()
             }
         }
     }
-    const QQuaternion eye = _frame(step * double(classes.size() - 1) + longest, longest);
+    const QQuaternion eye = _frame(step * double(classes.size() - 1) + longest * 0.5, longest);
     for (QQuick3DObject* says : captions)
         says->setProperty("rotation", eye);
 }
 
 QQuaternion ShipAnimLab::_frame(double length, double longest)
 {
-    // From the side of the row, a little above it, far enough for the whole row at 30 degrees.
-    const QQuaternion eye = QQuaternion::fromEulerAngles(-14.0f, 90.0f, 0.0f);
+    // A three-quarter view from ahead, a little above the row: every hull shows its length and
+    // the row runs across the picture, shortest on the left.
+    const double p = qDegreesToRadians(EYE_PITCH);
+    const double y = qDegreesToRadians(EYE_YAW);
+    const QVector3D d(float(std::cos(p) * std::cos(y)), float(std::sin(p)), float(std::cos(p) * std::sin(y)));
+    const QQuaternion eye = QQuaternion::fromDirection(d, QVector3D(0.0f, 1.0f, 0.0f));
     QQuick3DObject* camera = node("Camera");
     if (!camera)
         return eye;
-    const double distance = std::max(length, longest) * 0.5 / std::tan(qDegreesToRadians(15.0)) * 1.15;
-    camera->setProperty("position", QVector3D(float(distance), float(distance * 0.25), 0.0f));
+    // The row's box: the hulls along x, the stands along z, the captions above.
+    const QVector3D high(float(longest * 0.5), float(longest * 0.42), float(length * 0.5));
+    const QVector3D low(-high.x(), float(-longest * 0.2), -high.z());
+    const QVector3D centre = (low + high) * 0.5f;
+    double across = 0.0, up = 0.0, deep = 0.0;
+    for (int c = 0; c < 8; ++c) {
+        const QVector3D corner((c & 1) ? high.x() : low.x(), (c & 2) ? high.y() : low.y(), (c & 4) ? high.z() : low.z());
+        const QVector3D local = eye.conjugated().rotatedVector(corner - centre);
+        across = std::max(across, double(std::abs(local.x())));
+        up = std::max(up, double(std::abs(local.y())));
+        deep = std::max(deep, double(std::abs(local.z())));
+    }
+    const auto* view = property("preview").value<QQuickItem*>();
+    const double aspect = view && view->height() > 0.0 ? std::max(view->width() / view->height(), 0.1) : 16.0 / 9.0;
+    const double t = std::tan(qDegreesToRadians(camera->property("fieldOfView").toDouble()) / 2.0);
+    const double distance = std::max(up / t, across / (t * aspect)) * FRAME_MARGIN + deep;
+    camera->setProperty("position", centre + d * float(distance));
     camera->setProperty("rotation", eye);
     return eye;
 }

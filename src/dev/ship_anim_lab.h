@@ -20,6 +20,11 @@ class ShipAnimLab : public Bench {
 public:
     static constexpr const char* STAND = "qrc:/Quivern/Dev/dev/ShipIdleStand.qml";
     static constexpr float BOX_PAINT[3] = {0.34f, 0.37f, 0.42f};
+    // The eye over the row: its pitch and its turn from the ships' noses, in degrees, and the
+    // room it leaves around the row.
+    static constexpr double EYE_PITCH = 15.0;
+    static constexpr double EYE_YAW = 38.0;
+    static constexpr double FRAME_MARGIN = 1.08;
 
     explicit ShipAnimLab(QObject* parent = nullptr);
 

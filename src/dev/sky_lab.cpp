@@ -51,13 +51,10 @@ void SkyLab::knob_changed(const QString& knob)
 void SkyLab::set_skies(const QList<BeltSky*>& skies)
 {
     // The frames go first: they draw with the looks that leave.
-    if (_grid) {
-        _grid->setParentItem(nullptr);
-        delete _grid;
-    }
+    _drop_grid();
     for (const QPointer<BeltSky>& old : _skies) {
         if (old && old->parent() == this && !skies.contains(old.data()))
-            delete old.data();
+            old->deleteLater();
     }
     _skies.clear();
     for (BeltSky* sky : skies)
@@ -105,9 +102,15 @@ void SkyLab::_rebuild()
     QQuickItem* area = _area();
     if (!scene_ready() || !area)
         return;
-    if (_grid) {
-        _grid->setParentItem(nullptr);
-        delete _grid;
+    // The frames of the same presets move into the new grid: a sky's material serves the views
+    // it dresses, and a view freed while another draws with that material takes it down.
+    const QList<QQuickItem*> kept = frames();
+    const bool keep = !kept.isEmpty() && kept.size() == _skies.size();
+    QPointer<QQuickItem> old_grid = _grid;
+    _grid = nullptr;
+    if (!keep) {
+        std::swap(_grid, old_grid);
+        _drop_grid();
     }
     QQmlEngine* engine = qmlEngine(area);
     QQmlComponent grid(engine);
@@ -125,7 +128,8 @@ void SkyLab::_rebuild()
     _grid->setParent(area);
     _grid->setParentItem(area);
     QQmlComponent tile(engine, QUrl(QString::fromLatin1(TILE)));
-    for (const QPointer<BeltSky>& sky : _skies) {
+    for (qsizetype i = 0; i < _skies.size(); ++i) {
+        BeltSky* sky = _skies[i];
         auto* made = qobject_cast<QQuickItem*>(tile.create());
         if (!made) {
             qCritical().noquote() << "sky_lab: a tile does not build:" << tile.errorString();
@@ -136,10 +140,15 @@ void SkyLab::_rebuild()
         made->setProperty("caption", name_of(sky));
         made->setProperty("captioned", captions);
         auto* frame = made->property("frame").value<QQuickItem*>();
-        if (QQuickItem* view = SkyStage::stand(made, sky)) {
+        if (QQuickItem* view = keep ? kept[i] : SkyStage::stand(made, sky)) {
             view->setParent(frame);
             view->setParentItem(frame);
         }
+    }
+    if (old_grid) {
+        std::swap(_grid, old_grid);
+        _drop_grid();
+        _grid = old_grid;
     }
     _aim();
     // The sizes are known once the grid has been laid out.
@@ -152,6 +161,17 @@ void SkyLab::_rebuild()
         qInfo("sky_lab: %d presets, %d columns, frame %.0f x %.0f in %.0f x %.0f", int(seen.size()), columns, first->width(),
               first->height(), area->width(), area->height());
     });
+}
+
+void SkyLab::_drop_grid()
+{
+    if (!_grid)
+        return;
+    // Out of the scene at once; freed once the render thread is done with its views' work.
+    _grid->setVisible(false);
+    _grid->setParentItem(nullptr);
+    _grid->deleteLater();
+    _grid = nullptr;
 }
 
 QList<QQuickItem*> SkyLab::frames() const

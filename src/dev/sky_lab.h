@@ -83,6 +83,7 @@ private slots:
 
 private:
     void _listen();
+    void _drop_grid();
     QQuickItem* _area() const;
 
     QList<QPointer<BeltSky>> _skies;
