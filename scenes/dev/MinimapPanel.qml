@@ -10,7 +10,8 @@ Rectangle {
     objectName: "MinimapPanel"
     readonly property real rowWidth: 340
     readonly property real rowHeight: 34
-    width: rowWidth + 20
+    // Room on the right for the scroll bar, clear of the colour buttons.
+    width: rowWidth + 34
     height: Math.min(column.implicitHeight + 20, (parent ? parent.height : 720) - 32)
     color: "#0B0F12"
     border.color: Theme.color("line")
@@ -26,6 +27,7 @@ Rectangle {
         id: scroller
         anchors.fill: parent
         anchors.margins: 10
+        anchors.rightMargin: 4
         contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds

@@ -82,17 +82,7 @@ bool MinimapLab::open()
     _frames = std::make_unique<FrameDriver>();
     Game* game = _game.get();
     _frames->add(FrameDriver::LINK, game, [game](double delta) { game->tick(delta); });
-    AppRoot::GameAccess access;
-    access.game = game;
-    access.unseen_events = [game] { return game->unseen_events(); };
-    access.cell_of_planet = [game](int planet_id) -> std::optional<QPoint> {
-        const std::shared_ptr<Planet> planet = game->rock(planet_id);
-        return planet ? std::optional<QPoint>(QPoint(planet->cx, planet->cy)) : std::nullopt;
-    };
-    access.window_closing = [game] { game->window_closing(); };
-    access.application_paused = [game] { game->application_paused(); };
-    access.application_resumed = [game] { game->application_resumed(); };
-    AppRoot::set_game_access(access);
+    AppRoot::set_game_access(AppRoot::access_to(game));
 
     _engine = std::make_unique<QQmlApplicationEngine>();
     _engine->addImportPath(QStringLiteral("qrc:/"));
