@@ -105,6 +105,22 @@ private slots:
         QVERIFY(!QFile::exists(QDir(user.path()).filePath(QStringLiteral("minimap_lab.png"))));
     }
 
+    void without_a_display_it_draws_nothing_and_says_so()
+    {
+        QTemporaryDir user;
+        QProcess lab;
+        QProcessEnvironment environment = lab_environment(user.path(), dead_address());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        lab.setProcessEnvironment(environment);
+        lab.start(QStringLiteral(QUIVERN_TEST_BINARY_DIR "/quivern-lab"), {QStringLiteral("minimap"), QStringLiteral("shot")});
+        QVERIFY(lab.waitForFinished(60000));
+        QCOMPARE(lab.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(lab.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(lab.readAllStandardOutput()).trimmed(),
+                 QStringLiteral("minimap_lab: headless draws nothing — run it with a window"));
+        QVERIFY(!QFile::exists(QDir(user.path()).filePath(QStringLiteral("minimap_lab.png"))));
+    }
+
     void the_panel_has_a_row_for_every_colour_and_ranged_number()
     {
         MinimapLab lab({});
