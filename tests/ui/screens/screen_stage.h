@@ -20,6 +20,7 @@
 #include "ui/shell/touch_scroll.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
@@ -191,7 +192,8 @@ public:
     bool shoot(const QString& name) const
     {
         const QString folder = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
-        QDir().mkpath(folder);
+        // A name may hold a folder of its own ("fit/options_en_100").
+        QDir().mkpath(QFileInfo(folder + "/" + name).path());
         polish(window->contentItem());
         const QImage shot = window->grabWindow();
         QSet<QRgb> colours;
