@@ -3,6 +3,13 @@
 #
 #   bash scripts/lab.sh planet          the planet lab over the project's presets and looks
 #   bash scripts/lab.sh asteroid        the asteroid lab
+#   bash scripts/lab.sh ring            the selection ring, body, sky and info card on one planet
+#   bash scripts/lab.sh sky             the sky presets of data/skies side by side
+#   bash scripts/lab.sh ship_anim       every ship class in a row with the idle animation
+#   bash scripts/lab.sh ship_fx         every ship class firing a looping volley
+#   bash scripts/lab.sh sfx             the sound leveller
+#   bash scripts/lab.sh battle 2 shot   fight 2 on the battle screen, captured at its default moment
+#   bash scripts/lab.sh minimap strip   the whole client with the minimap look's panel (needs a server)
 #
 # Every argument goes to quivern-lab (the bench's name first, then its own arguments).
 set -euo pipefail

@@ -58,19 +58,7 @@ int main(int argc, char* argv[])
     FrameDriver frames;
     frames.add(FrameDriver::LINK, &game, [&game](double delta) { game.tick(delta); });
 
-    AppRoot::GameAccess access;
-    access.game = &game;
-    access.unseen_events = [&game] { return game.unseen_events(); };
-    access.cell_of_planet = [&game](int planet_id) -> std::optional<QPoint> {
-        const std::shared_ptr<Planet> planet = game.rock(planet_id);
-        if (!planet)
-            return std::nullopt;
-        return QPoint(planet->cx, planet->cy);
-    };
-    access.window_closing = [&game] { game.window_closing(); };
-    access.application_paused = [&game] { game.application_paused(); };
-    access.application_resumed = [&game] { game.application_resumed(); };
-    AppRoot::set_game_access(access);
+    AppRoot::set_game_access(AppRoot::access_to(&game));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

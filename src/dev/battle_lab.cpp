@@ -13,6 +13,7 @@
 #include "ui/battle/battle_look.h"
 #include "ui/battle/battle_screen.h"
 #include "ui/battle/battle_stage.h"
+#include "ui/looks/look_file.h"
 #include "ui/shell/frame_driver.h"
 #include "ui/shell/ui_kit.h"
 
@@ -61,30 +62,13 @@ const Fight FIGHTS[BattleLab::FIGHT_COUNT] = {
 // The fights' classes drawn with the project's own ships of their kind.
 const std::pair<const char*, const char*> STAND_INS[] = {{"barge", "hauler"}, {"light", "fighter"}, {"heavy", "corvette"}};
 
-// A ranged number of the replay knobs: "range=min,max,step" among its hints.
-struct Range {
-    double min = 0.0;
-    double max = 0.0;
-    double step = 0.0;
-};
-
-std::optional<Range> range_of(const QMetaObject* meta, const QMetaProperty& property)
+// A ranged number of the replay knobs: a shown real or integer with a stepped range hint.
+std::optional<LookFile::Range> range_of(const QMetaObject* meta, const QMetaProperty& property)
 {
     if (!property.isDesignable() || (property.typeId() != QMetaType::Double && property.typeId() != QMetaType::Int))
         return std::nullopt;
-    const int at = meta->indexOfClassInfo(property.name());
-    if (at < 0)
-        return std::nullopt;
-    for (const QString& hint : QString::fromUtf8(meta->classInfo(at).value()).split(QLatin1Char(';'))) {
-        const QString entry = hint.trimmed();
-        if (!entry.startsWith(QLatin1String("range=")))
-            continue;
-        const QStringList parts = entry.mid(6).split(QLatin1Char(','));
-        if (parts.size() < 3)
-            return std::nullopt;
-        return Range {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble()};
-    }
-    return std::nullopt;
+    const std::optional<LookFile::Range> range = LookFile::range_hint(meta, property.name());
+    return range && range->stepped ? range : std::nullopt;
 }
 
 void say(const QString& line)
@@ -160,10 +144,10 @@ QVariantList BattleLab::knobs() const
     const QMetaObject* meta = look->metaObject();
     for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
-        const std::optional<Range> range = range_of(meta, property);
+        const std::optional<LookFile::Range> range = range_of(meta, property);
         if (!range)
             continue;
-        out.append(QVariantMap {{"name", QString::fromLatin1(property.name())}, {"min", range->min}, {"max", range->max},
+        out.append(QVariantMap {{"name", QString::fromLatin1(property.name())}, {"min", range->low}, {"max", range->high},
                                 {"step", range->step}, {"value", property.read(look).toDouble()}});
     }
     return out;

@@ -5,7 +5,10 @@
 #include "dev/inspector.h"
 #include "dev/planet_lab.h"
 #include "dev/project_root.h"
+#include "dev/ring_lab.h"
 #include "dev/sfx_lab.h"
+#include "dev/sky_lab.h"
+#include "dev/ship_anim_lab.h"
 #include "dev/ship_fx_lab.h"
 #include "dev/ship_lab.h"
 
@@ -25,7 +28,8 @@
 
 QStringList LabHost::bench_names()
 {
-    return {QStringLiteral("planet"), QStringLiteral("asteroid"), QStringLiteral("sfx"), QStringLiteral("ship_fx"), QStringLiteral("ship")};
+    return {QStringLiteral("planet"), QStringLiteral("asteroid"), QStringLiteral("sfx"), QStringLiteral("ship_anim"),
+            QStringLiteral("ship_fx"), QStringLiteral("ship"), QStringLiteral("ring"), QStringLiteral("sky")};
 }
 
 std::unique_ptr<Bench> LabHost::make_bench(const QString& name)
@@ -36,10 +40,16 @@ std::unique_ptr<Bench> LabHost::make_bench(const QString& name)
         return std::make_unique<AsteroidLab>();
     if (name == QLatin1String("sfx"))
         return std::make_unique<SfxLab>();
+    if (name == QLatin1String("ship_anim"))
+        return std::make_unique<ShipAnimLab>();
     if (name == QLatin1String("ship_fx"))
         return std::make_unique<ShipFxLab>();
     if (name == QLatin1String("ship"))
         return std::make_unique<ShipLab>();
+    if (name == QLatin1String("ring"))
+        return std::make_unique<RingLab>();
+    if (name == QLatin1String("sky"))
+        return std::make_unique<SkyLab>();
     return nullptr;
 }
 
@@ -103,6 +113,8 @@ bool LabHost::open()
         if (QObject* environment = _scene->findChild<QObject*>(QString::fromLatin1(name)))
             view3d->setProperty("environment", QVariant::fromValue(environment));
     }
+    // Benches that dress the view itself (its sky, its camera, a grid over it) find it here.
+    _bench->setProperty("preview", QVariant::fromValue<QObject*>(view3d));
     _bench->attach(_scene);
     connect(_bench, &Bench::knobs_changed, this, &LabHost::_wake);
     _view->show();

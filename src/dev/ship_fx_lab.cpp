@@ -158,8 +158,12 @@ void ShipFxLab::_restand()
                     auto* geometry = new BodyGeometry(part);
                     geometry->set_mesh(*mesh);
                     part->setProperty("geometry", QVariant::fromValue<QQuick3DGeometry*>(geometry));
-                    if (paint)
+                    if (paint) {
+                        // The material belongs to its part, not to the row it was made under.
+                        paint->setParentItem(nullptr);
+                        paint->setParent(part);
                         SceneParts::set_material(part, paint);
+                    }
                     SceneParts::put(part, model);
                 };
                 if (dress.material) {
@@ -180,11 +184,10 @@ void ShipFxLab::_restand()
                 if (named) {
                     // The caption faces the camera: it is turned back out of the stand's turn.
                     if (QQuick3DObject* says = SceneParts::make(row, QStringLiteral(
-                            "Node { objectName: \"Says\"; y: %1; scale: Qt.vector3d(0.0014, 0.0014, 0.0014)\n"
-                            " Text { objectName: \"SaysText\"; x: -width / 2; textFormat: Text.PlainText;"
+                            "Node { objectName: \"Says\"; property alias text: says_text.text; y: %1; scale: Qt.vector3d(0.0014, 0.0014, 0.0014)\n"
+                            " Text { id: says_text; x: -width / 2; textFormat: Text.PlainText;"
                             " font.pixelSize: 96; color: \"#d8e2e9\" } }").arg(_lead * 0.5).toUtf8())) {
-                        if (QObject* text = says->findChild<QObject*>(QStringLiteral("SaysText")))
-                            text->setProperty("text", def->id);
+                        says->setProperty("text", def->id);
                         says->setProperty("rotation", turn.conjugated() * _eye_turn());
                         SceneParts::put(says, holder);
                     }

@@ -3,7 +3,10 @@
 #include "dev/lab_host.h"
 #include "dev/planet_lab.h"
 #include "dev/project_root.h"
+#include "dev/ring_lab.h"
 #include "dev/sfx_lab.h"
+#include "dev/sky_lab.h"
+#include "dev/ship_anim_lab.h"
 #include "dev/ship_fx_lab.h"
 #include "core/data_paths.h"
 
@@ -24,7 +27,9 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+Q_IMPORT_QML_PLUGIN(QuivernPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_LooksPlugin)
+Q_IMPORT_QML_PLUGIN(Quivern_MapPlugin)
 Q_IMPORT_QML_PLUGIN(Quivern_DevPlugin)
 
 namespace {
@@ -188,6 +193,71 @@ private slots:
         QVERIFY(_shot(host.window()).save(shot_path(QStringLiteral("sfx_lab.png"))));
     }
 
+    void the_idle_bench_stands_every_class_lit()
+    {
+        ShipAnimLab bench;
+        LabHost host(&bench);
+        QVERIFY(host.open());
+        connect(host.window(), &QQuickWindow::frameSwapped, this, [this] { ++_frames; });
+        QVERIFY(QTest::qWaitForWindowExposed(host.window()));
+        QCOMPARE(bench.node("Row")->childItems().size(), QDir(QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/data/ships")).entryList({"*.json"}).size());
+        const QImage shot = _shot(host.window());
+        QVERIFY(shot.save(shot_path(QStringLiteral("ship_anim_lab.png"))));
+        const QRect preview = host.preview()->mapRectToScene(QRectF(0, 0, host.preview()->width(), host.preview()->height())).toRect();
+        QVERIFY2(lit(shot, preview) > 400, qPrintable(QString::number(lit(shot, preview))));
+    }
+
+    void the_ring_bench_draws_the_planet_its_ring_and_the_card()
+    {
+        RingLab bench;
+        LabHost host(&bench);
+        QVERIFY(host.open());
+        connect(host.window(), &QQuickWindow::frameSwapped, this, [this] { ++_frames; });
+        QVERIFY(QTest::qWaitForWindowExposed(host.window()));
+        QVERIFY(bench.node("Planet") && bench.node("Ring") && bench.node("CardPlate"));
+        // Once the card has come in, the planet in the middle and the card right of it are drawn.
+        QTRY_VERIFY_WITH_TIMEOUT(bench.veil() && !bench.veil()->is_playing(), 20000);
+        bench.loop = false;
+        const QImage shot = _shot(host.window());
+        QVERIFY(shot.save(shot_path(QStringLiteral("ring_lab.png"))));
+        const QRect preview = host.preview()->mapRectToScene(QRectF(0, 0, host.preview()->width(), host.preview()->height())).toRect();
+        // The body stands left of the middle and the card right of it, both inside the preview.
+        const QRect middle(preview.center() - QPoint(260, 60), QSize(120, 120));
+        const QRect card(preview.center() + QPoint(40, -40), QSize(200, 80));
+        QVERIFY2(lit(shot, middle) > 200, qPrintable(QString::number(lit(shot, middle))));
+        QVERIFY2(lit(shot, card) > 40, qPrintable(QString::number(lit(shot, card))));
+    }
+
+    void the_sky_bench_shows_every_preset_in_a_frame_of_its_own()
+    {
+        SkyLab bench;
+        LabHost host(&bench);
+        QVERIFY(host.open());
+        connect(host.window(), &QQuickWindow::frameSwapped, this, [this] { ++_frames; });
+        QVERIFY(QTest::qWaitForWindowExposed(host.window()));
+        const int presets = QDir(QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/data/skies")).entryList({"*.json"}).size();
+        QVERIFY(presets >= 3);
+        QCOMPARE(bench.frames().size(), presets);
+        QTRY_VERIFY(bench.frames().first()->width() > 100.0);
+        const QImage shot = _shot(host.window());
+        QVERIFY(shot.save(shot_path(QStringLiteral("sky_lab.png"))));
+        // Each frame draws its own sky: no two look the same.
+        QList<QColor> means;
+        for (QQuickItem* frame : bench.frames()) {
+            const QRect area = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height())).toRect();
+            const QImage part = shot.copy(area).scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            means.append(part.pixelColor(0, 0));
+        }
+        for (int i = 1; i < means.size(); ++i) {
+            const QColor a = means[i - 1], b = means[i];
+            QVERIFY2(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 3,
+                     qPrintable(a.name() + QLatin1Char(' ') + b.name()));
+        }
+        // No columns still means one.
+        QVERIFY(bench.set_knob(QStringLiteral("columns"), 0));
+        QTRY_VERIFY(bench.frames().size() == presets && bench.frames()[1]->parentItem()->parentItem()->y() > bench.frames()[0]->parentItem()->parentItem()->y());
+    }
+
     void the_effect_bench_shot_holds_the_moment_within_the_cycle()
     {
         QTemporaryDir user;
@@ -229,7 +299,7 @@ private slots:
         QCOMPARE(unknown.exitCode(), 2);
         // The usage names every bench the program opens.
         const QStringList names = LabHost::bench_names();
-        for (const char* bench : {"planet", "asteroid", "sfx", "ship_fx", "ship"})
+        for (const char* bench : {"planet", "asteroid", "sfx", "ship_anim", "ship_fx", "ship", "ring", "sky"})
             QVERIFY2(names.contains(QLatin1String(bench)), bench);
         const QByteArray usage = "usage: quivern-lab <" + names.join(QLatin1Char('|')).toLatin1() + ">";
         QVERIFY(unknown.readAllStandardError().contains(usage));

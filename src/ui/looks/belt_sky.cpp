@@ -123,6 +123,8 @@ bool BeltSky::read(const QString& path)
     ++_batch;
     LookFile::take(this, fields, path, TAG);
     --_batch;
+    // The labs write a sky back into the file it came from.
+    setProperty(LookFile::PATH_PROPERTY, path);
     if (_material)
         _push();
     return true;

@@ -139,36 +139,8 @@ std::optional<QVariant> variant_of(const boost::json::value& v, int type)
     }
 }
 
-struct Range {
-    double low = 0.0;
-    double high = 0.0;
-};
-
-// The editing range a look class gives a field in its class info ("range <min> <max> <step>",
-// among other entries split by ";"; "range=<min>,<max>,<step>" reads the same).
-std::optional<Range> range_of(const QMetaObject* meta, const char* field)
-{
-    const int index = meta->indexOfClassInfo(field);
-    if (index < 0)
-        return std::nullopt;
-    const QString info = QString::fromUtf8(meta->classInfo(index).value());
-    for (QString entry : info.split(QLatin1Char(';'))) {
-        entry = entry.trimmed();
-        if (!entry.startsWith(QLatin1String("range")))
-            continue;
-        entry.remove(0, 5);
-        entry.replace(QLatin1Char('='), QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char(' '));
-        const QStringList numbers = entry.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        bool low_ok = false, high_ok = false;
-        const Range range {numbers.value(0).toDouble(&low_ok), numbers.value(1).toDouble(&high_ok)};
-        if (low_ok && high_ok && range.low <= range.high)
-            return range;
-    }
-    return std::nullopt;
-}
-
 // Holds a number to its field's range; true when it had to be moved.
-bool hold_to(QVariant& value, const Range& range)
+bool hold_to(QVariant& value, const LookFile::Range& range)
 {
     switch (value.typeId()) {
     case QMetaType::Int: {
@@ -288,7 +260,7 @@ void LookFile::take(QObject* look, const boost::json::object& fields, const QStr
         if (value) {
             // A value the field's editor could never set (a zero span, a negative count) would
             // break what the look draws: it is held to the editing range.
-            const std::optional<Range> range = range_of(meta, property.name());
+            const std::optional<LookFile::Range> range = LookFile::range_hint(meta, property.name());
             const QVariant read = *value;
             if (range && hold_to(*value, *range))
                 qWarning("%s: %s: field \"%s\" is %s, outside %g to %g; it is held to %s", tag, qPrintable(path),
@@ -315,4 +287,31 @@ boost::json::object LookFile::fields_of(const QObject* look, const boost::json::
             out[property.name()] = value;
     }
     return out;
+}
+
+std::optional<LookFile::Range> LookFile::range_hint(const QMetaObject* meta, const char* field)
+{
+    const int index = meta->indexOfClassInfo(field);
+    if (index < 0)
+        return std::nullopt;
+    const QString info = QString::fromUtf8(meta->classInfo(index).value());
+    for (QString entry : info.split(QLatin1Char(';'))) {
+        entry = entry.trimmed();
+        if (!entry.startsWith(QLatin1String("range")))
+            continue;
+        entry.remove(0, 5);
+        entry.replace(QLatin1Char('='), QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char(' '));
+        const QStringList numbers = entry.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool low_ok = false, high_ok = false, step_ok = false;
+        Range range;
+        range.low = numbers.value(0).toDouble(&low_ok);
+        range.high = numbers.value(1).toDouble(&high_ok);
+        range.step = numbers.value(2).toDouble(&step_ok);
+        range.stepped = step_ok;
+        if (!step_ok)
+            range.step = 0.0;
+        if (low_ok && high_ok && range.low <= range.high)
+            return range;
+    }
+    return std::nullopt;
 }

@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <optional>
+
 class QObject;
+struct QMetaObject;
 
 // Look settings live as JSON objects holding a look's fields by name. This reads such a file
 // into a look object's own Q_PROPERTYs (those its class adds, not QObject's): a field the file
@@ -23,6 +26,16 @@ public:
     LookFile() = delete;
 
     enum Status { READ, MISSING, DAMAGED };
+
+    // A field's editing range from its class info: "range <min> <max> <step>" among entries split
+    // by ";" ("range=<min>,<max>,<step>" reads the same); `stepped` when the step is given.
+    struct Range {
+        double low = 0.0;
+        double high = 0.0;
+        double step = 0.0;
+        bool stepped = false;
+    };
+    static std::optional<Range> range_hint(const QMetaObject* meta, const char* field);
 
     // The dynamic property in which a look read from its file keeps that file's path; a look
     // made in memory, or one whose file could not be read, has none and belongs to no file.

@@ -100,18 +100,8 @@ void BeltRings::put(QPointF world, double object_radius, int role, int weight)
         ring.mesh = mesh;
         ring.node->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(mesh.data())));
     }
-    // The instance carries the colour, the pulse and the feather's share of the drawn band, so
-    // that the shader softens both edges by one pixel whatever the band's width.
-    const double feather = SelectionRing::SCREEN_FEATHER * wpp;
-    const double inner = std::max(outer - band, 0.02 * outer);
-    const double ro = outer + feather;
-    const double ri = std::max(inner - feather, 0.01 * ro);
-    const float share = ro > ri ? float(feather / (ro - ri)) : 0.5f;
-    const QColor c = _look->ring_color(role, weight);
-    BodyInstances::Instance one;
+    BodyInstances::Instance one = _look->instance_of(role, weight, outer, band, wpp);
     one.transform.translate(float(_camera->near_x(world.x())), 0.0f, float(world.y()));
-    one.color = QVector4D(float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF()));
-    one.custom = QVector4D(SelectionRing::ring_pulse(weight), share, 0.0f, 0.0f);
     // A ring standing still in a steady zoom uploads nothing.
     const auto& held = ring.instances->instances();
     if (held.size() != 1 || held[0].transform != one.transform || held[0].color != one.color || held[0].custom != one.custom)

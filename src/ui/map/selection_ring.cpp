@@ -141,6 +141,20 @@ QColor SelectionRing::ring_color(int role, int weight) const
     return c;
 }
 
+BodyInstances::Instance SelectionRing::instance_of(int role, int weight, double outer, double band, double world_per_pixel) const
+{
+    const double feather = SCREEN_FEATHER * world_per_pixel;
+    const double inner = std::max(outer - band, 0.02 * outer);
+    const double ro = outer + feather;
+    const double ri = std::max(inner - feather, 0.01 * ro);
+    const float share = ro > ri ? float(feather / (ro - ri)) : 0.5f;
+    const QColor c = ring_color(role, weight);
+    BodyInstances::Instance one;
+    one.color = QVector4D(float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF()));
+    one.custom = QVector4D(ring_pulse(weight), share, 0.0f, 0.0f);
+    return one;
+}
+
 RingMesh SelectionRing::mesh(double outer, double thickness, double world_per_pixel) const
 {
     RingMesh ring;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/looks/body_instances.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -101,6 +103,9 @@ public:
     // The ring's colour (its alpha quietened below FULL) and pulse, as they reach the shader.
     QColor ring_color(int role, int weight) const;
     static float ring_pulse(int weight) { return weight == FULL ? 1.0f : 0.0f; }
+    // A ring's instance data at the origin: its colour, its pulse and the feather's share of the
+    // drawn band, so that the shader softens both edges by one pixel whatever the band's width.
+    BodyInstances::Instance instance_of(int role, int weight, double outer, double band, double world_per_pixel) const;
 
 signals:
     void changed();

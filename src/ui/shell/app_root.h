@@ -47,6 +47,24 @@ public:
         std::function<void()> application_resumed;
     };
     static void set_game_access(const GameAccess& access);
+    // The whole access of the program's game object (its events, its planets' cells, its window
+    // and application hooks), written against the calls it offers, which this library does not
+    // otherwise know; the game must outlive the access.
+    template <class G>
+    static GameAccess access_to(G* game)
+    {
+        GameAccess access;
+        access.game = game;
+        access.unseen_events = [game] { return game->unseen_events(); };
+        access.cell_of_planet = [game](int planet_id) -> std::optional<QPoint> {
+            const auto planet = game->rock(planet_id);
+            return planet ? std::optional<QPoint>(QPoint(planet->cx, planet->cy)) : std::nullopt;
+        };
+        access.window_closing = [game] { game->window_closing(); };
+        access.application_paused = [game] { game->application_paused(); };
+        access.application_resumed = [game] { game->application_resumed(); };
+        return access;
+    }
     // The viewport a phone build configures; PHONE_BASE when none.
     static void set_phone_viewport(QSize size);
     // The frame-rate overlay's clock in milliseconds; empty restores the steady clock (tests).
