@@ -16,6 +16,7 @@
 #include "ui/map/map_screen.h"
 #include "ui/map/minimap.h"
 #include "ui/map/minimap_look.h"
+#include "ui/map/plate_pool.h"
 #include "ui/shell/layout_nodes.h"
 
 #include <QGuiApplication>
@@ -287,8 +288,14 @@ void BM_hud_frame_50_bases_200_names_50_fleets(benchmark::State& state)
     state.counters["hud_mean_ms"] = hud_ms / steps;
     state.counters["hud_over_map"] = map_ms > 0.0 ? hud_ms / map_ms : 0.0;
     state.counters["plates_made_after_first"] = double(hud->plates_made() - made);
+    int shown = 0;
+    for (PlatePool* pool : {hud->badges(), hud->base_plates(), hud->name_plates(), hud->held_plates()}) {
+        for (int i = 0; i < pool->size(); ++i)
+            shown += pool->shown(i) ? 1 : 0;
+    }
+    state.counters["plates_shown"] = double(shown);
 }
-BENCHMARK(BM_hud_frame_50_bases_200_names_50_fleets)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_hud_frame_50_bases_200_names_50_fleets)->Iterations(30000)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv)

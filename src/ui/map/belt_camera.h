@@ -108,6 +108,8 @@ public:
     QPointF to_screen(QPointF belt_point) const;
     // The nearest copy lies in front of the camera's near plane; the screen's edges play no part.
     bool is_visible_point(QPointF belt_point) const;
+    // to_screen of a point that is_visible_point holds for, in one step; none for any other.
+    std::optional<QPointF> screen_point_if_visible(QPointF belt_point) const;
     // The camera's ray through a screen point: origin and unit direction in the 3D scene.
     std::optional<std::pair<Vec3d, Vec3d>> ray_through(QPointF screen_point) const;
     // The belt point under a screen point (x wrapped), or none when the ray misses the belt.
@@ -121,6 +123,7 @@ private:
     double _wrap(double x) const;
     double _short_step(double from_x, double to_x) const;
     double _height() const;
+    void _refresh_matrices();
 
     QPointF _focus {0.0, 0.0};
     double _zoom = ZOOM_START;
@@ -131,4 +134,6 @@ private:
     std::shared_ptr<const Layer> _layer;
     QSizeF _frame {0.0, 0.0};
     CameraPose _pose;
+    Mat4d _view;
+    Mat4d _projection;
 };

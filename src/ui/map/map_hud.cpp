@@ -56,6 +56,8 @@ void MapHud::componentComplete()
 {
     QQuickItem::componentComplete();
     _top = LayoutNodes::find(this, QStringLiteral("Top"));
+    if (_top)
+        _spacing = _top->metaObject()->property(_top->metaObject()->indexOfProperty("spacing"));
     _address = LayoutNodes::find(this, QStringLiteral("Top/Address"));
     _back = LayoutNodes::find(this, QStringLiteral("Top/Back"));
     _caption = LayoutNodes::find_optional(this, QStringLiteral("Top/Address/Row/Caption"));
@@ -325,7 +327,8 @@ void MapHud::frame_step(double delta)
 
 double MapHud::_gap() const
 {
-    return _top ? _top->property("spacing").toDouble() : 0.0;
+    // Read every frame: the property is looked up once.
+    return _top && _spacing.isValid() ? _spacing.read(_top).toDouble() : 0.0;
 }
 
 void MapHud::_fit_strip()
@@ -458,24 +461,18 @@ void MapHud::_place_badges()
         used = i + 1;
         if (!_badges->plate(i))
             return;
-        if (_badge_counts.size() <= i)
-            _badge_counts.resize(i + 1, -1);
         const QPointF point = mission ? _map->mission_point(*mission, now) : QPointF(NAN, NAN);
-        if (!finite(point) || !_map->is_visible_point(point)) {
+        const std::optional<QPointF> at = finite(point) ? _map->screen_point_if_visible(point) : std::nullopt;
+        if (!at) {
             _badges->hide(i);
             continue;
         }
         QQuickItem* badge = _badges->plate(i);
-        const int count = mission->ship_count();
-        if (_badge_counts[i] != count) {
-            _badge_counts[i] = count;
-            UiKit::show_plain(_badges->title(i), QString::number(count));
-            fit_content(badge);
-        }
-        UiKit::tint_plate(badge, UiKit::march_color(int(mission->march_kind(now))));
-        const QPointF at = _map->to_screen(point);
-        _badges->place(i, QPointF(at.x() - badge->width() / 2.0,
-            at.y() - _map->fleet_squad_pixels(*mission) - badge->height() - COUNT_LIFT));
+        // The text and the size change only with the count.
+        _badges->set_title(i, QString::number(mission->ship_count()));
+        _badges->tint(i, UiKit::march_color(int(mission->march_kind(now))));
+        _badges->place(i, QPointF(at->x() - badge->width() / 2.0,
+            at->y() - _map->fleet_squad_pixels(*mission) - badge->height() - COUNT_LIFT));
     }
     _badges->hide_from(used);
 }
@@ -485,15 +482,16 @@ void MapHud::_put_plate(PlatePool& pool, int index, QPointF world, double radius
     QQuickItem* plate = pool.plate(index);
     if (!plate)
         return;
-    if (!_map->is_visible_point(world)) {
+    const std::optional<QPointF> at = _map->screen_point_if_visible(world);
+    if (!at) {
         pool.hide(index);
         return;
     }
-    UiKit::show_plain(pool.title(index), title);
+    pool.set_title(index, title);
+    // A new font in the theme gives the same text another size.
     fit_content(plate);
-    const QPointF at = _map->to_screen(world);
     const double lift = _map->screen_radius(radius) + LABEL_GAP;
-    pool.place(index, QPointF(at.x() - plate->width() / 2.0, at.y() - plate->height() - lift));
+    pool.place(index, QPointF(at->x() - plate->width() / 2.0, at->y() - plate->height() - lift));
 }
 
 void MapHud::_place_plates()
@@ -522,8 +520,8 @@ void MapHud::_place_plates()
             continue;
         _taken.insert(planet->id);
         const bool active = MapInfo::holder_idle(*game, planet->id) < HELD_ACTIVE_WITHIN;
-        if (QQuickItem* plate = _held_plates->plate(held))
-            plate->setProperty("variation", active ? HELD_ACTIVE : HELD_IDLE);
+        if (_held_plates->plate(held))
+            _held_plates->set_variation(held, active ? HELD_ACTIVE : HELD_IDLE);
         _put_plate(*_held_plates, held, {planet->x, planet->y}, layer.planet_radius(planet->size),
             planet->name.isEmpty() ? planet->address() : planet->name);
         ++held;

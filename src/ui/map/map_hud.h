@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QQuickItem>
 #include <QSet>
@@ -122,6 +123,7 @@ private:
 
     QPointer<MapScreen> _map;
     QPointer<QQuickItem> _top;
+    QMetaProperty _spacing; // the top bar's "spacing"
     QPointer<QQuickItem> _address;
     QPointer<QQuickItem> _back;
     QPointer<QQuickItem> _caption;
@@ -139,7 +141,6 @@ private:
     std::unique_ptr<PlatePool> _base_plates;
     std::unique_ptr<PlatePool> _name_plates;
     std::unique_ptr<PlatePool> _held_plates;
-    QVector<int> _badge_counts; // the count each badge shows, -1 for none yet
     QSet<int> _taken;
     bool _card_up = false;
     QPair<int, int> _card_key {-1, -1};

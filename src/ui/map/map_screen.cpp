@@ -789,12 +789,27 @@ std::optional<std::pair<QPointF, QPointF>> MapScreen::route_of(const Mission& mi
         return std::nullopt;
     const Layer& layer = *drawn;
     const std::shared_ptr<BaseState> base = _game->base(mission.base_index);
-    const std::shared_ptr<Planet> home = base ? layer.planet(base->planet_id) : nullptr;
+    if (!base)
+        return std::nullopt;
+    // Held, so that another layer made where this one was is never taken for it.
+    if (_route_layer != drawn) {
+        _route_layer = drawn;
+        _route_memos.clear();
+    }
+    const bool to_planet = mission.bound_for_planet();
+    const int target_id = to_planet ? mission.planet_id : mission.mine_id;
+    auto memo = _route_memos.find(mission.id);
+    if (memo != _route_memos.end() && memo->home_id == base->planet_id && memo->to_planet == to_planet && memo->target_id == target_id)
+        return memo->route;
+    if (memo == _route_memos.end())
+        memo = _route_memos.insert(mission.id, {});
+    *memo = RouteMemo {base->planet_id, to_planet, target_id, std::nullopt};
+    const std::shared_ptr<Planet> home = layer.planet(base->planet_id);
     if (!home)
         return std::nullopt;
     QPointF target;
     double target_radius = 0.0;
-    if (mission.bound_for_planet()) {
+    if (to_planet) {
         const std::shared_ptr<Planet> planet = layer.planet(mission.planet_id);
         if (!planet)
             return std::nullopt;
@@ -807,7 +822,8 @@ std::optional<std::pair<QPointF, QPointF>> MapScreen::route_of(const Mission& mi
         target = QPointF(mine->x, mine->y);
         target_radius = layer.mine_radius(mine->level);
     }
-    return BeltRoutes::surfaces(QPointF(home->x, home->y), target, layer.planet_radius(home->size), target_radius, layer);
+    memo->route = BeltRoutes::surfaces(QPointF(home->x, home->y), target, layer.planet_radius(home->size), target_radius, layer);
+    return memo->route;
 }
 
 QPointF MapScreen::mission_point(const Mission& mission, double time) const

@@ -113,6 +113,8 @@ public:
     QRectF view_rect() const { return _camera.view_rect(); }
     QPointF to_screen(QPointF belt_point) const { return _camera.to_screen(belt_point); }
     bool is_visible_point(QPointF belt_point) const { return _camera.is_visible_point(belt_point); }
+    // to_screen of a visible point, none for a point behind the camera: both tests in one.
+    std::optional<QPointF> screen_point_if_visible(QPointF belt_point) const { return _camera.screen_point_if_visible(belt_point); }
     double screen_radius(double belt_radius) const { return _camera.screen_radius(belt_radius); }
     // Screen x of the right edge of the ring that body would get.
     double ring_edge_x(QPointF belt_point, double body_radius) const;
@@ -267,6 +269,16 @@ private:
     QVector<std::shared_ptr<Planet>> _occupied;
     QVector<std::shared_ptr<Planet>> _held;
     QVector<std::shared_ptr<Planet>> _named;
+    // A route depends only on the drawn layer, the home planet and the target; the squads, the
+    // route strips and the badges each ask for it every frame, so it is worked out once.
+    struct RouteMemo {
+        int home_id = -1;
+        bool to_planet = false;
+        int target_id = -1;
+        std::optional<std::pair<QPointF, QPointF>> route;
+    };
+    mutable std::shared_ptr<const Layer> _route_layer;
+    mutable QHash<int, RouteMemo> _route_memos;
 
     QPointer<QQuickItem> _view;
     QPointer<QObject> _camera_node;

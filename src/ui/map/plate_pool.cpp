@@ -68,6 +68,39 @@ QQuickItem* PlatePool::title(int index) const
     return index >= 0 && index < _plates.size() ? _plates[index].title.data() : nullptr;
 }
 
+bool PlatePool::set_title(int index, const QString& text)
+{
+    if (index < 0 || index >= _plates.size() || !_plates[index].plate)
+        return false;
+    Entry& e = _plates[index];
+    if (e.titled && e.text == text)
+        return false;
+    e.titled = true;
+    e.text = text;
+    UiKit::show_plain(e.title, text);
+    e.plate->setSize(QSizeF(e.plate->implicitWidth(), e.plate->implicitHeight()));
+    return true;
+}
+
+void PlatePool::set_variation(int index, const QString& variation)
+{
+    if (index < 0 || index >= _plates.size() || !_plates[index].plate || _plates[index].variation == variation)
+        return;
+    Entry& e = _plates[index];
+    e.variation = variation;
+    e.plate->setProperty("variation", variation);
+    // Another look may set another font: the plate takes the size of its text anew.
+    e.plate->setSize(QSizeF(e.plate->implicitWidth(), e.plate->implicitHeight()));
+}
+
+void PlatePool::tint(int index, const QColor& paint)
+{
+    if (index < 0 || index >= _plates.size() || !_plates[index].plate || _plates[index].paint == paint)
+        return;
+    _plates[index].paint = paint;
+    UiKit::tint_plate(_plates[index].plate, paint);
+}
+
 void PlatePool::place(int index, QPointF at)
 {
     if (index < 0 || index >= _plates.size() || !_plates[index].plate)

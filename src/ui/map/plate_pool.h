@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointF>
 #include <QQmlContext>
 #include <QPointer>
@@ -41,12 +42,23 @@ public:
     QRectF rect_of(int index) const;
     // The plate's "Title" label; the plate itself when its layout has none.
     QQuickItem* title(int index) const;
+    // Shows `text` as plain text on plate index's title and shrinks the plate to it; a plate
+    // already showing that text is left alone. True when the text changed.
+    bool set_title(int index, const QString& text);
+    // Gives plate index the theme variation, or its border the colour, when it has another.
+    void set_variation(int index, const QString& variation);
+    void tint(int index, const QColor& paint);
 
 private:
     struct Entry {
         QPointer<QQuickItem> carrier; // the plate itself when not carried
         QPointer<QQuickItem> plate;
         QPointer<QQuickItem> title;
+        // What the plate was last given, so that a steady frame writes nothing to it.
+        QString text;
+        bool titled = false;
+        QString variation;
+        QColor paint;
     };
 
     bool _grow();
