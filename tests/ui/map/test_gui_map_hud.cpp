@@ -511,7 +511,9 @@ private slots:
         frames(1, 0.2);
         shoot(QStringLiteral("map_hud_card_revealing"));
         _hud->open_wide();
-        frames(1);
+        // The card plays out as the wide map opens; its veil is gone when the film has run.
+        while (_hud->veil()->is_playing())
+            frames(1);
         QTRY_VERIFY(!qobject_cast<Minimap*>(node(QStringLiteral("WideMap")))->baking());
         shoot(QStringLiteral("map_hud_wide"));
     }
