@@ -223,7 +223,7 @@ BENCHMARK(BM_map_frame_50_fleets)->Iterations(300)->Unit(benchmark::kMillisecond
 
 // The overlay's frame against the map's own step, with 50 own bases, 200 named planets and 50
 // fleets under way, the card standing: the overlay should cost at most a quarter of the map's
-// step, and make no item once its pools have grown in the first frame.
+// step, and make no item once its pools have grown in the first frame; still and panning.
 void BM_hud_frame_50_bases_200_names_50_fleets(benchmark::State& state)
 {
     World w;
@@ -273,7 +273,11 @@ void BM_hud_frame_50_bases_200_names_50_fleets(benchmark::State& state)
     double map_ms = 0.0;
     double hud_ms = 0.0;
     int steps = 0;
+    // With the argument 1 the camera pans a little every frame, so every plate moves.
+    const bool panning = state.range(0) != 0;
     for (auto _ : state) {
+        if (panning)
+            w.map->focus_on(home->x + 0.05 * (steps % 200), home->y);
         double start = thread_ms();
         w.map->frame_step(1.0 / 60.0);
         map_ms += thread_ms() - start;
@@ -295,7 +299,7 @@ void BM_hud_frame_50_bases_200_names_50_fleets(benchmark::State& state)
     }
     state.counters["plates_shown"] = double(shown);
 }
-BENCHMARK(BM_hud_frame_50_bases_200_names_50_fleets)->Iterations(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_hud_frame_50_bases_200_names_50_fleets)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv)

@@ -155,6 +155,7 @@ void MapHud::set_processing(bool on)
 
 void MapHud::_retitle()
 {
+    _base_numbers.clear();
     if (_back)
         _back->setProperty("text", UiKit::text(QStringLiteral("MAP_BACK")));
     if (_caption)
@@ -469,7 +470,12 @@ void MapHud::_place_badges()
         }
         QQuickItem* badge = _badges->plate(i);
         // The text and the size change only with the count.
-        _badges->set_title(i, QString::number(mission->ship_count()));
+        if (_badge_counts.size() <= i)
+            _badge_counts.resize(i + 1, -1);
+        if (const int count = mission->ship_count(); _badge_counts[i] != count) {
+            _badge_counts[i] = count;
+            _badges->set_title(i, QString::number(count));
+        }
         _badges->tint(i, UiKit::march_color(int(mission->march_kind(now))));
         _badges->place(i, QPointF(at->x() - badge->width() / 2.0,
             at->y() - _map->fleet_squad_pixels(*mission) - badge->height() - COUNT_LIFT));
@@ -510,7 +516,13 @@ void MapHud::_place_plates()
             continue;
         }
         _taken.insert(planet->id);
-        _put_plate(*_base_plates, i, {planet->x, planet->y}, layer.planet_radius(planet->size), UiKit::base_title(planet, i));
+        // An unnamed base's number is translated once per language, not once per frame.
+        if (planet->name.isEmpty() && _base_numbers.size() <= i) {
+            for (int n = int(_base_numbers.size()); n <= i; ++n)
+                _base_numbers.append(UiKit::base_number(n));
+        }
+        const QString& title = planet->name.isEmpty() ? _base_numbers[i] : planet->name;
+        _put_plate(*_base_plates, i, {planet->x, planet->y}, layer.planet_radius(planet->size), title);
     }
     _base_plates->hide_from(bases.size());
 

@@ -137,6 +137,8 @@ private:
     QPointer<QQuickItem> _markers;
     QPointer<MapLeader> _leader;
     QPointer<CardVeil> _veil;
+    QVector<int> _badge_counts; // the count each badge shows, -1 for none yet
+    QVector<QString> _base_numbers; // "BASE_NUMBER" of each base index, in the current language
     std::unique_ptr<PlatePool> _badges;
     std::unique_ptr<PlatePool> _base_plates;
     std::unique_ptr<PlatePool> _name_plates;

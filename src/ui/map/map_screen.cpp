@@ -784,7 +784,11 @@ const QVector<std::shared_ptr<Planet>>& MapScreen::held_planets()
 
 std::optional<std::pair<QPointF, QPointF>> MapScreen::route_of(const Mission& mission) const
 {
-    const std::shared_ptr<const Layer> drawn = _drawn_layer();
+    return _route_in(_drawn_layer(), mission);
+}
+
+std::optional<std::pair<QPointF, QPointF>> MapScreen::_route_in(const std::shared_ptr<const Layer>& drawn, const Mission& mission) const
+{
     if (!_game || !drawn)
         return std::nullopt;
     const Layer& layer = *drawn;
@@ -828,8 +832,14 @@ std::optional<std::pair<QPointF, QPointF>> MapScreen::route_of(const Mission& mi
 
 QPointF MapScreen::mission_point(const Mission& mission, double time) const
 {
-    const std::optional<std::pair<QPointF, QPointF>> route = route_of(mission);
     const std::shared_ptr<const Layer> drawn = _drawn_layer();
+    // The squads of this frame stand where the same question was answered already.
+    if (time == _squad_time && drawn && drawn == _squad_layer) {
+        const auto placed = _squad_at.constFind(mission.id);
+        if (placed != _squad_at.cend() && placed->mission.get() == &mission)
+            return placed->at;
+    }
+    const std::optional<std::pair<QPointF, QPointF>> route = _route_in(drawn, mission);
     if (!route || !drawn)
         return QPointF(qQNaN(), qQNaN());
     const QVector2D at = mission.point_at(time, QVector2D(float(route->first.x()), float(route->first.y())),
@@ -852,6 +862,9 @@ void MapScreen::_put_squads()
     _fleets->begin();
     const double time = _game->now();
     const Layer* layer = _layer.get();
+    _squad_at.clear();
+    _squad_layer = _drawn_layer();
+    _squad_time = time;
     for (const std::shared_ptr<Mission>& m : _game->empire().missions) {
         const std::optional<std::pair<QPointF, QPointF>> route = m && layer ? route_of(*m) : std::nullopt;
         if (!route)
@@ -859,6 +872,7 @@ void MapScreen::_put_squads()
         const QPointF at = mission_point(*m, time);
         if (!std::isfinite(at.x()) || !std::isfinite(at.y()))
             continue;
+        _squad_at.insert(m->id, {m, at});
         const double dx = layer->delta_x(route->first.x(), route->second.x());
         const double dy = route->second.y() - route->first.y();
         // The squad's front points along its travel: towards home while it flies home.

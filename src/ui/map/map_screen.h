@@ -278,6 +278,16 @@ private:
         std::optional<std::pair<QPointF, QPointF>> route;
     };
     mutable std::shared_ptr<const Layer> _route_layer;
+    std::optional<std::pair<QPointF, QPointF>> _route_in(const std::shared_ptr<const Layer>& drawn, const Mission& mission) const;
+    // Where this frame's squads stand (missions are never changed once made, and each is held
+    // here, so none can be taken for another), for the badges that stand above them.
+    struct SquadAt {
+        std::shared_ptr<const Mission> mission;
+        QPointF at;
+    };
+    std::shared_ptr<const Layer> _squad_layer;
+    double _squad_time = std::numeric_limits<double>::quiet_NaN();
+    QHash<int, SquadAt> _squad_at;
     mutable QHash<int, RouteMemo> _route_memos;
 
     QPointer<QQuickItem> _view;
