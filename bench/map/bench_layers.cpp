@@ -4,6 +4,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/map/bench_layers
 #include "core/empire_state.h"
 #include "net/belt_cache.h"
+#include "net/layer.h"
 #include "net/net_client.h"
 #include "singletons/game.h"
 #include "support/fake_belt.h"
@@ -22,11 +23,13 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -59,9 +62,9 @@ struct World {
 
     // With `stored_rows`, the player's belt copy is a stored file of that many rows (one planet in
     // ten) at the fake belt's own versions, so the walk keeps it and the map draws a long belt.
-    bool open(int stored_rows = 0)
+    bool open(int stored_rows = 0, int planets = 250)
     {
-        belt = std::make_unique<FakeBelt>();
+        belt = std::make_unique<FakeBelt>(planets);
         if (stored_rows > 0 && !store(stored_rows))
             return false;
         world.set_belt(belt.get());
@@ -227,7 +230,8 @@ BENCHMARK(BM_map_frame_50_fleets)->Iterations(300)->Unit(benchmark::kMillisecond
 void BM_hud_frame_50_bases_200_names_50_fleets(benchmark::State& state)
 {
     World w;
-    if (!w.open()) {
+    // Planets enough that the drawn stretch holds 200 beside the bases.
+    if (!w.open(0, 500)) {
         state.SkipWithError("the fake world did not open");
         return;
     }
@@ -258,13 +262,22 @@ void BM_hud_frame_50_bases_200_names_50_fleets(benchmark::State& state)
     }
     w.map->planet_shapes()->finish();
     w.map->rock_shapes()->finish();
+    // The 200 planets nearest the focus that are no base, as the near-planet detail names them.
+    const auto home = w.game->home_planet();
+    QSet<int> based;
+    for (const auto& base : w.game->empire().bases)
+        based.insert(base->planet_id);
     QVector<std::shared_ptr<Planet>> named;
     for (const auto& planet : w.game->layer().planets) {
-        if (planet && named.size() < 200)
+        if (planet && !based.contains(planet->id))
             named.append(planet);
     }
+    const Layer& layer = w.game->layer();
+    std::sort(named.begin(), named.end(), [&](const auto& a, const auto& b) {
+        return layer.distance(home->x, home->y, a->x, a->y) < layer.distance(home->x, home->y, b->x, b->y);
+    });
+    named.resize(std::min<qsizetype>(named.size(), 200));
     w.map->set_named_planets(named);
-    const auto home = w.game->home_planet();
     w.map->select(w.game->layer().planet(home->id));
     w.map->focus_on(home->x, home->y);
     w.map->frame_step(1.0 / 60.0);

@@ -77,6 +77,7 @@ void BeltCamera::apply()
 void BeltCamera::_refresh_matrices()
 {
     // Every plate, badge and ring of a frame projects through these: made once per change.
+    ++_revision;
     _view = Mat4d::rotation_x(-_pose.euler_degrees.x) * Mat4d::translation(_pose.position * -1.0);
     const double w = _frame.width();
     const double h = _frame.height();

@@ -67,6 +67,8 @@ public:
     // Places the camera from the focus and the zoom.
     void apply();
     const CameraPose& pose() const { return _pose; }
+    // Counts the changes of the pose or the frame: the same count projects every point the same.
+    quint64 revision() const { return _revision; }
 
     // A held stick (length at most 1; y grows down the screen, towards larger belt y): false and
     // no effect for a zero input.
@@ -136,4 +138,5 @@ private:
     CameraPose _pose;
     Mat4d _view;
     Mat4d _projection;
+    quint64 _revision = 0;
 };

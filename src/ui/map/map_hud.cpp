@@ -488,16 +488,21 @@ void MapHud::_put_plate(PlatePool& pool, int index, QPointF world, double radius
     QQuickItem* plate = pool.plate(index);
     if (!plate)
         return;
+    pool.set_title(index, title);
+    // A new font in the theme gives the same text another size.
+    fit_content(plate);
+    // A still camera over a still planet leaves its plate where it stands.
+    const quint64 view = _map->camera_revision();
+    const double lift = _map->screen_radius(radius) + LABEL_GAP;
+    if (pool.still(index, world, view, lift))
+        return;
     const std::optional<QPointF> at = _map->screen_point_if_visible(world);
     if (!at) {
         pool.hide(index);
         return;
     }
-    pool.set_title(index, title);
-    // A new font in the theme gives the same text another size.
-    fit_content(plate);
-    const double lift = _map->screen_radius(radius) + LABEL_GAP;
     pool.place(index, QPointF(at->x() - plate->width() / 2.0, at->y() - plate->height() - lift));
+    pool.remember(index, world, view, lift);
 }
 
 void MapHud::_place_plates()

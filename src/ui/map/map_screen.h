@@ -115,6 +115,8 @@ public:
     bool is_visible_point(QPointF belt_point) const { return _camera.is_visible_point(belt_point); }
     // to_screen of a visible point, none for a point behind the camera: both tests in one.
     std::optional<QPointF> screen_point_if_visible(QPointF belt_point) const { return _camera.screen_point_if_visible(belt_point); }
+    // Changes whenever the camera's projection does.
+    quint64 camera_revision() const { return _camera.revision(); }
     double screen_radius(double belt_radius) const { return _camera.screen_radius(belt_radius); }
     // Screen x of the right edge of the ring that body would get.
     double ring_edge_x(QPointF belt_point, double body_radius) const;

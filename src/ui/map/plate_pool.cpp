@@ -112,8 +112,31 @@ void PlatePool::place(int index, QPointF at)
 
 void PlatePool::hide(int index)
 {
-    if (index >= 0 && index < _plates.size() && _plates[index].plate)
+    if (index >= 0 && index < _plates.size() && _plates[index].plate) {
+        _plates[index].placed = false;
         _plates[index].plate->setVisible(false);
+    }
+}
+
+bool PlatePool::still(int index, QPointF anchor, quint64 view, double scale) const
+{
+    if (index < 0 || index >= _plates.size() || !_plates[index].plate)
+        return false;
+    const Entry& e = _plates[index];
+    return e.placed && e.view == view && e.scale == scale && e.anchor == anchor && e.size == e.plate->size()
+        && e.plate->isVisible();
+}
+
+void PlatePool::remember(int index, QPointF anchor, quint64 view, double scale)
+{
+    if (index < 0 || index >= _plates.size() || !_plates[index].plate)
+        return;
+    Entry& e = _plates[index];
+    e.placed = true;
+    e.anchor = anchor;
+    e.view = view;
+    e.scale = scale;
+    e.size = e.plate->size();
 }
 
 void PlatePool::hide_from(int index)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QSizeF>
 #include <QQmlContext>
 #include <QPointer>
 #include <QString>
@@ -47,6 +48,10 @@ public:
     bool set_title(int index, const QString& text);
     // Gives plate index the theme variation, or its border the colour, when it has another.
     void set_variation(int index, const QString& variation);
+    // Whether plate index was last placed for this very anchor, view and size, so that placing
+    // it again would change nothing; `remember` notes them after a placing. Hiding forgets.
+    bool still(int index, QPointF anchor, quint64 view, double scale) const;
+    void remember(int index, QPointF anchor, quint64 view, double scale);
     void tint(int index, const QColor& paint);
 
 private:
@@ -59,6 +64,11 @@ private:
         bool titled = false;
         QString variation;
         QColor paint;
+        bool placed = false;
+        QPointF anchor;
+        quint64 view = 0;
+        double scale = 0.0;
+        QSizeF size;
     };
 
     bool _grow();
