@@ -5,6 +5,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/map/bench_layers
 #include "core/empire_state.h"
 #include "net/belt_cache.h"
+#include "net/layer.h"
 #include "net/net_client.h"
 #include "singletons/game.h"
 #include "support/fake_belt.h"
@@ -19,18 +20,21 @@
 #include "ui/map/map_screen.h"
 #include "ui/map/minimap.h"
 #include "ui/map/minimap_look.h"
+#include "ui/map/plate_pool.h"
 #include "ui/shell/layout_nodes.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -63,9 +67,9 @@ struct World {
 
     // With `stored_rows`, the player's belt copy is a stored file of that many rows (one planet in
     // ten) at the fake belt's own versions, so the walk keeps it and the map draws a long belt.
-    bool open(int stored_rows = 0)
+    bool open(int stored_rows = 0, int planets = 250)
     {
-        belt = std::make_unique<FakeBelt>();
+        belt = std::make_unique<FakeBelt>(planets);
         if (stored_rows > 0 && !store(stored_rows))
             return false;
         world.set_belt(belt.get());
@@ -249,11 +253,12 @@ BENCHMARK(BM_map_frame_50_fleets)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchma
 
 // The overlay's frame against the map's own step, with 50 own bases, 200 named planets and 50
 // fleets under way, the card standing: the overlay should cost at most a quarter of the map's
-// step, and make no item once its pools have grown in the first frame.
+// step, and make no item once its pools have grown in the first frame; still and panning.
 void BM_hud_frame_50_bases_200_names_50_fleets(benchmark::State& state)
 {
     World w;
-    if (!w.open()) {
+    // Planets enough that the drawn stretch holds 200 beside the bases.
+    if (!w.open(0, 500)) {
         state.SkipWithError("the fake world did not open");
         return;
     }
@@ -284,13 +289,22 @@ void BM_hud_frame_50_bases_200_names_50_fleets(benchmark::State& state)
     }
     w.map->planet_shapes()->finish();
     w.map->rock_shapes()->finish();
+    // The 200 planets nearest the focus that are no base, as the near-planet detail names them.
+    const auto home = w.game->home_planet();
+    QSet<int> based;
+    for (const auto& base : w.game->empire().bases)
+        based.insert(base->planet_id);
     QVector<std::shared_ptr<Planet>> named;
     for (const auto& planet : w.game->layer().planets) {
-        if (planet && named.size() < 200)
+        if (planet && !based.contains(planet->id))
             named.append(planet);
     }
+    const Layer& layer = w.game->layer();
+    std::sort(named.begin(), named.end(), [&](const auto& a, const auto& b) {
+        return layer.distance(home->x, home->y, a->x, a->y) < layer.distance(home->x, home->y, b->x, b->y);
+    });
+    named.resize(std::min<qsizetype>(named.size(), 200));
     w.map->set_named_planets(named);
-    const auto home = w.game->home_planet();
     w.map->select(w.game->layer().planet(home->id));
     w.map->focus_on(home->x, home->y);
     w.map->frame_step(1.0 / 60.0);
@@ -299,7 +313,11 @@ void BM_hud_frame_50_bases_200_names_50_fleets(benchmark::State& state)
     double map_ms = 0.0;
     double hud_ms = 0.0;
     int steps = 0;
+    // With the argument 1 the camera pans a little every frame, so every plate moves.
+    const bool panning = state.range(0) != 0;
     for (auto _ : state) {
+        if (panning)
+            w.map->focus_on(home->x + 0.05 * (steps % 200), home->y);
         double start = thread_ms();
         w.map->frame_step(1.0 / 60.0);
         map_ms += thread_ms() - start;
@@ -314,8 +332,14 @@ void BM_hud_frame_50_bases_200_names_50_fleets(benchmark::State& state)
     state.counters["hud_mean_ms"] = hud_ms / steps;
     state.counters["hud_over_map"] = map_ms > 0.0 ? hud_ms / map_ms : 0.0;
     state.counters["plates_made_after_first"] = double(hud->plates_made() - made);
+    int shown = 0;
+    for (PlatePool* pool : {hud->badges(), hud->base_plates(), hud->name_plates(), hud->held_plates()}) {
+        for (int i = 0; i < pool->size(); ++i)
+            shown += pool->shown(i) ? 1 : 0;
+    }
+    state.counters["plates_shown"] = double(shown);
 }
-BENCHMARK(BM_hud_frame_50_bases_200_names_50_fleets)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_hud_frame_50_bases_200_names_50_fleets)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv)

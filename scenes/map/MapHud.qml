@@ -82,8 +82,20 @@ MapHudItem {
     // The card of the selected body, beside its ring.
     MapInfo { objectName: "Info" }
 
+    // While the wide map is open the map beneath it, its plates and the card give way to it:
+    // a shade over them that takes no pointer, so a tap still reaches the map (and closes it).
+    Rectangle {
+        objectName: "WideShade"
+        anchors.fill: parent
+        visible: wide.visible
+        color: { var c = Theme.color("background"); return Qt.rgba(c.r, c.g, c.b, 0.78) }
+    }
+
     // The whole belt over the whole screen, while it is open.
-    Minimap { objectName: "WideMap" }
+    Minimap {
+        id: wide
+        objectName: "WideMap"
+    }
 
     // The fleet-sending panel, over everything else; hidden until the map composes a fleet.
     SendPanel {

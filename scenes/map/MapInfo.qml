@@ -16,7 +16,7 @@ MapInfoItem {
 
     background: Rectangle {
         radius: 8
-        color: { var c = Theme.color("panel"); return Qt.rgba(c.r, c.g, c.b, 0.94) }
+        color: { var c = Theme.color("panel"); return Qt.rgba(c.r, c.g, c.b, 0.98) }
         border.width: 2
         border.color: Theme.color("line")
     }

@@ -41,6 +41,9 @@ double Layer::wrap_x(double x) const
 {
     if (!(width > 0.0) || !std::isfinite(x))
         return x;
+    // Most points are on the board already, and fmod is slow.
+    if (x >= 0.0 && x < width)
+        return x;
     // fmod is exact for every finite x; x - floor(x / width) * width is not once x dwarfs width,
     // and lands far outside the board.
     double wrapped = std::fmod(x, width);

@@ -55,6 +55,7 @@ void BeltCamera::set_layer(std::shared_ptr<const Layer> layer)
 void BeltCamera::set_frame_size(QSizeF size)
 {
     _frame = size;
+    _refresh_matrices();
 }
 
 double BeltCamera::focus_lift()
@@ -70,6 +71,22 @@ void BeltCamera::apply()
     _pose.fov_degrees = FOV;
     _pose.clip_near = NEAR;
     _pose.clip_far = FAR;
+    _refresh_matrices();
+}
+
+void BeltCamera::_refresh_matrices()
+{
+    // Every plate, badge and ring of a frame projects through these: made once per change.
+    ++_revision;
+    _view = Mat4d::rotation_x(-_pose.euler_degrees.x) * Mat4d::translation(_pose.position * -1.0);
+    const double w = _frame.width();
+    const double h = _frame.height();
+    if (!(w > 0.0) || !(h > 0.0)) {
+        _projection = Mat4d();
+        _projection.m.fill(std::nan(""));
+    } else {
+        _projection = Mat4d::perspective(_pose.fov_degrees, w / h, _pose.clip_near, _pose.clip_far);
+    }
 }
 
 bool BeltCamera::stick(QPointF input, double delta)
@@ -228,25 +245,17 @@ double BeltCamera::near_x(double x) const
 
 Mat4d BeltCamera::view_matrix() const
 {
-    return Mat4d::rotation_x(-_pose.euler_degrees.x)
-        * Mat4d::translation(_pose.position * -1.0);
+    return _view;
 }
 
 Mat4d BeltCamera::projection_matrix() const
 {
-    const double w = _frame.width();
-    const double h = _frame.height();
-    if (!(w > 0.0) || !(h > 0.0)) {
-        Mat4d none;
-        none.m.fill(std::nan(""));
-        return none;
-    }
-    return Mat4d::perspective(_pose.fov_degrees, w / h, _pose.clip_near, _pose.clip_far);
+    return _projection;
 }
 
 QPointF BeltCamera::unproject(const Vec3d& point) const
 {
-    const Vec3d ndc = projection_matrix().project(view_matrix().map_point(point));
+    const Vec3d ndc = _projection.project(_view.map_point(point));
     return {(ndc.x + 1.0) / 2.0 * _frame.width(), (1.0 - ndc.y) / 2.0 * _frame.height()};
 }
 
@@ -257,8 +266,17 @@ QPointF BeltCamera::to_screen(QPointF belt_point) const
 
 bool BeltCamera::is_visible_point(QPointF belt_point) const
 {
-    const Vec3d seen = view_matrix().map_point({near_x(belt_point.x()), 0.0, belt_point.y()});
+    const Vec3d seen = _view.map_point({near_x(belt_point.x()), 0.0, belt_point.y()});
     return -seen.z >= _pose.clip_near;
+}
+
+std::optional<QPointF> BeltCamera::screen_point_if_visible(QPointF belt_point) const
+{
+    const Vec3d seen = _view.map_point({near_x(belt_point.x()), 0.0, belt_point.y()});
+    if (!(-seen.z >= _pose.clip_near))
+        return std::nullopt;
+    const Vec3d ndc = _projection.project(seen);
+    return QPointF {(ndc.x + 1.0) / 2.0 * _frame.width(), (1.0 - ndc.y) / 2.0 * _frame.height()};
 }
 
 std::optional<std::pair<Vec3d, Vec3d>> BeltCamera::ray_through(QPointF screen_point) const

@@ -67,6 +67,8 @@ public:
     // Places the camera from the focus and the zoom.
     void apply();
     const CameraPose& pose() const { return _pose; }
+    // Counts the changes of the pose or the frame: the same count projects every point the same.
+    quint64 revision() const { return _revision; }
 
     // A held stick (length at most 1; y grows down the screen, towards larger belt y): false and
     // no effect for a zero input.
@@ -108,6 +110,8 @@ public:
     QPointF to_screen(QPointF belt_point) const;
     // The nearest copy lies in front of the camera's near plane; the screen's edges play no part.
     bool is_visible_point(QPointF belt_point) const;
+    // to_screen of a point that is_visible_point holds for, in one step; none for any other.
+    std::optional<QPointF> screen_point_if_visible(QPointF belt_point) const;
     // The camera's ray through a screen point: origin and unit direction in the 3D scene.
     std::optional<std::pair<Vec3d, Vec3d>> ray_through(QPointF screen_point) const;
     // The belt point under a screen point (x wrapped), or none when the ray misses the belt.
@@ -121,6 +125,7 @@ private:
     double _wrap(double x) const;
     double _short_step(double from_x, double to_x) const;
     double _height() const;
+    void _refresh_matrices();
 
     QPointF _focus {0.0, 0.0};
     double _zoom = ZOOM_START;
@@ -131,4 +136,7 @@ private:
     std::shared_ptr<const Layer> _layer;
     QSizeF _frame {0.0, 0.0};
     CameraPose _pose;
+    Mat4d _view;
+    Mat4d _projection;
+    quint64 _revision = 0;
 };

@@ -56,6 +56,8 @@ void MapHud::componentComplete()
 {
     QQuickItem::componentComplete();
     _top = LayoutNodes::find(this, QStringLiteral("Top"));
+    if (_top)
+        _spacing = _top->metaObject()->property(_top->metaObject()->indexOfProperty("spacing"));
     _address = LayoutNodes::find(this, QStringLiteral("Top/Address"));
     _back = LayoutNodes::find(this, QStringLiteral("Top/Back"));
     _caption = LayoutNodes::find_optional(this, QStringLiteral("Top/Address/Row/Caption"));
@@ -153,6 +155,7 @@ void MapHud::set_processing(bool on)
 
 void MapHud::_retitle()
 {
+    _base_numbers.clear();
     if (_back)
         _back->setProperty("text", UiKit::text(QStringLiteral("MAP_BACK")));
     if (_caption)
@@ -326,7 +329,8 @@ void MapHud::frame_step(double delta)
 
 double MapHud::_gap() const
 {
-    return _top ? _top->property("spacing").toDouble() : 0.0;
+    // Read every frame: the property is looked up once.
+    return _top && _spacing.isValid() ? _spacing.read(_top).toDouble() : 0.0;
 }
 
 void MapHud::_fit_strip()
@@ -459,24 +463,23 @@ void MapHud::_place_badges()
         used = i + 1;
         if (!_badges->plate(i))
             return;
-        if (_badge_counts.size() <= i)
-            _badge_counts.resize(i + 1, -1);
         const QPointF point = mission ? _map->mission_point(*mission, now) : QPointF(NAN, NAN);
-        if (!finite(point) || !_map->is_visible_point(point)) {
+        const std::optional<QPointF> at = finite(point) ? _map->screen_point_if_visible(point) : std::nullopt;
+        if (!at) {
             _badges->hide(i);
             continue;
         }
         QQuickItem* badge = _badges->plate(i);
-        const int count = mission->ship_count();
-        if (_badge_counts[i] != count) {
+        // The text and the size change only with the count.
+        if (_badge_counts.size() <= i)
+            _badge_counts.resize(i + 1, -1);
+        if (const int count = mission->ship_count(); _badge_counts[i] != count) {
             _badge_counts[i] = count;
-            UiKit::show_plain(_badges->title(i), QString::number(count));
-            fit_content(badge);
+            _badges->set_title(i, QString::number(count));
         }
-        UiKit::tint_plate(badge, UiKit::march_color(int(mission->march_kind(now))));
-        const QPointF at = _map->to_screen(point);
-        _badges->place(i, QPointF(at.x() - badge->width() / 2.0,
-            at.y() - _map->fleet_squad_pixels(*mission) - badge->height() - COUNT_LIFT));
+        _badges->tint(i, UiKit::march_color(int(mission->march_kind(now))));
+        _badges->place(i, QPointF(at->x() - badge->width() / 2.0,
+            at->y() - _map->fleet_squad_pixels(*mission) - badge->height() - COUNT_LIFT));
     }
     _badges->hide_from(used);
 }
@@ -486,15 +489,21 @@ void MapHud::_put_plate(PlatePool& pool, int index, QPointF world, double radius
     QQuickItem* plate = pool.plate(index);
     if (!plate)
         return;
-    if (!_map->is_visible_point(world)) {
+    pool.set_title(index, title);
+    // A new font in the theme gives the same text another size.
+    fit_content(plate);
+    // A still camera over a still planet leaves its plate where it stands.
+    const quint64 view = _map->camera_revision();
+    const double lift = _map->screen_radius(radius) + LABEL_GAP;
+    if (pool.still(index, world, view, lift))
+        return;
+    const std::optional<QPointF> at = _map->screen_point_if_visible(world);
+    if (!at) {
         pool.hide(index);
         return;
     }
-    UiKit::show_plain(pool.title(index), title);
-    fit_content(plate);
-    const QPointF at = _map->to_screen(world);
-    const double lift = _map->screen_radius(radius) + LABEL_GAP;
-    pool.place(index, QPointF(at.x() - plate->width() / 2.0, at.y() - plate->height() - lift));
+    pool.place(index, QPointF(at->x() - plate->width() / 2.0, at->y() - plate->height() - lift));
+    pool.remember(index, world, view, lift);
 }
 
 void MapHud::_place_plates()
@@ -513,7 +522,13 @@ void MapHud::_place_plates()
             continue;
         }
         _taken.insert(planet->id);
-        _put_plate(*_base_plates, i, {planet->x, planet->y}, layer.planet_radius(planet->size), UiKit::base_title(planet, i));
+        // An unnamed base's number is translated once per language, not once per frame.
+        if (planet->name.isEmpty() && _base_numbers.size() <= i) {
+            for (int n = int(_base_numbers.size()); n <= i; ++n)
+                _base_numbers.append(UiKit::base_number(n));
+        }
+        const QString& title = planet->name.isEmpty() ? _base_numbers[i] : planet->name;
+        _put_plate(*_base_plates, i, {planet->x, planet->y}, layer.planet_radius(planet->size), title);
     }
     _base_plates->hide_from(bases.size());
 
@@ -523,8 +538,8 @@ void MapHud::_place_plates()
             continue;
         _taken.insert(planet->id);
         const bool active = MapInfo::holder_idle(*game, planet->id) < HELD_ACTIVE_WITHIN;
-        if (QQuickItem* plate = _held_plates->plate(held))
-            plate->setProperty("variation", active ? HELD_ACTIVE : HELD_IDLE);
+        if (_held_plates->plate(held))
+            _held_plates->set_variation(held, active ? HELD_ACTIVE : HELD_IDLE);
         _put_plate(*_held_plates, held, {planet->x, planet->y}, layer.planet_radius(planet->size),
             planet->name.isEmpty() ? planet->address() : planet->name);
         ++held;

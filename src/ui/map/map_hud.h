@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QQuickItem>
 #include <QSet>
@@ -123,6 +124,7 @@ private:
 
     QPointer<MapScreen> _map;
     QPointer<QQuickItem> _top;
+    QMetaProperty _spacing; // the top bar's "spacing"
     QPointer<QQuickItem> _address;
     QPointer<QQuickItem> _back;
     QPointer<QQuickItem> _caption;
@@ -136,11 +138,12 @@ private:
     QPointer<QQuickItem> _markers;
     QPointer<MapLeader> _leader;
     QPointer<CardVeil> _veil;
+    QVector<int> _badge_counts; // the count each badge shows, -1 for none yet
+    QVector<QString> _base_numbers; // "BASE_NUMBER" of each base index, in the current language
     std::unique_ptr<PlatePool> _badges;
     std::unique_ptr<PlatePool> _base_plates;
     std::unique_ptr<PlatePool> _name_plates;
     std::unique_ptr<PlatePool> _held_plates;
-    QVector<int> _badge_counts; // the count each badge shows, -1 for none yet
     QSet<int> _taken;
     bool _card_up = false;
     QPair<int, int> _card_key {-1, -1};

@@ -808,17 +808,36 @@ const QVector<std::shared_ptr<Planet>>& MapScreen::held_planets()
 
 std::optional<std::pair<QPointF, QPointF>> MapScreen::route_of(const Mission& mission) const
 {
-    const std::shared_ptr<const Layer> drawn = _drawn_layer();
+    return _route_in(_drawn_layer(), mission);
+}
+
+std::optional<std::pair<QPointF, QPointF>> MapScreen::_route_in(const std::shared_ptr<const Layer>& drawn, const Mission& mission) const
+{
     if (!_game || !drawn)
         return std::nullopt;
     const Layer& layer = *drawn;
     const std::shared_ptr<BaseState> base = _game->base(mission.base_index);
-    const std::shared_ptr<Planet> home = base ? layer.planet(base->planet_id) : nullptr;
+    if (!base)
+        return std::nullopt;
+    // Held, so that another layer made where this one was is never taken for it.
+    if (_route_layer != drawn) {
+        _route_layer = drawn;
+        _route_memos.clear();
+    }
+    const bool to_planet = mission.bound_for_planet();
+    const int target_id = to_planet ? mission.planet_id : mission.mine_id;
+    auto memo = _route_memos.find(mission.id);
+    if (memo != _route_memos.end() && memo->home_id == base->planet_id && memo->to_planet == to_planet && memo->target_id == target_id)
+        return memo->route;
+    if (memo == _route_memos.end())
+        memo = _route_memos.insert(mission.id, {});
+    *memo = RouteMemo {base->planet_id, to_planet, target_id, std::nullopt};
+    const std::shared_ptr<Planet> home = layer.planet(base->planet_id);
     if (!home)
         return std::nullopt;
     QPointF target;
     double target_radius = 0.0;
-    if (mission.bound_for_planet()) {
+    if (to_planet) {
         const std::shared_ptr<Planet> planet = layer.planet(mission.planet_id);
         if (!planet)
             return std::nullopt;
@@ -831,13 +850,20 @@ std::optional<std::pair<QPointF, QPointF>> MapScreen::route_of(const Mission& mi
         target = QPointF(mine->x, mine->y);
         target_radius = layer.mine_radius(mine->level);
     }
-    return BeltRoutes::surfaces(QPointF(home->x, home->y), target, layer.planet_radius(home->size), target_radius, layer);
+    memo->route = BeltRoutes::surfaces(QPointF(home->x, home->y), target, layer.planet_radius(home->size), target_radius, layer);
+    return memo->route;
 }
 
 QPointF MapScreen::mission_point(const Mission& mission, double time) const
 {
-    const std::optional<std::pair<QPointF, QPointF>> route = route_of(mission);
     const std::shared_ptr<const Layer> drawn = _drawn_layer();
+    // The squads of this frame stand where the same question was answered already.
+    if (time == _squad_time && drawn && drawn == _squad_layer) {
+        const auto placed = _squad_at.constFind(mission.id);
+        if (placed != _squad_at.cend() && placed->mission.get() == &mission)
+            return placed->at;
+    }
+    const std::optional<std::pair<QPointF, QPointF>> route = _route_in(drawn, mission);
     if (!route || !drawn)
         return QPointF(qQNaN(), qQNaN());
     const QVector2D at = mission.point_at(time, QVector2D(float(route->first.x()), float(route->first.y())),
@@ -860,6 +886,9 @@ void MapScreen::_put_squads()
     _fleets->begin();
     const double time = _game->now();
     const Layer* layer = _layer.get();
+    _squad_at.clear();
+    _squad_layer = _drawn_layer();
+    _squad_time = time;
     for (const std::shared_ptr<Mission>& m : _game->empire().missions) {
         const std::optional<std::pair<QPointF, QPointF>> route = m && layer ? route_of(*m) : std::nullopt;
         if (!route)
@@ -867,6 +896,7 @@ void MapScreen::_put_squads()
         const QPointF at = mission_point(*m, time);
         if (!std::isfinite(at.x()) || !std::isfinite(at.y()))
             continue;
+        _squad_at.insert(m->id, {m, at});
         const double dx = layer->delta_x(route->first.x(), route->second.x());
         const double dy = route->second.y() - route->first.y();
         // The squad's front points along its travel: towards home while it flies home.

@@ -119,6 +119,10 @@ public:
     QRectF view_rect() const { return _camera.view_rect(); }
     QPointF to_screen(QPointF belt_point) const { return _camera.to_screen(belt_point); }
     bool is_visible_point(QPointF belt_point) const { return _camera.is_visible_point(belt_point); }
+    // to_screen of a visible point, none for a point behind the camera: both tests in one.
+    std::optional<QPointF> screen_point_if_visible(QPointF belt_point) const { return _camera.screen_point_if_visible(belt_point); }
+    // Changes whenever the camera's projection does.
+    quint64 camera_revision() const { return _camera.revision(); }
     double screen_radius(double belt_radius) const { return _camera.screen_radius(belt_radius); }
     // Screen x of the right edge of the ring that body would get.
     double ring_edge_x(QPointF belt_point, double body_radius) const;
@@ -278,6 +282,26 @@ private:
     QVector<std::shared_ptr<Planet>> _held;
     QVector<std::shared_ptr<Planet>> _named;
     bool _named_fixed = false;
+    // A route depends only on the drawn layer, the home planet and the target; the squads, the
+    // route strips and the badges each ask for it every frame, so it is worked out once.
+    struct RouteMemo {
+        int home_id = -1;
+        bool to_planet = false;
+        int target_id = -1;
+        std::optional<std::pair<QPointF, QPointF>> route;
+    };
+    mutable std::shared_ptr<const Layer> _route_layer;
+    std::optional<std::pair<QPointF, QPointF>> _route_in(const std::shared_ptr<const Layer>& drawn, const Mission& mission) const;
+    // Where this frame's squads stand (missions are never changed once made, and each is held
+    // here, so none can be taken for another), for the badges that stand above them.
+    struct SquadAt {
+        std::shared_ptr<const Mission> mission;
+        QPointF at;
+    };
+    std::shared_ptr<const Layer> _squad_layer;
+    double _squad_time = std::numeric_limits<double>::quiet_NaN();
+    QHash<int, SquadAt> _squad_at;
+    mutable QHash<int, RouteMemo> _route_memos;
 
     QPointer<QQuickItem> _view;
     QPointer<QObject> _camera_node;

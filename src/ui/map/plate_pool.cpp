@@ -68,6 +68,39 @@ QQuickItem* PlatePool::title(int index) const
     return index >= 0 && index < _plates.size() ? _plates[index].title.data() : nullptr;
 }
 
+bool PlatePool::set_title(int index, const QString& text)
+{
+    if (index < 0 || index >= _plates.size() || !_plates[index].plate)
+        return false;
+    Entry& e = _plates[index];
+    if (e.titled && e.text == text)
+        return false;
+    e.titled = true;
+    e.text = text;
+    UiKit::show_plain(e.title, text);
+    e.plate->setSize(QSizeF(e.plate->implicitWidth(), e.plate->implicitHeight()));
+    return true;
+}
+
+void PlatePool::set_variation(int index, const QString& variation)
+{
+    if (index < 0 || index >= _plates.size() || !_plates[index].plate || _plates[index].variation == variation)
+        return;
+    Entry& e = _plates[index];
+    e.variation = variation;
+    e.plate->setProperty("variation", variation);
+    // Another look may set another font: the plate takes the size of its text anew.
+    e.plate->setSize(QSizeF(e.plate->implicitWidth(), e.plate->implicitHeight()));
+}
+
+void PlatePool::tint(int index, const QColor& paint)
+{
+    if (index < 0 || index >= _plates.size() || !_plates[index].plate || _plates[index].paint == paint)
+        return;
+    _plates[index].paint = paint;
+    UiKit::tint_plate(_plates[index].plate, paint);
+}
+
 void PlatePool::place(int index, QPointF at)
 {
     if (index < 0 || index >= _plates.size() || !_plates[index].plate)
@@ -79,8 +112,31 @@ void PlatePool::place(int index, QPointF at)
 
 void PlatePool::hide(int index)
 {
-    if (index >= 0 && index < _plates.size() && _plates[index].plate)
+    if (index >= 0 && index < _plates.size() && _plates[index].plate) {
+        _plates[index].placed = false;
         _plates[index].plate->setVisible(false);
+    }
+}
+
+bool PlatePool::still(int index, QPointF anchor, quint64 view, double scale) const
+{
+    if (index < 0 || index >= _plates.size() || !_plates[index].plate)
+        return false;
+    const Entry& e = _plates[index];
+    return e.placed && e.view == view && e.scale == scale && e.anchor == anchor && e.size == e.plate->size()
+        && e.plate->isVisible();
+}
+
+void PlatePool::remember(int index, QPointF anchor, quint64 view, double scale)
+{
+    if (index < 0 || index >= _plates.size() || !_plates[index].plate)
+        return;
+    Entry& e = _plates[index];
+    e.placed = true;
+    e.anchor = anchor;
+    e.view = view;
+    e.scale = scale;
+    e.size = e.plate->size();
 }
 
 void PlatePool::hide_from(int index)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QPointF>
+#include <QSizeF>
 #include <QQmlContext>
 #include <QPointer>
 #include <QString>
@@ -41,12 +43,32 @@ public:
     QRectF rect_of(int index) const;
     // The plate's "Title" label; the plate itself when its layout has none.
     QQuickItem* title(int index) const;
+    // Shows `text` as plain text on plate index's title and shrinks the plate to it; a plate
+    // already showing that text is left alone. True when the text changed.
+    bool set_title(int index, const QString& text);
+    // Gives plate index the theme variation, or its border the colour, when it has another.
+    void set_variation(int index, const QString& variation);
+    // Whether plate index was last placed for this very anchor, view and size, so that placing
+    // it again would change nothing; `remember` notes them after a placing. Hiding forgets.
+    bool still(int index, QPointF anchor, quint64 view, double scale) const;
+    void remember(int index, QPointF anchor, quint64 view, double scale);
+    void tint(int index, const QColor& paint);
 
 private:
     struct Entry {
         QPointer<QQuickItem> carrier; // the plate itself when not carried
         QPointer<QQuickItem> plate;
         QPointer<QQuickItem> title;
+        // What the plate was last given, so that a steady frame writes nothing to it.
+        QString text;
+        bool titled = false;
+        QString variation;
+        QColor paint;
+        bool placed = false;
+        QPointF anchor;
+        quint64 view = 0;
+        double scale = 0.0;
+        QSizeF size;
     };
 
     bool _grow();

@@ -244,6 +244,14 @@ private slots:
         map->focus_on(home->x + 20.0, home->y);
         frames(2);
         QCOMPARE(_hud->plates_made(), made);
+        // A plate left alone while nothing moved follows the camera once it moves.
+        const auto base_planet = layer.planet(_f.game->empire().bases[shown]->planet_id);
+        for (const double step : {0.0, 3.0}) {
+            map->focus_on(home->x + 20.0 + step, home->y);
+            frames(1);
+            const QPointF at = map->to_screen({base_planet->x, base_planet->y});
+            QVERIFY(qAbs(bases->rect_of(shown).center().x() - at.x()) < 0.01);
+        }
     }
 
     void a_badge_counts_its_fleet_above_its_squad()
@@ -511,7 +519,9 @@ private slots:
         frames(1, 0.2);
         shoot(QStringLiteral("map_hud_card_revealing"));
         _hud->open_wide();
-        frames(1);
+        // The card plays out as the wide map opens; its veil is gone when the film has run.
+        while (_hud->veil()->is_playing())
+            frames(1);
         QTRY_VERIFY(!qobject_cast<Minimap*>(node(QStringLiteral("WideMap")))->baking());
         shoot(QStringLiteral("map_hud_wide"));
     }
