@@ -321,6 +321,18 @@ void RingLab::_card_build()
     }
     _card->setParent(screen);
     _card->setParentItem(screen);
+    // The map's card fills itself from a selected body; here it shows a sample of each line.
+    if (mapped) {
+        static const std::pair<const char*, const char*> SAMPLE[] = {{"Title", "P-7"},
+            {"Kind", "Basalt Coast · Metallic · small"}, {"LastSeen", "10 min"}, {"Looked", "10 min"},
+            {"StockMetal", "1 200"}, {"StockCrystal", "800"}, {"StockIsotope", "50"}, {"CommandName", "Command centre"}, {"Command", "3"},
+            {"Fleet", "12"}, {"Sun", "×1.00"}, {"YieldMetal", "×1"}, {"YieldCrystal", "+20%"},
+            {"YieldIsotope", "−10%"}, {"Volume", "42 000"}, {"Left", "61%"}, {"Drain", "120 / h"}};
+        for (const auto& [name, text] : SAMPLE) {
+            if (QQuickItem* item = _card->findChild<QQuickItem*>(QString::fromLatin1(name)))
+                item->setProperty("text", QString::fromUtf8(text));
+        }
+    }
     QQuickItem* box = _card->findChild<QQuickItem*>(QStringLiteral("Box"));
     for (const auto& [facts, seen] : {std::pair {"PlanetFacts", face == PLANET}, std::pair {"MineFacts", face == MINE}}) {
         if (QQuickItem* item = _card->findChild<QQuickItem*>(QString::fromLatin1(facts)))

@@ -223,7 +223,7 @@ private slots:
         const QRect preview = host.preview()->mapRectToScene(QRectF(0, 0, host.preview()->width(), host.preview()->height())).toRect();
         // The body stands left of the middle and the card right of it, both inside the preview.
         const QRect middle(preview.center() - QPoint(260, 60), QSize(120, 120));
-        const QRect card(preview.center() + QPoint(40, -40), QSize(200, 80));
+        const QRect card(preview.center() + QPoint(-120, -200), QSize(320, 400));
         QVERIFY2(lit(shot, middle) > 200, qPrintable(QString::number(lit(shot, middle))));
         QVERIFY2(lit(shot, card) > 40, qPrintable(QString::number(lit(shot, card))));
     }

@@ -69,11 +69,12 @@ private slots:
         server.waitForFinished(5000);
         QCOMPARE(lab.exitStatus(), QProcess::NormalExit);
         QVERIFY2(lab.exitCode() == 0, (said + log).constData());
+        QVERIFY2(!log.contains("has no wide map"), log.constData());
         const QString path = QDir(user.path()).filePath(QStringLiteral("minimap_lab.png"));
         QCOMPARE(QString::fromUtf8(said).trimmed(), QStringLiteral("minimap_lab: ") + path);
 
-        // The map is on the screen, not the base: the minimap's frame is drawn in its top bar,
-        // right of the panel.
+        // The map is on the screen, not the base: the wide map's camera frame is drawn right of
+        // the panel.
         const QImage shot(path);
         QVERIFY(!shot.isNull());
         const QString folder = QStringLiteral(QUIVERN_TEST_BINARY_DIR "/screenshots");
@@ -82,8 +83,8 @@ private slots:
         QVERIFY(QFile::copy(path, folder + QStringLiteral("/minimap_lab.png")));
         const QColor frame = MinimapLook::shared()->frame;
         int framed = 0;
-        for (int y = 0; y < 100; ++y) {
-            for (int x = 380; x < shot.width() - 200; ++x) {
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 400; x < shot.width() - 200; ++x) {
                 const QColor c = shot.pixelColor(x, y);
                 framed += std::abs(c.red() - frame.red()) + std::abs(c.green() - frame.green()) + std::abs(c.blue() - frame.blue()) < 40;
             }
