@@ -1,4 +1,5 @@
 #include "outside_close.h"
+#include "net/net_client.h"
 
 #include "core/settings.h"
 #include "core/text_tables.h"
@@ -10,6 +11,9 @@
 #include "ui/shell/theme.h"
 
 #include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -101,6 +105,17 @@ int main(int argc, char* argv[])
         }, Qt::DirectConnection);
     }
     const int code = app.exec();
+    // With its native window destroyed from outside, freeing the window's graphics makes the
+    // render thread's context current on a drawable that no longer exists, which corrupts the
+    // software renderer's heap. Everything the player holds is saved as it changes; the server
+    // gets its goodbye, and the process ends without that teardown.
+    if (outside_close.window_destroyed()) {
+        if (NetClient* net = game.net())
+            net->close(QStringLiteral("goodbye"));
+        QCoreApplication::processEvents();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     // The scene goes down hidden, as a closed window does: the 3D views' render work has
     // ended before their nodes are freed.
     if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first()))

@@ -15,6 +15,8 @@ public:
     ~OutsideClose() override;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+    // The native window is gone: its graphics cannot be torn down on it.
+    bool window_destroyed() const { return _closing; }
 
 private:
     QPointer<QWindow> _window;

@@ -118,7 +118,7 @@ private slots:
 
         QVERIFY2(client.waitForFinished(60000), log.constData());
         read_log();
-        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(client.exitStatus() == QProcess::NormalExit, log.constData());
         QVERIFY2(client.exitCode() == 0, log.constData());
         QVERIFY2(!log.contains("XCB error") && !log.contains("QQmlEngine") && !log.contains("Received signal"),
             log.constData());
