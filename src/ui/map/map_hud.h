@@ -9,15 +9,14 @@
 
 #include <memory>
 
-#include "ui/map/card_veil.h"
-#include "ui/map/map_info.h"
-#include "ui/map/map_leader.h"
-#include "ui/map/send_panel.h"
-
+class CardVeil;
+class MapInfo;
+class MapLeader;
 class MapScreen;
 class MarchStrip;
 class Minimap;
 class PlatePool;
+class SendPanel;
 
 // The map's 2D overlay, drawn over the 3D belt (map/MapHud.qml): the top bar "Top" with the
 // belt plate "Top/Address" (the belt number in "Top/Address/Row/Value") and the button
