@@ -1,13 +1,8 @@
 // The replay screen inside the main scene on the fake server's world: Replay on a raid's battle
 // card opens it, the film plays to its end, and three moments of it are captured.
-#include "net/net_client.h"
-#include "singletons/game.h"
-#include "support/fake_belt.h"
-#include "support/fake_server.h"
-#include "support/fake_world.h"
-#include "support/link_pump.h"
+#include "../screens/screen_stage.h"
+
 #include "support/render_log.h"
-#include "support/user_home.h"
 #include "ui/battle/battle_look.h"
 #include "ui/battle/battle_screen.h"
 #include "ui/battle/battle_stage.h"
@@ -20,7 +15,6 @@
 #include "ui/shell/ui_kit.h"
 
 #include <QDir>
-#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -61,53 +55,52 @@ Sides sides_in(const QImage& shot)
 class TestGuiBattleScreen : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> _home;
-    std::unique_ptr<FakeBelt> _belt;
-    std::unique_ptr<FakeWorld> _world;
-    std::unique_ptr<FakeServer> _server;
-    std::unique_ptr<Game> _game;
-    double _now = FakeWorld::START;
+    ScreenStage _stage;
+
+    // The program's main scene over the suite's game; null when it does not build.
+    AppRoot* open_main_scene()
+    {
+        AppRoot::GameAccess access;
+        access.game = _stage.game.get();
+        AppRoot::set_game_access(access);
+        if (!_stage.load_scene(QUrl(QStringLiteral("qrc:/Quivern/main.qml"))))
+            return nullptr;
+        return _stage.find<AppRoot>(QStringLiteral("AppRoot"));
+    }
+    void close_main_scene()
+    {
+        AppRoot::set_game_access({});
+        _stage.window->hide();
+        QCoreApplication::processEvents();
+        _stage.engine.reset();
+        _stage.window = nullptr;
+    }
 
 private slots:
     void initTestCase()
     {
         Theme::instance()->load_fonts();
-        _home = UserHome::fresh();
-        _belt = std::make_unique<FakeBelt>();
-        _world = std::make_unique<FakeWorld>();
-        _world->set_belt(_belt.get());
-        _server = std::make_unique<FakeServer>();
-        _server->set_handler(_world.get());
-        QVERIFY(_server->listen());
-        _game = std::make_unique<Game>(new NetClient(_server->url(), {}));
-        _game->clock().set_unix_seconds([this] { return _now; });
-        QVERIFY(_game->start(QStringLiteral(QUIVERN_TEST_DATA_DIR "/game_data.json"), QStringLiteral(QUIVERN_TEST_DATA_DIR "/ships")));
-        QVERIFY(LinkPump::until(*_game->net(), [this] {
-            return _server->methods().count(QStringLiteral("world.mining")) == 1 && _game->net()->waiting() == 0;
-        }));
+        ScreenStage::Opening opening;
+        opening.belt = [] { return std::make_unique<FakeBelt>(); };
+        opening.game_data = QStringLiteral(QUIVERN_TEST_DATA_DIR "/game_data.json");
+        opening.ships = QStringLiteral(QUIVERN_TEST_DATA_DIR "/ships");
+        QVERIFY(_stage.start(opening));
     }
 
     void replay_from_the_battle_card_plays_the_raid_to_its_end()
     {
         FrameDriver driver;
-        AppRoot::GameAccess access;
-        access.game = _game.get();
-        AppRoot::set_game_access(access);
-        QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Quivern/main.qml")));
-        QVERIFY(!engine.rootObjects().isEmpty());
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-        auto* root = window->findChild<AppRoot*>(QStringLiteral("AppRoot"));
+        AppRoot* root = open_main_scene();
+        QVERIFY(root);
+        QQuickWindow* window = _stage.window;
         auto* screen = qobject_cast<BattleScreen*>(root->screen(AppRoot::BATTLE));
         QVERIFY(screen && !screen->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
         RenderLog::lines().clear();
         RenderLog::install();
 
         // The raid on the player's planet: its card from the mail, then a real press on Replay.
         int raided = -1;
-        for (const auto& event : _game->events()) {
+        for (const auto& event : _stage.game->events()) {
             if (event->battle && event->kind == GameEvent::RAIDED)
                 raided = event->id;
         }
@@ -189,28 +182,18 @@ private slots:
         RenderLog::uninstall();
         for (const QString& line : RenderLog::lines())
             QVERIFY2(!line.contains(QLatin1String("shader"), Qt::CaseInsensitive) && !line.contains(QLatin1String("battle")), qPrintable(line));
-        AppRoot::set_game_access({});
-        window->hide();
-        QCoreApplication::processEvents();
+        close_main_scene();
     }
 
     void only_the_newest_body_is_dressed_and_a_hidden_screen_dresses_none()
     {
         FrameDriver driver;
-        AppRoot::GameAccess access;
-        access.game = _game.get();
-        AppRoot::set_game_access(access);
-        QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Quivern/main.qml")));
-        QVERIFY(!engine.rootObjects().isEmpty());
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-        auto* root = window->findChild<AppRoot*>(QStringLiteral("AppRoot"));
+        AppRoot* root = open_main_scene();
+        QVERIFY(root);
         auto* screen = qobject_cast<BattleScreen*>(root->screen(AppRoot::BATTLE));
-        QVERIFY(QTest::qWaitForWindowExposed(window));
         std::shared_ptr<const Battle> fight;
         int event_id = -1;
-        for (const auto& event : _game->events()) {
+        for (const auto& event : _stage.game->events()) {
             if (event->battle) {
                 fight = event->battle;
                 event_id = event->id;
@@ -219,8 +202,8 @@ private slots:
         QVERIFY(fight);
         root->show_replay(event_id);
         QCOMPARE(root->current_screen(), int(AppRoot::BATTLE));
-        const auto first = _game->rock(3);
-        const auto second = _game->rock(12);
+        const auto first = _stage.game->rock(3);
+        const auto second = _stage.game->rock(12);
         QVERIFY(first && second);
         // A second battle shown before the first body lands: only the second is dressed.
         QVERIFY(screen->show_battle(fight, first, nullptr, 0));
@@ -250,16 +233,10 @@ private slots:
         // An event without a battle, or none at all: the shell comes straight back.
         root->show_replay(-5);
         QCOMPARE(root->current_screen(), int(AppRoot::BASE));
-        AppRoot::set_game_access({});
-        window->hide();
-        QCoreApplication::processEvents();
+        close_main_scene();
     }
 
-    void cleanupTestCase()
-    {
-        _game.reset();
-        _server.reset();
-    }
+    void cleanupTestCase() { _stage.stop(); }
 };
 
 QTEST_MAIN(TestGuiBattleScreen)
