@@ -51,9 +51,6 @@ class TestGuiMapLayers : public QObject {
 
     MapFixture _f;
 
-    QImage shoot(const QString& name) { return _f.shoot(name); }
-    void zoom_to(double zoom) { _f.zoom_to(zoom); }
-
 private slots:
     void squads_territory_and_the_minimap_show_at_three_zooms()
     {

@@ -107,9 +107,6 @@ class TestGuiMapRender : public QObject {
 
     MapFixture _f;
 
-    QImage shoot(const QString& name) { return _f.shoot(name); }
-    void zoom_to(double zoom) { _f.zoom_to(zoom); }
-
     // The shape caches build on workers; the frames hand their meshes over. The shots wait for
     // every look asked for, so that no planet shows its stand-in sphere for want of time.
     bool shapes_built()
@@ -272,8 +269,8 @@ private slots:
         const auto home = _f.game->home_planet();
         for (const auto& [name, zoom] : {std::pair {"map_belt_far.png", 1650.0}, std::pair {"map_belt_middle.png", 420.0}}) {
             _f.map->focus_on(home->x, home->y);
-            zoom_to(zoom);
-            const QImage shot = shoot(QString::fromLatin1(name));
+            _f.zoom_to(zoom);
+            const QImage shot = _f.shoot(QString::fromLatin1(name));
             QVERIFY(grounds_shaped(name));
             QVERIFY2(peak(shot, _f.window_point({home->x, home->y}), 3) > 60.0f, name);
         }
