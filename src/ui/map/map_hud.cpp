@@ -44,9 +44,9 @@ void fit_content(QQuickItem* item)
 MapHud::MapHud(QQuickItem* parent)
     : QQuickItem(parent)
     , _badges(std::make_unique<PlatePool>(QString::fromLatin1(FLEET_BADGE), true))
-    , _base_plates(std::make_unique<PlatePool>(QString::fromLatin1(BASE_PLATE), false))
-    , _name_plates(std::make_unique<PlatePool>(QString::fromLatin1(NAME_PLATE), false))
-    , _held_plates(std::make_unique<PlatePool>(QString::fromLatin1(HELD_PLATE), false))
+    , _base_plates(std::make_unique<PlatePool>(QString::fromLatin1(BASE_PLATE), true))
+    , _name_plates(std::make_unique<PlatePool>(QString::fromLatin1(NAME_PLATE), true))
+    , _held_plates(std::make_unique<PlatePool>(QString::fromLatin1(HELD_PLATE), true))
 {
 }
 

@@ -64,25 +64,9 @@ Mat4d Mat4d::operator*(const Mat4d& o) const
     return r;
 }
 
-Vec3d Mat4d::map_point(const Vec3d& p) const
-{
-    return {m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3],
-        m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],
-        m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11]};
-}
-
 Vec3d Mat4d::map_direction(const Vec3d& d) const
 {
     return {m[0] * d.x + m[1] * d.y + m[2] * d.z,
         m[4] * d.x + m[5] * d.y + m[6] * d.z,
         m[8] * d.x + m[9] * d.y + m[10] * d.z};
-}
-
-Vec3d Mat4d::project(const Vec3d& p, double* w_out) const
-{
-    const Vec3d q = map_point(p);
-    const double w = m[12] * p.x + m[13] * p.y + m[14] * p.z + m[15];
-    if (w_out)
-        *w_out = w;
-    return {q.x / w, q.y / w, q.z / w};
 }

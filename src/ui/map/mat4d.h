@@ -26,3 +26,20 @@ public:
     // The point carried through and divided by its w; `w_out` receives that w.
     Vec3d project(const Vec3d& p, double* w_out = nullptr) const;
 };
+
+// Inline: the overlay and the map project hundreds of points a frame.
+inline Vec3d Mat4d::map_point(const Vec3d& p) const
+{
+    return {m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3],
+        m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],
+        m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11]};
+}
+
+inline Vec3d Mat4d::project(const Vec3d& p, double* w_out) const
+{
+    const Vec3d q = map_point(p);
+    const double w = m[12] * p.x + m[13] * p.y + m[14] * p.z + m[15];
+    if (w_out)
+        *w_out = w;
+    return {q.x / w, q.y / w, q.z / w};
+}
