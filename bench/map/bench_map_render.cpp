@@ -16,6 +16,7 @@
 #include "support/link_pump.h"
 #include "support/user_home.h"
 #include "ui/looks/belt_shapes.h"
+#include "ui/map/belt_detail.h"
 #include "ui/map/belt_rings.h"
 #include "ui/map/map_screen.h"
 #include "ui/shell/frame_driver.h"
@@ -50,10 +51,11 @@ constexpr double FLING_PIXELS_PER_SECOND = 900.0;
 // MSAA_2X and MSAA_4X take two and four samples a pixel, whatever the map's own choice, to
 // show what the count costs (Mesa's software renderer draws two as four); FXAA smooths edges in
 // one pass over a frame drawn without samples; the sky and the samples off together show what
-// the samples cost the bodies alone.
-enum Part { NONE_OFF, MSAA_OFF, HALOS_OFF, SKY_OFF, BODIES_OFF, ALL_OFF, MSAA_2X, MSAA_4X, FXAA, SKY_MSAA_OFF };
+// the samples cost the bodies alone. DETAIL_OFF hides the nearest planets drawn from meshes of
+// their own (the instanced copies stay as the map left them); ALL_OFF hides every part named here.
+enum Part { NONE_OFF, MSAA_OFF, HALOS_OFF, SKY_OFF, BODIES_OFF, ALL_OFF, MSAA_2X, MSAA_4X, FXAA, SKY_MSAA_OFF, DETAIL_OFF };
 const char* const PART_NAMES[] = {"", "msaa_off", "halos_off", "sky_dome_off", "bodies_and_halos_off", "all_off",
-    "msaa_2x", "msaa_4x", "fxaa", "sky_and_msaa_off"};
+    "msaa_2x", "msaa_4x", "fxaa", "sky_and_msaa_off", "detail_off"};
 
 void wait(double seconds)
 {
@@ -226,6 +228,17 @@ struct MapWindow {
         map->halos()->set_shown(halos);
         map->grounds()->set_shown(part != BODIES_OFF && part != ALL_OFF);
         map->rocks()->set_shown(part != BODIES_OFF && part != ALL_OFF);
+        if (QQuick3DObject* detail = map->detail()->node())
+            detail->setProperty("visible", part != DETAIL_OFF && part != ALL_OFF);
+    }
+
+    // How many planets are drawn from meshes of their own.
+    int detailed() const
+    {
+        int drawn = 0;
+        for (const auto& planet : map->detail()->labelled())
+            drawn += map->detail()->draws(planet->id) ? 1 : 0;
+        return drawn;
     }
 };
 
@@ -272,6 +285,7 @@ void BM_map_render(benchmark::State& state)
     state.counters["cpu_ms"] = pace.cpu_ms_per_frame;
     state.counters["empty_cpu_ms"] = empty.cpu_ms_per_frame;
     state.counters["handed"] = map->grounds()->handed() + map->halos()->handed() + map->rocks()->handed();
+    state.counters["detailed"] = shown.detailed();
     state.SetLabel(PART_NAMES[part]);
 }
 
@@ -283,7 +297,7 @@ void views(benchmark::internal::Benchmark* b)
                 b->Args({w, h, zoom, fling, NONE_OFF});
         }
     }
-    for (int part = MSAA_OFF; part <= SKY_MSAA_OFF; ++part)
+    for (int part = MSAA_OFF; part <= DETAIL_OFF; ++part)
         b->Args({1280, 720, 420, 0, part});
     b->ArgNames({"w", "h", "zoom", "fling", "part"});
 }
