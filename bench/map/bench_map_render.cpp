@@ -8,6 +8,7 @@
 // Every frame is asked for by the work that draws it (the map's own step under the frame
 // driver, the empty view's swap), and the frames presented in a fixed time are counted.
 
+#include "core/text_tables.h"
 #include "net/net_client.h"
 #include "singletons/game.h"
 #include "support/fake_belt.h"
@@ -307,6 +308,8 @@ BENCHMARK(BM_map_render)->Apply(views)->Iterations(1)->UseManualTime()->Unit(ben
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    // As the client does before any layout loads: the layouts' own texts go through the tables.
+    TextTables::install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -484,26 +484,38 @@ void MapHud::_place_badges()
     _badges->hide_from(used);
 }
 
-void MapHud::_put_plate(PlatePool& pool, int index, QPointF world, double radius, const QString& title)
+void MapHud::_put_plate(PlatePool& pool, int index, QPointF world, double radius, const QString& title, bool gives_way)
 {
     QQuickItem* plate = pool.plate(index);
     if (!plate)
         return;
     pool.set_title(index, title);
-    // A new font in the theme gives the same text another size.
-    fit_content(plate);
     // A still camera over a still planet leaves its plate where it stands.
     const quint64 view = _map->camera_revision();
-    const double lift = _map->screen_radius(radius) + LABEL_GAP;
-    if (pool.still(index, world, view, lift))
+    const double lift = radius * _pixels_per_unit + LABEL_GAP;
+    if (pool.still(index, world, view, lift)) {
+        const QRectF rect = pool.rect_of(index);
+        if (gives_way && !(_room.seen(rect) && _room.free(rect)))
+            pool.hide(index);
+        else
+            _room.take(rect);
         return;
+    }
     const std::optional<QPointF> at = _map->screen_point_if_visible(world);
     if (!at) {
         pool.hide(index);
         return;
     }
-    pool.place(index, QPointF(at->x() - plate->width() / 2.0, at->y() - plate->height() - lift));
+    const QRectF rect(QPointF(at->x() - plate->width() / 2.0, at->y() - plate->height() - lift), plate->size());
+    // Names thin out where planets crowd, the nearest keeping theirs, rather than pile up unread;
+    // one off the screen is hidden rather than moved there.
+    if (gives_way && !(_room.seen(rect) && _room.free(rect))) {
+        pool.hide(index);
+        return;
+    }
+    pool.place(index, rect.topLeft());
     pool.remember(index, world, view, lift);
+    _room.take(rect);
 }
 
 void MapHud::_place_plates()
@@ -513,6 +525,9 @@ void MapHud::_place_plates()
         return;
     const Layer& layer = game->layer();
     _taken.clear();
+    _room.clear(size());
+    // One scale for the frame's plates: the camera holds still while they are placed.
+    _pixels_per_unit = _map->screen_radius(1.0);
     const QVector<std::shared_ptr<Planet>>& bases = _map->occupied_planets();
     for (int i = 0; i < bases.size(); ++i) {
         const Planet* planet = bases[i].get();
@@ -550,7 +565,7 @@ void MapHud::_place_plates()
     for (const std::shared_ptr<Planet>& planet : _map->named_planets()) {
         if (!planet || planet->name.isEmpty() || _taken.contains(planet->id))
             continue;
-        _put_plate(*_name_plates, named, {planet->x, planet->y}, layer.planet_radius(planet->size), planet->name);
+        _put_plate(*_name_plates, named, {planet->x, planet->y}, layer.planet_radius(planet->size), planet->name, true);
         ++named;
     }
     _name_plates->hide_from(named);

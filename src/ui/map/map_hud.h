@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/map/plate_room.h"
+
 #include <QPointF>
 #include <QMetaProperty>
 #include <QPointer>
@@ -117,7 +119,9 @@ private:
     void _place_badges();
     void _place_plates();
     void _make_markers();
-    void _put_plate(PlatePool& pool, int index, QPointF world, double radius, const QString& title);
+    // A plate that gives way stays hidden where it would cover a plate shown before it.
+    void _put_plate(PlatePool& pool, int index, QPointF world, double radius, const QString& title,
+        bool gives_way = false);
     QPointF _local(QPointF at) const;
     double _gap() const;
 
@@ -144,6 +148,8 @@ private:
     std::unique_ptr<PlatePool> _name_plates;
     std::unique_ptr<PlatePool> _held_plates;
     QSet<int> _taken;
+    PlateRoom _room; // the rectangles of this frame's plates
+    double _pixels_per_unit = 0.0; // on-screen radius of a body of radius 1 this frame
     bool _card_up = false;
     QPair<int, int> _card_key {-1, -1};
     bool _processing = false;

@@ -43,6 +43,11 @@ bool PlatePool::_grow()
     _component->completeCreate();
     UiKit::pass_touches(plate);
     plate->setVisible(false);
+    // A new font in the theme gives the same text another size: the plate follows its content
+    // when it changes, instead of being measured every frame.
+    const auto fit = [plate] { plate->setSize(QSizeF(plate->implicitWidth(), plate->implicitHeight())); };
+    QObject::connect(plate, &QQuickItem::implicitWidthChanged, plate, fit);
+    QObject::connect(plate, &QQuickItem::implicitHeightChanged, plate, fit);
     entry.plate = plate;
     if (!_carried)
         entry.carrier = plate;

@@ -173,6 +173,82 @@ private slots:
         QCOMPARE(sounds.count(), 2);
     }
 
+    // The names shown this frame, by the plate pool's order.
+    QStringList shown_names() const
+    {
+        QStringList names;
+        for (int i = 0; i < _hud->name_plates()->size(); ++i) {
+            if (_hud->name_plates()->shown(i))
+                names << _hud->name_plates()->title(i)->property("text").toString();
+        }
+        return names;
+    }
+
+    void crowded_names_give_way_to_the_plates_placed_before_them()
+    {
+        // Planets 1 and 2 stand all but on planet 13, as in a clump of the belt; none of the
+        // three is a base or held.
+        QVERIFY(open([](FakeBelt& belt) {
+            for (int i : {0, 1}) {
+                json::object& row = belt.rocks[i].as_object();
+                row["x"] = belt.rocks[12].as_object().at("x").to_number<double>() + 0.2 * (i + 1);
+                row["y"] = belt.rocks[12].as_object().at("y");
+            }
+        }));
+        const Layer& layer = _f.game->layer();
+        const auto clump = layer.planet(13);
+        const auto name = [&](int id) { return layer.planet(id)->name; };
+        _f.map->focus_on(clump->x, clump->y);
+        const auto name_in_order = [&](std::initializer_list<int> ids) {
+            QVector<std::shared_ptr<Planet>> named;
+            for (int id : ids)
+                named.append(layer.planet(id));
+            _f.map->set_named_planets(named);
+            frames(2);
+        };
+        // The detail lists the nearest first: the first of the clump keeps its name.
+        name_in_order({5, 13, 1, 2});
+        QStringList names = shown_names();
+        QVERIFY2(names.contains(name(5)) && names.contains(name(13)), qPrintable(names.join(", ")));
+        QVERIFY2(!names.contains(name(1)) && !names.contains(name(2)), qPrintable(names.join(", ")));
+        name_in_order({2, 1, 13, 5});
+        names = shown_names();
+        QVERIFY2(names.contains(name(2)) && names.contains(name(5)), qPrintable(names.join(", ")));
+        QVERIFY2(!names.contains(name(1)) && !names.contains(name(13)), qPrintable(names.join(", ")));
+
+        // No name shown covers another plate; bases and held planets never give way.
+        name_in_order({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+        QVector<QRectF> others;
+        for (PlatePool* pool : {_hud->base_plates(), _hud->held_plates()}) {
+            for (int i = 0; i < pool->size(); ++i) {
+                if (pool->shown(i))
+                    others << pool->rect_of(i);
+            }
+        }
+        QVERIFY(!others.isEmpty());
+        PlatePool* plates = _hud->name_plates();
+        int shown = 0;
+        for (int i = 0; i < plates->size(); ++i) {
+            if (!plates->shown(i))
+                continue;
+            ++shown;
+            const QRectF rect = plates->rect_of(i);
+            for (const QRectF& other : std::as_const(others))
+                QVERIFY2(!rect.intersects(other), qPrintable(plates->title(i)->property("text").toString()));
+            others << rect;
+        }
+        QVERIFY(shown >= 3);
+        // Panning on keeps the rule without making a plate.
+        const int made = plates->made();
+        for (int step = 1; step <= 20; ++step) {
+            _f.map->focus_on(clump->x + 0.5 * step, clump->y);
+            frames(1);
+            names = shown_names();
+            QVERIFY(names.count(name(13)) + names.count(name(1)) + names.count(name(2)) <= 1);
+        }
+        QCOMPARE(plates->made(), made);
+    }
+
     void plates_stand_above_bases_held_and_named_planets()
     {
         // The planet of the player's second base has no name.
