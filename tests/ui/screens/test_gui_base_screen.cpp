@@ -1,6 +1,8 @@
 // The base screen with its layout, on the real game object connected to the fake server and
 // its world: controls pressed by name, commands read at the server, texts read off the screen.
 
+#include "screen_stage.h"
+
 #include "core/data_paths.h"
 #include "core/settings.h"
 #include "core/text_tables.h"
@@ -109,6 +111,9 @@ class TestGuiBaseScreen : public QObject {
         settle();
         QVERIFY(item);
         QVERIFY2(item->isVisible() && item->isEnabled(), qPrintable(item->objectName()));
+        // A drawn frame may have started before what the last press showed was laid out: on a
+        // busy machine the click would land where the button stood before.
+        ScreenStage::polish(_window->contentItem());
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QVERIFY2(QRectF(0, 0, _window->width(), _window->height()).contains(centre), qPrintable(item->objectName()));
         QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
