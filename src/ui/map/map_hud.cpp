@@ -43,10 +43,10 @@ void fit_content(QQuickItem* item)
 
 MapHud::MapHud(QQuickItem* parent)
     : QQuickItem(parent)
-    , _badges(std::make_unique<PlatePool>(QString::fromLatin1(FLEET_BADGE), true))
-    , _base_plates(std::make_unique<PlatePool>(QString::fromLatin1(BASE_PLATE), true))
-    , _name_plates(std::make_unique<PlatePool>(QString::fromLatin1(NAME_PLATE), true))
-    , _held_plates(std::make_unique<PlatePool>(QString::fromLatin1(HELD_PLATE), true))
+    , _badges(std::make_unique<PlatePool>(QString::fromLatin1(FLEET_BADGE)))
+    , _base_plates(std::make_unique<PlatePool>(QString::fromLatin1(BASE_PLATE)))
+    , _name_plates(std::make_unique<PlatePool>(QString::fromLatin1(NAME_PLATE)))
+    , _held_plates(std::make_unique<PlatePool>(QString::fromLatin1(HELD_PLATE)))
 {
 }
 
@@ -493,28 +493,26 @@ void MapHud::_put_plate(PlatePool& pool, int index, QPointF world, double radius
     // A still camera over a still planet leaves its plate where it stands.
     const quint64 view = _map->camera_revision();
     const double lift = radius * _pixels_per_unit + LABEL_GAP;
-    if (pool.still(index, world, view, lift)) {
-        const QRectF rect = pool.rect_of(index);
-        if (gives_way && !(_room.seen(rect) && _room.free(rect)))
+    const bool still = pool.still(index, world, view, lift);
+    QRectF rect = still ? pool.rect_of(index) : QRectF();
+    if (!still) {
+        const std::optional<QPointF> at = _map->screen_point_if_visible(world);
+        if (!at) {
             pool.hide(index);
-        else
-            _room.take(rect);
-        return;
+            return;
+        }
+        rect = QRectF(QPointF(at->x() - plate->width() / 2.0, at->y() - plate->height() - lift), plate->size());
     }
-    const std::optional<QPointF> at = _map->screen_point_if_visible(world);
-    if (!at) {
-        pool.hide(index);
-        return;
-    }
-    const QRectF rect(QPointF(at->x() - plate->width() / 2.0, at->y() - plate->height() - lift), plate->size());
     // Names thin out where planets crowd, the nearest keeping theirs, rather than pile up unread;
     // one off the screen is hidden rather than moved there.
     if (gives_way && !(_room.seen(rect) && _room.free(rect))) {
         pool.hide(index);
         return;
     }
-    pool.place(index, rect.topLeft());
-    pool.remember(index, world, view, lift);
+    if (!still) {
+        pool.place(index, rect.topLeft());
+        pool.remember(index, world, view, lift);
+    }
     _room.take(rect);
 }
 

@@ -9,9 +9,8 @@
 #include <QQuickItem>
 #include <QRectF>
 
-PlatePool::PlatePool(QString layout, bool carried)
+PlatePool::PlatePool(QString layout)
     : _layout(std::move(layout))
-    , _carried(carried)
 {
 }
 
@@ -32,25 +31,16 @@ bool PlatePool::_grow()
         return false;
     }
     Entry entry;
-    QQuickItem* holder = _layer;
-    if (_carried) {
-        entry.carrier = new QQuickItem(_layer);
-        entry.carrier->setParent(_layer);
-        holder = entry.carrier;
-    }
-    plate->setParentItem(holder);
-    plate->setParent(holder);
+    entry.carrier = new QQuickItem(_layer);
+    entry.carrier->setParent(_layer);
+    plate->setParentItem(entry.carrier);
+    plate->setParent(entry.carrier);
     _component->completeCreate();
     UiKit::pass_touches(plate);
     plate->setVisible(false);
-    // A new font in the theme gives the same text another size: the plate follows its content
-    // when it changes, instead of being measured every frame.
-    const auto fit = [plate] { plate->setSize(QSizeF(plate->implicitWidth(), plate->implicitHeight())); };
-    QObject::connect(plate, &QQuickItem::implicitWidthChanged, plate, fit);
-    QObject::connect(plate, &QQuickItem::implicitHeightChanged, plate, fit);
+    // No size is ever set on a plate: it follows its content's implicit size, which a new title,
+    // a theme variation or another font changes, with nothing measured per frame.
     entry.plate = plate;
-    if (!_carried)
-        entry.carrier = plate;
     entry.title = LayoutNodes::find_optional(plate, QStringLiteral("Title"));
     if (!entry.title)
         entry.title = plate;
@@ -83,7 +73,6 @@ bool PlatePool::set_title(int index, const QString& text)
     e.titled = true;
     e.text = text;
     UiKit::show_plain(e.title, text);
-    e.plate->setSize(QSizeF(e.plate->implicitWidth(), e.plate->implicitHeight()));
     return true;
 }
 
@@ -94,8 +83,6 @@ void PlatePool::set_variation(int index, const QString& variation)
     Entry& e = _plates[index];
     e.variation = variation;
     e.plate->setProperty("variation", variation);
-    // Another look may set another font: the plate takes the size of its text anew.
-    e.plate->setSize(QSizeF(e.plate->implicitWidth(), e.plate->implicitHeight()));
 }
 
 void PlatePool::tint(int index, const QColor& paint)
@@ -160,5 +147,5 @@ QRectF PlatePool::rect_of(int index) const
     if (index < 0 || index >= _plates.size() || !_plates[index].plate)
         return {};
     const Entry& e = _plates[index];
-    return QRectF(e.carrier->position() + (_carried ? e.plate->position() : QPointF()), e.plate->size());
+    return QRectF(e.carrier->position() + e.plate->position(), e.plate->size());
 }

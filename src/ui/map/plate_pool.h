@@ -13,11 +13,12 @@ class QQuickItem;
 
 // Plates of one layout over the map (a base's name, a fleet's count...), made on first need and
 // kept for good: each frame asks for as many as it shows and the rest are hidden, so a steady
-// map makes no item. A plate ignores the pointer. A carried plate hangs under a plain item of
-// its own, which is what moves, so that moving it never touches the plate's layout.
+// map makes no item. A plate ignores the pointer. Each plate hangs under a plain item of its
+// own, which is what moves, so that moving it never touches the plate's layout; the plate keeps
+// the size of its content by itself.
 class PlatePool {
 public:
-    PlatePool(QString layout, bool carried);
+    explicit PlatePool(QString layout);
     ~PlatePool();
     PlatePool(const PlatePool&) = delete;
     PlatePool& operator=(const PlatePool&) = delete;
@@ -43,8 +44,8 @@ public:
     QRectF rect_of(int index) const;
     // The plate's "Title" label; the plate itself when its layout has none.
     QQuickItem* title(int index) const;
-    // Shows `text` as plain text on plate index's title and shrinks the plate to it; a plate
-    // already showing that text is left alone. True when the text changed.
+    // Shows `text` as plain text on plate index's title; a plate already showing that text is
+    // left alone. True when the text changed.
     bool set_title(int index, const QString& text);
     // Gives plate index the theme variation, or its border the colour, when it has another.
     void set_variation(int index, const QString& variation);
@@ -56,7 +57,7 @@ public:
 
 private:
     struct Entry {
-        QPointer<QQuickItem> carrier; // the plate itself when not carried
+        QPointer<QQuickItem> carrier; // the plain item the plate hangs under
         QPointer<QQuickItem> plate;
         QPointer<QQuickItem> title;
         // What the plate was last given, so that a steady frame writes nothing to it.
@@ -74,7 +75,6 @@ private:
     bool _grow();
 
     QString _layout;
-    bool _carried;
     QPointer<QQuickItem> _layer;
     QPointer<QQmlContext> _context;
     QPointer<QQmlComponent> _component;

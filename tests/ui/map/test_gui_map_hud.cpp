@@ -356,8 +356,22 @@ private slots:
         QVERIFY(map->fleet_squad_pixels(*missions[1]) > 0.0);
         QVERIFY(qAbs(badge.center().x() - at.x()) < 0.01);
         QVERIFY(qAbs(badge.bottom() - (at.y() - map->fleet_squad_pixels(*missions[1]) - 8.0)) < 0.01);
+        // The badge is the size of its count: a longer count widens it, centred as before.
+        const QQuickItem* plate = _hud->badges()->plate(1);
+        QCOMPARE(badge.size(), QSizeF(plate->implicitWidth(), plate->implicitHeight()));
+        _f.world->edit_account([](json::object& state) {
+            state["missions"].as_array()[1].as_object()["ships"] = json::object {{"fighter", 1200}, {"miner", 5}};
+        });
+        QVERIFY(_f.push_state());
+        frames(2);
+        QCOMPARE(_hud->badges()->title(1)->property("text").toString(), QStringLiteral("1205"));
+        const QRectF wider = _hud->badges()->rect_of(1);
+        QVERIFY2(wider.width() > badge.width(), qPrintable(QString::number(wider.width())));
+        // The push made the state anew: the missions are read again.
+        const auto& pushed = _f.game->empire().missions;
+        QVERIFY(qAbs(wider.center().x() - map->to_screen(map->mission_point(*pushed[1], _f.game->now())).x()) < 0.01);
         // A mission without a drawable route has no badge.
-        if (!std::isfinite(map->mission_point(*missions[0], _f.game->now()).x()))
+        if (!std::isfinite(map->mission_point(*pushed[0], _f.game->now()).x()))
             QVERIFY(!_hud->badges()->shown(0));
     }
 
