@@ -173,6 +173,23 @@ private slots:
         QCOMPARE(sounds.count(), 2);
     }
 
+    // Stands in for the near-planet detail's labels: these planets, in this order.
+    void set_named(const QVector<int>& ids)
+    {
+        QVector<std::shared_ptr<Planet>> named;
+        for (int id : ids)
+            named.append(_f.game->layer().planet(id));
+        _f.map->set_named_planets(named);
+    }
+    // Planets 1 to 14, the stretch about the home planet.
+    static QVector<int> around_home()
+    {
+        QVector<int> ids;
+        for (int id = 1; id <= 14; ++id)
+            ids.append(id);
+        return ids;
+    }
+
     // The names shown this frame, by the plate pool's order.
     QStringList shown_names() const
     {
@@ -199,11 +216,8 @@ private slots:
         const auto clump = layer.planet(13);
         const auto name = [&](int id) { return layer.planet(id)->name; };
         _f.map->focus_on(clump->x, clump->y);
-        const auto name_in_order = [&](std::initializer_list<int> ids) {
-            QVector<std::shared_ptr<Planet>> named;
-            for (int id : ids)
-                named.append(layer.planet(id));
-            _f.map->set_named_planets(named);
+        const auto name_in_order = [&](const QVector<int>& ids) {
+            set_named(ids);
             frames(2);
         };
         // The detail lists the nearest first: the first of the clump keeps its name.
@@ -217,7 +231,7 @@ private slots:
         QVERIFY2(!names.contains(name(1)) && !names.contains(name(13)), qPrintable(names.join(", ")));
 
         // No name shown covers another plate; bases and held planets never give way.
-        name_in_order({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+        name_in_order(around_home());
         QVector<QRectF> others;
         for (PlatePool* pool : {_hud->base_plates(), _hud->held_plates()}) {
             for (int i = 0; i < pool->size(); ++i) {
@@ -255,10 +269,7 @@ private slots:
         QVERIFY(open([](FakeBelt& belt) { belt.rocks[11].as_object()["name"] = ""; }));
         const auto home = _f.game->layer().planet(3);
         // The near-planet detail labels every planet close by, bases and held ones too.
-        QVector<std::shared_ptr<Planet>> named;
-        for (int id = 1; id <= 14; ++id)
-            named.append(_f.game->layer().planet(id));
-        _f.map->set_named_planets(named);
+        set_named(around_home());
         _f.map->focus_on(home->x + 20.0, home->y);
         frames(2);
         MapScreen* map = _f.map;
@@ -291,11 +302,7 @@ private slots:
         QCOMPARE(variation.value(layer.planet(4)->name), MapHud::HELD_ACTIVE);
         QCOMPARE(variation.value(layer.planet(6)->name), MapHud::HELD_IDLE);
         // A planet gets one plate: a base or a held planet is never named again.
-        QStringList names;
-        for (int i = 0; i < _hud->name_plates()->size(); ++i) {
-            if (_hud->name_plates()->shown(i))
-                names << _hud->name_plates()->title(i)->property("text").toString();
-        }
+        const QStringList names = shown_names();
         QVERIFY(names.contains(layer.planet(5)->name));
         for (int id : {3, 4, 6, 12})
             QVERIFY2(!names.contains(layer.planet(id)->name), qPrintable(QString::number(id)));
@@ -509,14 +516,8 @@ private slots:
 
         // An asteroid selected over a planet: only Mine and Scout, and its amounts.
         const Layer& layer = _f.game->layer();
-        const auto rock = [&](int id) {
-            std::shared_ptr<Mine> found;
-            for (const auto& m : layer.mines)
-                found = m && m->id == id ? m : found;
-            return found;
-        };
-        const auto low = rock(FakeBelt::FIRST_MINE_ID + 1);
-        const auto plain = rock(FakeBelt::FIRST_MINE_ID + 2);
+        const auto low = layer.mine(FakeBelt::FIRST_MINE_ID + 1);
+        const auto plain = layer.mine(FakeBelt::FIRST_MINE_ID + 2);
         QVERIFY(low && plain);
         map->select_mine(low);
         QVERIFY(map->selected());
@@ -545,7 +546,7 @@ private slots:
         map->select_mine(plain);
         QVERIFY(plain_look() && !warned());
         // Not scanned: its level and address, no icon and no amounts.
-        map->select_mine(rock(FakeBelt::FIRST_MINE_ID + 3));
+        map->select_mine(layer.mine(FakeBelt::FIRST_MINE_ID + 3));
         QCOMPARE(card_text("Title"), UiKit::text(QStringLiteral("Не разведано")));
         QVERIFY(!card_node("Icon")->isVisible() && !card_node("MineFacts")->isVisible());
         QVERIFY(card_node("KindLink")->isVisible());
@@ -589,10 +590,7 @@ private slots:
         QVERIFY(open({}, size));
         _f.map->set_processing(true);
         // The planets about the home planet carry their names, as the near-planet detail gives them.
-        QVector<std::shared_ptr<Planet>> named;
-        for (int id = 1; id <= 14; ++id)
-            named.append(_f.game->layer().planet(id));
-        _f.map->set_named_planets(named);
+        set_named(around_home());
         // No line of the card is cut short, whichever body and language it shows.
         for (int id : {3, 5, 7, 9, 10}) {
             show_card_of(id);
