@@ -143,7 +143,6 @@ void MapHud::_fit()
 
 void MapHud::set_processing(bool on)
 {
-    _processing = on;
     FrameDriver* driver = FrameDriver::instance();
     if (!driver)
         return;
@@ -420,7 +419,8 @@ void MapHud::_place_card()
     const std::shared_ptr<Mine> mine = _map->selected_mine();
     const std::shared_ptr<Planet> planet = _map->selected();
     const QPair<int, int> key = mine ? qMakePair(-1, mine->id) : qMakePair(planet ? planet->id : -1, -1);
-    const bool wanted = _info->has_anchor() && _map->is_visible_point(_info->anchor());
+    const std::optional<QPointF> centre = _info->has_anchor() ? _map->screen_point_if_visible(_info->anchor()) : std::nullopt;
+    const bool wanted = centre.has_value();
     if (wanted != _card_up) {
         _card_up = wanted;
         _card_key = key;
@@ -443,11 +443,10 @@ void MapHud::_place_card()
         return;
     }
     fit_content(_info);
-    const QPointF centre = _map->to_screen(_info->anchor());
     const double edge = _map->ring_edge_x(_info->anchor(), _info->anchor_radius());
     // Level with the body, beside its ring; near the screen's edge it stands partly beyond it.
-    _info->setPosition(QPointF(edge + INFO_GAP, centre.y() - _info->height() / 2.0));
-    _leader->aim(QPointF(edge, centre.y()), QPointF(edge + INFO_GAP, centre.y()), _map->selected_role());
+    _info->setPosition(QPointF(edge + INFO_GAP, centre->y() - _info->height() / 2.0));
+    _leader->aim(QPointF(edge, centre->y()), QPointF(edge + INFO_GAP, centre->y()), _map->selected_role());
 }
 
 void MapHud::_place_badges()

@@ -152,5 +152,4 @@ private:
     double _pixels_per_unit = 0.0; // on-screen radius of a body of radius 1 this frame
     bool _card_up = false;
     QPair<int, int> _card_key {-1, -1};
-    bool _processing = false;
 };

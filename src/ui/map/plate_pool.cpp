@@ -32,7 +32,6 @@ bool PlatePool::_grow()
     }
     Entry entry;
     entry.carrier = new QQuickItem(_layer);
-    entry.carrier->setParent(_layer);
     plate->setParentItem(entry.carrier);
     plate->setParent(entry.carrier);
     _component->completeCreate();
@@ -45,7 +44,6 @@ bool PlatePool::_grow()
     if (!entry.title)
         entry.title = plate;
     _plates.append(entry);
-    ++_made;
     return true;
 }
 

@@ -38,8 +38,8 @@ public:
     void hide_from(int index);
     bool shown(int index) const;
     int size() const { return int(_plates.size()); }
-    // How many plates were ever made.
-    int made() const { return _made; }
+    // How many plates were ever made: none is ever freed.
+    int made() const { return size(); }
     // The plate's rectangle in the layer's coordinates.
     QRectF rect_of(int index) const;
     // The plate's "Title" label; the plate itself when its layout has none.
@@ -79,5 +79,4 @@ private:
     QPointer<QQmlContext> _context;
     QPointer<QQmlComponent> _component;
     QVector<Entry> _plates;
-    int _made = 0;
 };
