@@ -21,6 +21,7 @@
 #include "ui/map/belt_routes.h"
 #include "ui/map/march_fleet.h"
 #include "ui/map/selection_ring.h"
+#include "ui/map/send_panel.h"
 #include "ui/map/map_stick.h"
 #include "ui/map/camera_mount.h"
 #include "ui/shell/frame_driver.h"
@@ -643,25 +644,12 @@ bool MapScreen::can_compose(int ask)
 
 bool MapScreen::could_send(int ask) const
 {
-    if (!_game || ask <= ASK_NONE || ask > ASK_RAID || _game->fleets_free() <= 0)
+    const SendPanel::AskRow* row = SendPanel::ask_row(ask);
+    if (!_game || !row || _game->fleets_free() <= 0)
         return false;
-    const auto fits = [ask](const ShipClass& c) {
-        switch (ask) {
-        case ASK_SPY:
-        case ASK_SCOUT: return c.can(QStringLiteral("scout"));
-        case ASK_SETTLE: return c.can(QStringLiteral("settle"));
-        case ASK_RAID: return c.guns > 0.0;
-        default: return c.hold > 0.0;
-        }
-    };
     for (const std::shared_ptr<BaseState>& base : _game->empire().bases) {
-        if (!base)
-            continue;
-        for (auto it = base->ships.cbegin(); it != base->ships.cend(); ++it) {
-            const std::shared_ptr<const ShipClass> c = _game->ship_class(it.key());
-            if (it.value() > 0 && c && fits(*c))
-                return true;
-        }
+        if (base && SendPanel::base_can_fly(*_game, *base, *row))
+            return true;
     }
     return false;
 }

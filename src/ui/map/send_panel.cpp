@@ -178,10 +178,10 @@ void SendPanel::bind(QObject* map)
 
 std::shared_ptr<const ShipClass> SendPanel::_class_of(const QString& id) const
 {
-    return _game ? _game->prices().ship_class(id) : nullptr;
+    return _game ? _game->ship_class(id) : nullptr;
 }
 
-bool SendPanel::_fits(const AskRow& ask, const ShipClass* cls) const
+bool SendPanel::fits(const AskRow& ask, const ShipClass* cls)
 {
     if (!cls)
         return false;
@@ -198,16 +198,19 @@ bool SendPanel::_is_cargo(const QString& id) const
     return cls && cls->line == ShipClass::CARGO_LINE;
 }
 
-bool SendPanel::_base_can_fly(int index, const AskRow& ask) const
+bool SendPanel::base_can_fly(const Game& game, const BaseState& base, const AskRow& ask)
 {
-    const auto& bases = _game->empire().bases;
-    if (index < 0 || index >= bases.size() || !bases[index])
-        return false;
-    for (auto it = bases[index]->ships.cbegin(); it != bases[index]->ships.cend(); ++it) {
-        if (it.value() > 0 && _fits(ask, _class_of(it.key()).get()))
+    for (auto it = base.ships.cbegin(); it != base.ships.cend(); ++it) {
+        if (it.value() > 0 && fits(ask, game.ship_class(it.key()).get()))
             return true;
     }
     return false;
+}
+
+bool SendPanel::_base_can_fly(int index, const AskRow& ask) const
+{
+    const auto& bases = _game->empire().bases;
+    return index >= 0 && index < bases.size() && bases[index] && base_can_fly(*_game, *bases[index], ask);
 }
 
 int SendPanel::_choose_base(int ask) const
@@ -415,11 +418,11 @@ void SendPanel::_build_rows()
         row->setParent(list);
         _row_component->completeCreate();
         _rows.append(row);
-        row->bind_class(*def, at_home, _ceiling_of(*row), 0);
+        row->bind_class(*def, at_home, 0, 0);
         connect(row, &ShipPick::changed, this, &SendPanel::_on_row_changed);
         connect(row, &ShipPick::settled, this, &SendPanel::_on_row_settled);
     }
-    // Rows bound before their ceilings could see the others: set them once more in order.
+    // A row's ceiling needs its own class and count, known once it is bound.
     _refresh_ceilings();
 }
 
@@ -470,7 +473,7 @@ void SendPanel::_preselect()
     }
     for (const std::shared_ptr<ShipDef>& def : order) {
         ShipPick* pick = def ? row(def->id) : nullptr;
-        if (!pick || !_fits(*ask, _class_of(def->id).get()))
+        if (!pick || !fits(*ask, _class_of(def->id).get()))
             continue;
         if (!ask->fill.isEmpty() && (_is_cargo(def->id) ? LINE_CARGO : LINE_WAR) != ask->fill)
             continue;
@@ -570,7 +573,7 @@ void SendPanel::_show_target()
     } else if (ask && _map) {
         if (const auto planet = _map->selected()) {
             found = true;
-            title = planet->name.isEmpty() ? UiKit::text(QStringLiteral("без имени")) : planet->name;
+            title = UiKit::planet_name(*planet);
             address = planet->address();
             cell = QPoint(planet->cx, planet->cy);
         }

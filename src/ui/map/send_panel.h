@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class BaseState;
 class Game;
 class MapScreen;
 class MissionPlan;
@@ -64,6 +65,10 @@ public:
     };
     // The row of an ask; null for NONE and for a value that is no ask.
     static const AskRow* ask_row(int ask);
+    // Whether a ship of the class can fly the ask, and whether the base holds one that can: the
+    // rule the panel picks its base by and the map offers its orders by.
+    static bool fits(const AskRow& ask, const ShipClass* cls);
+    static bool base_can_fly(const Game& game, const BaseState& base, const AskRow& ask);
 
     explicit SendPanel(QQuickItem* parent = nullptr);
     ~SendPanel() override;
@@ -117,7 +122,6 @@ private slots:
 private:
     const AskRow* _row_of_ask() const { return ask_row(_ask); }
     std::shared_ptr<const ShipClass> _class_of(const QString& id) const;
-    bool _fits(const AskRow& ask, const ShipClass* cls) const;
     bool _is_cargo(const QString& id) const;
     bool _base_can_fly(int index, const AskRow& ask) const;
     int _choose_base(int ask) const;

@@ -2,6 +2,7 @@
 
 #include "core/data_paths.h"
 #include "core/text_tables.h"
+#include "core/wire_read.h"
 #include "net/planet.h"
 #include "planetgen/planet_presets.h"
 
@@ -131,11 +132,8 @@ QString UiKit::planet_name(const Planet& planet)
 
 QString UiKit::terrain_name(const Planet& planet)
 {
-    const PresetDoc preset = PlanetPresets::planet(planet.ground);
-    const boost::json::value* name = preset->if_contains("display_name");
-    if (!name || !name->is_string() || name->get_string().empty())
-        return text(QStringLiteral("Неизвестный мир"));
-    return text(QString::fromUtf8(name->get_string().data(), qsizetype(name->get_string().size())));
+    const QString name = WireRead::text_at(*PlanetPresets::planet(planet.ground), "display_name");
+    return text(name.isEmpty() ? QStringLiteral("Неизвестный мир") : name);
 }
 
 QString UiKit::grade(int value)
