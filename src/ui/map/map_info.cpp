@@ -195,7 +195,7 @@ void MapInfo::_show_planet(const Planet& planet)
     if (yields) {
         const double sun = state ? state->solar : report->sun;
         const ResList& drills = state ? state->drills : report->drills;
-        _text("Sun", QStringLiteral("×%1").arg(sun, 0, 'f', 2));
+        _text("Sun", UiKit::sunlight(sun));
         for (int r = 0; r < 3; ++r)
             _text(YIELDS[r], UiKit::multiplier(drills[r]));
     }

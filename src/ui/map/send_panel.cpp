@@ -620,7 +620,7 @@ void SendPanel::_show_plan(const MissionPlan& plan)
         say(risk, risky ? QStringLiteral("%1%").arg(std::llround(plan.ambush_chance * 100.0)) : UiKit::NONE);
         risk->setProperty("color", risky ? UiKit::DANGER : own_number_color());
     }
-    say(_node("Sun"), QStringLiteral("×%1").arg(plan.solar, 0, 'f', 2));
+    say(_node("Sun"), UiKit::sunlight(plan.solar));
     QQuickItem* cargo = _node("Cargo");
     if (plan.cargo_res < 0) {
         say(cargo, UiKit::text(QStringLiteral("неизвестно")));

@@ -207,7 +207,7 @@ QVector<ReportDoc::Line> ReportDoc::science_lines(const PlanetReport& report, co
 QVector<ReportDoc::Line> ReportDoc::yield_lines(const PlanetReport& report)
 {
     QVector<Line> lines;
-    lines.append({UiKit::icon(UiKit::ICON_FACT_SUN), UiKit::text(QStringLiteral("Солнце")), QString::asprintf("\u00D7%.2f", report.sun)});
+    lines.append({UiKit::icon(UiKit::ICON_FACT_SUN), UiKit::text(QStringLiteral("Солнце")), UiKit::sunlight(report.sun)});
     for (int r = 0; r < Quivern::RES_COUNT; ++r)
         lines.append({UiKit::res_icon(r), UiKit::res_name(r), UiKit::multiplier(report.drills[size_t(r)])});
     return lines;

@@ -282,6 +282,14 @@ QString UiKit::multiplier(double value)
     return QStringLiteral("\u2212%1%").arg(-p);
 }
 
+QString UiKit::sunlight(double factor)
+{
+    constexpr double MOST = 999.0;
+    if (std::isnan(factor))
+        return NONE;
+    return QStringLiteral("\u00D7%1").arg(std::clamp(factor, 0.0, MOST), 0, 'f', 2);
+}
+
 QString UiKit::duration(double seconds)
 {
     const qint64 s = std::max<qint64>(0, to_whole(std::ceil(seconds)));

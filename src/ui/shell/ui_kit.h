@@ -160,6 +160,8 @@ public:
     static QString amount(double value);
     static QString share(double value);
     static QString multiplier(double value);
+    // A sunlight factor as "×1.10", held to 0..999 (NONE when not a number).
+    static QString sunlight(double factor);
     static QString duration(double seconds);
     static QString since(double seconds);
     static QString moment(double unix_seconds);

@@ -167,6 +167,12 @@ private slots:
         QTest::newRow("multiplier 1e18") << UiKit::multiplier(1e18) << ">+9999%";
         QTest::newRow("multiplier -7.5") << UiKit::multiplier(-7.5) << "\u2212850%";
         QTest::newRow("multiplier -1e300") << UiKit::multiplier(-1e300) << "<\u22129999%";
+        // Sunlight factors keep two decimals within 0..999.
+        QTest::newRow("sunlight 1.1") << UiKit::sunlight(1.1) << "\u00D71.10";
+        QTest::newRow("sunlight -7.5") << UiKit::sunlight(-7.5) << "\u00D70.00";
+        QTest::newRow("sunlight 1e300") << UiKit::sunlight(1e300) << "\u00D7999.00";
+        QTest::newRow("sunlight inf") << UiKit::sunlight(std::numeric_limits<double>::infinity()) << "\u00D7999.00";
+        QTest::newRow("sunlight NaN") << UiKit::sunlight(std::numeric_limits<double>::quiet_NaN()) << "\u2014";
         // Durations round up and never go negative.
         QTest::newRow("duration 0") << UiKit::duration(0) << "0:00";
         QTest::newRow("duration -5") << UiKit::duration(-5) << "0:00";
