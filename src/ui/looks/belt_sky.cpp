@@ -2,7 +2,6 @@
 
 #include "core/data_paths.h"
 #include "planetgen/noise_image.h"
-#include "planetgen/preset_file.h"
 #include "planetgen/simplex_noise.h"
 #include "ui/looks/frame_encoding.h"
 #include "ui/looks/look_file.h"
@@ -116,18 +115,14 @@ BeltSky* BeltSky::shared()
 
 bool BeltSky::read(const QString& path)
 {
-    boost::json::object fields;
-    if (PresetFile::read_object(path, fields) != PresetFile::READ)
-        return false;
-    // The fields arrive one by one; the material takes them, and the cloud map is baked, once.
+    // The fields arrive one by one; the material takes them, and the cloud map is baked, once. The
+    // labs write a sky back into the file it came from, which the reading notes.
     ++_batch;
-    LookFile::take(this, fields, path, TAG);
+    const bool read = LookFile::read(this, path, TAG) == LookFile::READ;
     --_batch;
-    // The labs write a sky back into the file it came from.
-    setProperty(LookFile::PATH_PROPERTY, path);
-    if (_material)
+    if (read && _material)
         _push();
-    return true;
+    return read;
 }
 
 void BeltSky::_on_shader_field()
