@@ -44,12 +44,8 @@ std::unique_ptr<BeltShapes> BeltShapes::for_near_asteroids()
 
 BeltShapes::~BeltShapes()
 {
-    // Builds that have not started are called off; only those running are waited for. Waiting
-    // on a queued task would run it here, on the main thread.
-    for (const std::shared_ptr<WorkerTask>& task : _tasks) {
-        if (!task->call_off())
-            task->wait();
-    }
+    // Builds that have not started are called off; only those running are waited for.
+    WorkerTask::settle(_tasks);
 }
 
 std::atomic<int>& BeltShapes::builds_begun()

@@ -51,6 +51,14 @@ bool WorkerTask::call_off()
     return true;
 }
 
+void WorkerTask::settle(const std::vector<std::shared_ptr<WorkerTask>>& tasks)
+{
+    for (const std::shared_ptr<WorkerTask>& task : tasks) {
+        if (task && !task->call_off())
+            task->wait();
+    }
+}
+
 void WorkerTask::wait()
 {
     std::unique_lock<std::mutex> hold(_lock);

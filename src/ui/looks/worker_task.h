@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 // One piece of work handed to the worker pool: it runs once, unless it is called off before it
 // starts. Its own lock and wait condition, not the pool's, so the thread checker sees the order
@@ -20,6 +21,9 @@ public:
     void wait();
     // The work ended or was called off.
     bool finished();
+    // Main thread: calls off every task not yet started and waits for those running. Waiting on
+    // a queued task would run it here, on the main thread.
+    static void settle(const std::vector<std::shared_ptr<WorkerTask>>& tasks);
 
 private:
     enum Phase { QUEUED, RUNNING, DONE, CALLED_OFF };

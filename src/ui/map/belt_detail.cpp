@@ -405,10 +405,7 @@ void BeltDetail::_order(const Planet& planet, Tier tier)
 
 void BeltDetail::finish()
 {
-    for (const std::shared_ptr<WorkerTask>& task : _tasks) {
-        if (!task->call_off())
-            task->wait();
-    }
+    WorkerTask::settle(_tasks);
     _tasks.clear();
     _flight.clear();
     const std::lock_guard<std::mutex> hold(_inbox->lock);
