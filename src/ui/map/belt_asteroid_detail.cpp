@@ -14,8 +14,6 @@
 #include <cmath>
 
 namespace {
-constexpr double DEGREE = M_PI / 180.0;
-
 int look_of(int res)
 {
     const PresetDoc preset = PlanetPresets::asteroid_for_res(res);
@@ -105,16 +103,11 @@ QVector<int> BeltAsteroidDetail::refresh(const Layer* layer, const QVector<doubl
 
 QVector<int> BeltAsteroidDetail::_rank(const Layer& layer, const QVector<double>& placed_x) const
 {
-    const QSizeF frame = _camera->frame_size();
-    const double half_h = frame.height() / 2.0;
-    const double t = std::tan(_camera->pose().fov_degrees * DEGREE / 2.0);
-    if (!(frame.width() > 0.0) || !(half_h > 0.0) || !(t > 0.0) || layer.mine_radii.isEmpty())
+    const std::optional<BeltDetail::Ruler> measure = BeltDetail::ruler_of(*_camera, layer.mine_radii);
+    if (!measure)
         return {};
-    const auto [smallest, largest] = std::minmax_element(layer.mine_radii.cbegin(), layer.mine_radii.cend());
-    const double per_distance = half_h / t;
-    const double ruler = (*smallest + *largest) / 2.0 * per_distance;
-    if (!(ruler > 0.0) || !std::isfinite(ruler))
-        return {};
+    const double ruler = measure->ruler;
+    const double per_distance = measure->per_distance;
     const double keep = NEAR_PIXELS * KEEP_FACTOR;
     const double reject = ruler / keep;
     const Vec3d eye = _camera->pose().position;

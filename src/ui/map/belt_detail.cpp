@@ -97,6 +97,21 @@ const BeltDetail::Built* BeltDetail::built(int planet_id) const
     return it == _built.cend() ? nullptr : &*it;
 }
 
+std::optional<BeltDetail::Ruler> BeltDetail::ruler_of(const BeltCamera& camera, const QVector<double>& radii)
+{
+    const QSizeF frame = camera.frame_size();
+    const double half_h = frame.height() / 2.0;
+    const double t = std::tan(camera.pose().fov_degrees * DEGREE / 2.0);
+    if (!(frame.width() > 0.0) || !(half_h > 0.0) || !(t > 0.0) || radii.isEmpty())
+        return std::nullopt;
+    const auto [smallest, largest] = std::minmax_element(radii.cbegin(), radii.cend());
+    const double per_distance = half_h / t;
+    const double ruler = (*smallest + *largest) / 2.0 * per_distance;
+    if (!(ruler > 0.0) || !std::isfinite(ruler))
+        return std::nullopt;
+    return Ruler {ruler, per_distance, t};
+}
+
 double BeltDetail::mid_gate(double ruler, double half_fov_tan, double aspect)
 {
     const double t = half_fov_tan;
@@ -137,17 +152,13 @@ QVector<int> BeltDetail::refresh(const Layer* layer, const QVector<double>& draw
 
 void BeltDetail::_rank(const Layer& layer, const QVector<double>& drawn_x)
 {
+    const std::optional<Ruler> measure = ruler_of(*_camera, layer.planet_radii);
+    if (!measure)
+        return;
+    const double ruler = measure->ruler;
+    const double per_distance = measure->per_distance;
     const QSizeF frame = _camera->frame_size();
-    const double half_h = frame.height() / 2.0;
-    const double t = std::tan(_camera->pose().fov_degrees * DEGREE / 2.0);
-    if (!(frame.width() > 0.0) || !(half_h > 0.0) || !(t > 0.0) || layer.planet_radii.isEmpty())
-        return;
-    const auto [smallest, largest] = std::minmax_element(layer.planet_radii.cbegin(), layer.planet_radii.cend());
-    const double per_distance = half_h / t; // pixels of on-screen radius per unit of radius over distance
-    _ruler = (*smallest + *largest) / 2.0 * per_distance;
-    if (!(_ruler > 0.0) || !std::isfinite(_ruler))
-        return;
-    _mid_gate = mid_gate(_ruler, t, frame.width() / frame.height());
+    _mid_gate = mid_gate(ruler, measure->half_fov_tan, frame.width() / frame.height());
     const Vec3d eye = _camera->pose().position;
     const Mat4d view = _camera->view_matrix();
     const int n = std::min(int(layer.planets.size()), int(drawn_x.size()));
@@ -161,7 +172,7 @@ void BeltDetail::_rank(const Layer& layer, const QVector<double>& drawn_x)
         const double d = (at - eye).length();
         if (!(d > 0.0))
             continue;
-        const double g = _ruler / d;
+        const double g = ruler / d;
         if (g < _mid_gate * KEEP_FACTOR)
             continue;
         if (!on_screen(*_camera, at, layer.planet_radius(planet->size) / d * per_distance))

@@ -107,6 +107,15 @@ public:
     static bool on_screen(const BeltCamera& camera, const Vec3d& at, double own_pixels);
     // The ruler size of a middle planet at the farthest ground point the widest zoom shows.
     static double mid_gate(double ruler, double half_fov_tan, double aspect);
+    // One nearness ruler for a kind of body: the on-screen radius, times distance, of a body of
+    // middle size (the mean of the table's smallest and largest radius), and the pixels of
+    // on-screen radius per unit of radius over distance. None for an empty view or table.
+    struct Ruler {
+        double ruler = 0.0;
+        double per_distance = 0.0;
+        double half_fov_tan = 0.0;
+    };
+    static std::optional<Ruler> ruler_of(const BeltCamera& camera, const QVector<double>& radii);
 
 private:
     struct Landed {
@@ -149,6 +158,5 @@ private:
     QVector<int> _changed;
     QVector<Candidate> _candidates;
     QVector<std::shared_ptr<Planet>> _labelled;
-    double _ruler = 0.0;
     double _mid_gate = 0.0;
 };
