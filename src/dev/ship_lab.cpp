@@ -5,6 +5,7 @@
 #include "dev/scene_parts.h"
 
 #include "core/ship_def.h"
+#include "planetgen/profile_read.h"
 #include "ui/looks/belt_light.h"
 #include "ui/looks/body_geometry.h"
 #include "ui/looks/planet_look.h"
@@ -49,12 +50,6 @@ std::shared_ptr<const PackedMesh> packed_of(const ShipBaker::Mesh& mesh)
         }
     }
     return std::make_shared<const PackedMesh>(PackedMesh::of(body));
-}
-
-std::optional<double> number_at(const bj::object& file, const char* key)
-{
-    const bj::value* v = file.if_contains(key);
-    return v && v->is_number() ? std::optional<double>(v->to_number<double>()) : std::nullopt;
 }
 
 } // namespace
@@ -217,8 +212,8 @@ void ShipLab::_adopt()
         return file;
     };
     if (const std::optional<bj::object> hull = shader_file(def->hull_material)) {
-        paint_flat = number_at(*hull, "paint_flat").value_or(paint_flat);
-        engine_energy = number_at(*hull, "engine_energy").value_or(engine_energy);
+        paint_flat = ProfileRead::real(*hull, "paint_flat", paint_flat);
+        engine_energy = ProfileRead::real(*hull, "engine_energy", engine_energy);
         if (const bj::array* c = hull->if_contains("engine_color") ? hull->at("engine_color").if_array() : nullptr) {
             if ((c->size() == 3 || c->size() == 4) && std::all_of(c->begin(), c->end(), [](const bj::value& v) { return v.is_number(); }))
                 engine_color = QColor::fromRgbF(float((*c)[0].to_number<double>()), float((*c)[1].to_number<double>()),
@@ -227,9 +222,9 @@ void ShipLab::_adopt()
         }
     }
     if (const std::optional<bj::object> flame = shader_file(def->flame_material)) {
-        flame_energy = number_at(*flame, "energy").value_or(flame_energy);
-        flame_flicker = number_at(*flame, "flicker").value_or(flame_flicker);
-        flame_flicker_hz = number_at(*flame, "flicker_hz").value_or(flame_flicker_hz);
+        flame_energy = ProfileRead::real(*flame, "energy", flame_energy);
+        flame_flicker = ProfileRead::real(*flame, "flicker", flame_flicker);
+        flame_flicker_hz = ProfileRead::real(*flame, "flicker_hz", flame_flicker_hz);
         if (const bj::value* ramp = flame->if_contains("flame_ramp")) {
             if (std::optional<FlameRamp> taken = FlameRamp::from_json(*ramp); taken && !taken->stops.empty())
                 flame_gradient = *taken;
