@@ -127,7 +127,7 @@ void ShipLab::knob_changed(const QString& knob)
 
 void ShipLab::_pair(const QString& knob)
 {
-    if (_switching || ship_class.isEmpty())
+    if (ship_class.isEmpty())
         return;
     auto keep = [&](QVariantMap& memory, bool empty, const QVariant& value) {
         if (empty)
@@ -146,13 +146,11 @@ void ShipLab::_pair(const QString& knob)
 void ShipLab::_switch_class()
 {
     _baker.load_class();
-    _switching = true;
     source = sources.value(ship_class).toString();
     maps_dir = map_dirs.value(ship_class).toString();
     const double turn = yaws.value(ship_class, 0.0).toDouble();
     yaw_degrees = std::isfinite(turn) ? turn : 0.0;
     _sync();
-    _switching = false;
     _resolve();
     _repack();
     if (source.isEmpty())
@@ -199,7 +197,6 @@ void ShipLab::_adopt()
     const std::shared_ptr<ShipDef>& def = _baker.ship;
     if (!def)
         return;
-    _adopting = true;
     auto shader_file = [](const QString& path) -> std::optional<bj::object> {
         if (path.isEmpty())
             return std::nullopt;
@@ -233,7 +230,6 @@ void ShipLab::_adopt()
     if (!def->flame.isEmpty())
         thrust = def->flame_idle;
     _sync();
-    _adopting = false;
     emit knobs_changed();
     _dress();
 }
@@ -352,7 +348,7 @@ QQuick3DObject* ShipLab::_material_for(int slot, bool open)
 
 void ShipLab::_dress()
 {
-    if (!_open || !_holder || _adopting)
+    if (!_open || !_holder)
         return;
     for (const auto& material : std::as_const(_materials)) {
         if (material)

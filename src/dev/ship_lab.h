@@ -135,7 +135,6 @@ public:
     const ShipBaker& baker() const { return _baker; }
     // The preview's holder, "Hulls"; none before the first rebuild or without anything to show.
     QQuick3DObject* holder() const { return _holder; }
-    double spin_time() const { return _spin; }
     // Replaces the flame's ramp (none: the default) and dresses the preview again.
     void set_flame_gradient(std::optional<FlameRamp> ramp);
 
@@ -166,8 +165,6 @@ private:
 
     ShipBaker _baker;
     bool _open = false;
-    bool _switching = false;
-    bool _adopting = false;
     bool _studio_heard = false;
     double _spin = 0.0;
     QPointer<QQuick3DObject> _holder;
