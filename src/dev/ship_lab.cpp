@@ -151,8 +151,7 @@ void ShipLab::_switch_class()
     const double turn = yaws.value(ship_class, 0.0).toDouble();
     yaw_degrees = std::isfinite(turn) ? turn : 0.0;
     _sync();
-    _resolve();
-    _repack();
+    _reload();
     if (source.isEmpty())
         say(QStringLiteral("`%1` has no model yet — drop its .glb in `source` and it will be remembered against the class").arg(ship_class));
     if (maps_dir.isEmpty())
@@ -166,21 +165,25 @@ void ShipLab::ready()
     _open = true;
     _sync();
     _baker.load_class();
-    _resolve();
-    _repack();
+    _reload();
     _adopt();
     _say_stand_ins();
+}
+
+void ShipLab::_read_model()
+{
+    _baker.resolve();
+    for (ShipBaker::Slot slot : ShipBaker::ALL) {
+        const auto& mesh = _baker.mesh(slot);
+        _meshes[slot] = mesh ? packed_of(*mesh) : nullptr;
+    }
 }
 
 void ShipLab::_resolve()
 {
     if (!_open)
         return;
-    _baker.resolve();
-    for (ShipBaker::Slot slot : ShipBaker::ALL) {
-        const auto& mesh = _baker.mesh(slot);
-        _meshes[slot] = mesh ? packed_of(*mesh) : nullptr;
-    }
+    _read_model();
     _rebuild();
 }
 
@@ -188,6 +191,15 @@ void ShipLab::_repack()
 {
     if (!_open)
         return;
+    _baker.repack();
+    _rebuild();
+}
+
+void ShipLab::_reload()
+{
+    if (!_open)
+        return;
+    _read_model();
     _baker.repack();
     _rebuild();
 }
@@ -421,10 +433,7 @@ bool ShipLab::_bake()
     _sync();
     const bool done = _baker.bake();
     // The bake read the model and the maps afresh: the preview shows what was written.
-    if (_open) {
-        _resolve();
-        _repack();
-    }
+    _reload();
     return done;
 }
 

@@ -151,8 +151,11 @@ private:
     void _sync();
     void _pair(const QString& knob);
     void _switch_class();
+    void _read_model();
     void _resolve();
     void _repack();
+    // The model and the maps read afresh, the preview built once from both.
+    void _reload();
     void _adopt();
     void _say_stand_ins() const;
     void _rebuild();
