@@ -83,6 +83,7 @@ public:
     enum Lighting { STUDIO = 0, BELT = 1 };
     static constexpr double SPIN_SECONDS = 24.0;
     static constexpr std::array<const char*, 3> LAMP_NAMES {"Key", "Fill", "Rim"};
+    // The grey box that stands in for a class without a model, here and on the idle bench.
     static constexpr QVector3D BOX_PAINT {0.34f, 0.37f, 0.42f};
     static constexpr double BOX_ROUGHNESS = 0.7;
 
