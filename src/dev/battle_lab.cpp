@@ -1,6 +1,7 @@
 #include "dev/battle_lab.h"
 
 #include "dev/lab_files.h"
+#include "dev/look_knobs.h"
 #include "dev/next_frame.h"
 #include "dev/project_root.h"
 
@@ -61,15 +62,6 @@ const Fight FIGHTS[BattleLab::FIGHT_COUNT] = {
 
 // The fights' classes drawn with the project's own ships of their kind.
 const std::pair<const char*, const char*> STAND_INS[] = {{"barge", "hauler"}, {"light", "fighter"}, {"heavy", "corvette"}};
-
-// A ranged number of the replay knobs: a shown real or integer with a stepped range hint.
-std::optional<LookFile::Range> range_of(const QMetaObject* meta, const QMetaProperty& property)
-{
-    if (!property.isDesignable() || (property.typeId() != QMetaType::Double && property.typeId() != QMetaType::Int))
-        return std::nullopt;
-    const std::optional<LookFile::Range> range = LookFile::range_hint(meta, property.name());
-    return range && range->stepped ? range : std::nullopt;
-}
 
 void say(const QString& line)
 {
@@ -144,7 +136,7 @@ QVariantList BattleLab::knobs() const
     const QMetaObject* meta = look->metaObject();
     for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
-        const std::optional<LookFile::Range> range = range_of(meta, property);
+        const std::optional<LookFile::Range> range = LookKnobs::range_of(meta, property);
         if (!range)
             continue;
         out.append(QVariantMap {{"name", QString::fromLatin1(property.name())}, {"min", range->low}, {"max", range->high},
@@ -161,14 +153,8 @@ QString BattleLab::knob_caption(const QString& name) const
 
 void BattleLab::set_knob(const QString& name, double value)
 {
-    BattleLook* look = BattleLook::shared();
-    const QMetaObject* meta = look->metaObject();
-    const int at = meta->indexOfProperty(name.toLatin1().constData());
-    if (at < 0 || !std::isfinite(value) || !range_of(meta, meta->property(at)))
-        return;
-    const QMetaProperty property = meta->property(at);
-    property.write(look, property.typeId() == QMetaType::Int ? QVariant(int(std::trunc(value))) : QVariant(value));
-    show(_shown);
+    if (LookKnobs::set(BattleLook::shared(), name, value))
+        show(_shown);
 }
 
 void BattleLab::save() { LabFiles::save(BattleLook::shared(), QStringLiteral("battle_lab")); }

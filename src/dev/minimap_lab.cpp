@@ -1,6 +1,7 @@
 #include "dev/minimap_lab.h"
 
 #include "dev/lab_files.h"
+#include "dev/look_knobs.h"
 #include "dev/next_frame.h"
 
 #include "net/layer.h"
@@ -24,7 +25,6 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -33,13 +33,6 @@ void say(const QString& line)
 {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
-}
-
-// A field's range among its hints, when it names its step too.
-std::optional<LookFile::Range> range_of(const QMetaObject* meta, const char* name)
-{
-    const std::optional<LookFile::Range> range = LookFile::range_hint(meta, name);
-    return range && range->stepped ? range : std::nullopt;
 }
 
 QString number_text(const QVariant& value)
@@ -212,10 +205,7 @@ QVariantList MinimapLab::rows() const
                 out.append(QVariantMap {{"kind", "colour"}, {"name", name}, {"index", int(at)}, {"caption", caption},
                                         {"value", colours[at]}});
             }
-        } else if (property.typeId() == QMetaType::Int || property.typeId() == QMetaType::Double) {
-            const std::optional<LookFile::Range> range = range_of(meta, property.name());
-            if (!range)
-                continue;
+        } else if (const std::optional<LookFile::Range> range = LookKnobs::range_of(meta, property)) {
             out.append(QVariantMap {{"kind", "number"}, {"name", name}, {"index", -1}, {"caption", number_caption(name)},
                                     {"value", value.toDouble()}, {"min", range->low}, {"max", range->high},
                                     {"step", range->step}, {"integer", property.typeId() == QMetaType::Int}});
@@ -246,18 +236,8 @@ void MinimapLab::set_colour(const QString& name, int index, const QColor& colour
 void MinimapLab::set_number(const QString& name, double value)
 {
     MinimapLook* look = MinimapLook::shared();
-    const QMetaObject* meta = look->metaObject();
-    const int at = meta->indexOfProperty(name.toLatin1().constData());
-    if (at < 0 || !std::isfinite(value) || !range_of(meta, meta->property(at).name()))
-        return;
-    const QMetaProperty property = meta->property(at);
-    if (property.typeId() == QMetaType::Int)
-        property.write(look, int(std::trunc(value)));
-    else if (property.typeId() == QMetaType::Double)
-        property.write(look, value);
-    else
-        return;
-    emit look->changed();
+    if (LookKnobs::set(look, name, value))
+        emit look->changed();
 }
 
 QString MinimapLab::number_caption(const QString& name) const

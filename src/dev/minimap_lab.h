@@ -28,8 +28,6 @@ class MinimapLab : public QObject {
     Q_PROPERTY(int tap_min READ tap_min CONSTANT)
 public:
     static constexpr double BELT_WAIT = 8.0;
-    static constexpr double PANEL_WIDTH = 340.0;
-    static constexpr double ROW_HEIGHT = 34.0;
     static constexpr double ZOOM = 800.0;
     static constexpr int SETTLE_FRAMES = 240;
     static constexpr const char* SCREEN = "qrc:/Quivern/main.qml";
@@ -42,7 +40,6 @@ public:
     // Starts the bench; false with an error line when the client cannot start.
     bool open();
     QQuickWindow* window() const { return _window; }
-    bool wide() const { return _wide; }
     QString caption() const;
     static int tap_min();
 

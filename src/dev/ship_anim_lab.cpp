@@ -2,6 +2,7 @@
 
 #include "dev/scene_parts.h"
 #include "dev/ship_fx_lab.h"
+#include "dev/ship_lab.h"
 
 #include "core/ship_def.h"
 #include "ui/looks/body_geometry.h"
@@ -113,7 +114,8 @@ void ShipAnimLab::_restand()
             add_part(dress.mesh, dress.material->make(engine, row), {});
         else
             add_part(dress.mesh, SceneParts::make(row, QStringLiteral("PrincipledMaterial { baseColor: Qt.rgba(%1, %2, %3, 1);"
-                " roughness: 0.7 }").arg(BOX_PAINT[0]).arg(BOX_PAINT[1]).arg(BOX_PAINT[2]).toUtf8()), {});
+                " roughness: %4 }").arg(ShipLab::BOX_PAINT.x()).arg(ShipLab::BOX_PAINT.y()).arg(ShipLab::BOX_PAINT.z())
+                .arg(ShipLab::BOX_ROUGHNESS).toUtf8()), {});
         if (!def.flame.isEmpty() && !def.flame_material.isEmpty()) {
             // The bench's own thrust, whatever the class's idle flame.
             ShipParts::MaterialStore flames;

@@ -19,7 +19,6 @@ class ShipAnimLab : public Bench {
     Q_CLASSINFO("button _restand", "Rebuild the row; icon reload")
 public:
     static constexpr const char* STAND = "qrc:/Quivern/Dev/dev/ShipIdleStand.qml";
-    static constexpr float BOX_PAINT[3] = {0.34f, 0.37f, 0.42f};
     // The eye over the row: its pitch and its turn from the ships' noses, in degrees, and the
     // room it leaves around the row.
     static constexpr double EYE_PITCH = 15.0;

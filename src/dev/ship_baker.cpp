@@ -119,8 +119,7 @@ void each_below(const ShipScene::Node& node, const QMatrix4x4& above, Visit&& vi
 {
     for (const ShipScene::Node& child : node.children) {
         const QMatrix4x4 placement = above * child.local;
-        if (!visit(child, placement))
-            return;
+        visit(child, placement);
         each_below(child, placement, visit);
     }
 }
@@ -145,18 +144,6 @@ bool find_first(const ShipScene::Node& node, const QMatrix4x4& above, const QStr
 } // namespace
 
 bool ShipBaker::plain_id(const QString& id) { return GameData::is_file_id(id); }
-
-QStringList ShipBaker::class_ids()
-{
-    QStringList ids;
-    const QDir folder(ProjectRoot::file(QString::fromLatin1(SHIPS_DIR)));
-    for (const QString& file : folder.entryList({QStringLiteral("*") + QLatin1String(FILE_SUFFIX)}, QDir::Files, QDir::Name)) {
-        const QString id = QFileInfo(file).completeBaseName();
-        if (plain_id(id))
-            ids.append(id);
-    }
-    return ids;
-}
 
 QString ShipBaker::definition_path() const
 {
@@ -250,7 +237,6 @@ void ShipBaker::_read_slots(const ShipScene& scene, const Found& crate)
     each_below(scene.root, QMatrix4x4(), [&](const ShipScene::Node& node, const QMatrix4x4& placement) {
         if (&node != crate.node && node.has_mesh() && is_slot_name(node.name))
             points.append(_place(placement, centre_of(node)));
-        return true;
     });
     std::stable_sort(points.begin(), points.end(), [](const QVector3D& a, const QVector3D& b) { return a.x() > b.x(); });
     for (const QVector3D& point : points)
@@ -264,7 +250,6 @@ void ShipBaker::_read_guns(const ShipScene& scene)
     each_below(scene.root, QMatrix4x4(), [&](const ShipScene::Node& node, const QMatrix4x4& placement) {
         if (node.name.startsWith(settings.part_guns))
             _gun_slots.append(_place(placement, node.has_mesh() ? centre_of(node) : QVector3D()));
-        return true;
     });
     std::stable_sort(_gun_slots.begin(), _gun_slots.end(), [](const QVector3D& a, const QVector3D& b) { return a.z() < b.z(); });
 }

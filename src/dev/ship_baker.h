@@ -42,7 +42,6 @@ public:
     enum Channel { COLOR = 0, PAINT, AO, ROUGH, METAL, GLOW };
     static constexpr int NO_OCCLUSION = 255;
     static constexpr int NO_GLOW = 0;
-    static constexpr int RAMP_STEPS = 128;
     static constexpr const char* HULL_SHADER = "ship_hull";
     static constexpr const char* FLAME_SHADER = "ship_flame";
     static constexpr const char* ORE_SHADER = "ship_ore";
@@ -98,8 +97,6 @@ public:
     std::shared_ptr<ShipDef> ship;
     void load_class();
     static bool plain_id(const QString& id);
-    // The ids of data/ships, sorted.
-    static QStringList class_ids();
 
     // Reads the model: part meshes in the ship frame, crate and gun slots, flame axis.
     void resolve();
@@ -134,8 +131,6 @@ public:
     QString material_path(Slot slot) const;
     QString picture_path(Slot slot, const char* kind) const;
     QString definition_path() const;
-    // The files the last bake wrote, in order.
-    const QStringList& written() const { return _written; }
 
 private:
     struct Found {

@@ -5,6 +5,7 @@
 #include "dev/scene_parts.h"
 
 #include "core/ship_def.h"
+#include "planetgen/profile_read.h"
 #include "ui/looks/belt_light.h"
 #include "ui/looks/body_geometry.h"
 #include "ui/looks/planet_look.h"
@@ -49,12 +50,6 @@ std::shared_ptr<const PackedMesh> packed_of(const ShipBaker::Mesh& mesh)
         }
     }
     return std::make_shared<const PackedMesh>(PackedMesh::of(body));
-}
-
-std::optional<double> number_at(const bj::object& file, const char* key)
-{
-    const bj::value* v = file.if_contains(key);
-    return v && v->is_number() ? std::optional<double>(v->to_number<double>()) : std::nullopt;
 }
 
 } // namespace
@@ -132,7 +127,7 @@ void ShipLab::knob_changed(const QString& knob)
 
 void ShipLab::_pair(const QString& knob)
 {
-    if (_switching || ship_class.isEmpty())
+    if (ship_class.isEmpty())
         return;
     auto keep = [&](QVariantMap& memory, bool empty, const QVariant& value) {
         if (empty)
@@ -151,15 +146,12 @@ void ShipLab::_pair(const QString& knob)
 void ShipLab::_switch_class()
 {
     _baker.load_class();
-    _switching = true;
     source = sources.value(ship_class).toString();
     maps_dir = map_dirs.value(ship_class).toString();
     const double turn = yaws.value(ship_class, 0.0).toDouble();
     yaw_degrees = std::isfinite(turn) ? turn : 0.0;
     _sync();
-    _switching = false;
-    _resolve();
-    _repack();
+    _reload();
     if (source.isEmpty())
         say(QStringLiteral("`%1` has no model yet — drop its .glb in `source` and it will be remembered against the class").arg(ship_class));
     if (maps_dir.isEmpty())
@@ -173,21 +165,25 @@ void ShipLab::ready()
     _open = true;
     _sync();
     _baker.load_class();
-    _resolve();
-    _repack();
+    _reload();
     _adopt();
     _say_stand_ins();
+}
+
+void ShipLab::_read_model()
+{
+    _baker.resolve();
+    for (ShipBaker::Slot slot : ShipBaker::ALL) {
+        const auto& mesh = _baker.mesh(slot);
+        _meshes[slot] = mesh ? packed_of(*mesh) : nullptr;
+    }
 }
 
 void ShipLab::_resolve()
 {
     if (!_open)
         return;
-    _baker.resolve();
-    for (ShipBaker::Slot slot : ShipBaker::ALL) {
-        const auto& mesh = _baker.mesh(slot);
-        _meshes[slot] = mesh ? packed_of(*mesh) : nullptr;
-    }
+    _read_model();
     _rebuild();
 }
 
@@ -199,12 +195,20 @@ void ShipLab::_repack()
     _rebuild();
 }
 
+void ShipLab::_reload()
+{
+    if (!_open)
+        return;
+    _read_model();
+    _baker.repack();
+    _rebuild();
+}
+
 void ShipLab::_adopt()
 {
     const std::shared_ptr<ShipDef>& def = _baker.ship;
     if (!def)
         return;
-    _adopting = true;
     auto shader_file = [](const QString& path) -> std::optional<bj::object> {
         if (path.isEmpty())
             return std::nullopt;
@@ -217,8 +221,8 @@ void ShipLab::_adopt()
         return file;
     };
     if (const std::optional<bj::object> hull = shader_file(def->hull_material)) {
-        paint_flat = number_at(*hull, "paint_flat").value_or(paint_flat);
-        engine_energy = number_at(*hull, "engine_energy").value_or(engine_energy);
+        paint_flat = ProfileRead::real(*hull, "paint_flat", paint_flat);
+        engine_energy = ProfileRead::real(*hull, "engine_energy", engine_energy);
         if (const bj::array* c = hull->if_contains("engine_color") ? hull->at("engine_color").if_array() : nullptr) {
             if ((c->size() == 3 || c->size() == 4) && std::all_of(c->begin(), c->end(), [](const bj::value& v) { return v.is_number(); }))
                 engine_color = QColor::fromRgbF(float((*c)[0].to_number<double>()), float((*c)[1].to_number<double>()),
@@ -227,9 +231,9 @@ void ShipLab::_adopt()
         }
     }
     if (const std::optional<bj::object> flame = shader_file(def->flame_material)) {
-        flame_energy = number_at(*flame, "energy").value_or(flame_energy);
-        flame_flicker = number_at(*flame, "flicker").value_or(flame_flicker);
-        flame_flicker_hz = number_at(*flame, "flicker_hz").value_or(flame_flicker_hz);
+        flame_energy = ProfileRead::real(*flame, "energy", flame_energy);
+        flame_flicker = ProfileRead::real(*flame, "flicker", flame_flicker);
+        flame_flicker_hz = ProfileRead::real(*flame, "flicker_hz", flame_flicker_hz);
         if (const bj::value* ramp = flame->if_contains("flame_ramp")) {
             if (std::optional<FlameRamp> taken = FlameRamp::from_json(*ramp); taken && !taken->stops.empty())
                 flame_gradient = *taken;
@@ -238,7 +242,6 @@ void ShipLab::_adopt()
     if (!def->flame.isEmpty())
         thrust = def->flame_idle;
     _sync();
-    _adopting = false;
     emit knobs_changed();
     _dress();
 }
@@ -357,7 +360,7 @@ QQuick3DObject* ShipLab::_material_for(int slot, bool open)
 
 void ShipLab::_dress()
 {
-    if (!_open || !_holder || _adopting)
+    if (!_open || !_holder)
         return;
     for (const auto& material : std::as_const(_materials)) {
         if (material)
@@ -430,10 +433,7 @@ bool ShipLab::_bake()
     _sync();
     const bool done = _baker.bake();
     // The bake read the model and the maps afresh: the preview shows what was written.
-    if (_open) {
-        _resolve();
-        _repack();
-    }
+    _reload();
     return done;
 }
 

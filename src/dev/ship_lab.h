@@ -83,6 +83,7 @@ public:
     enum Lighting { STUDIO = 0, BELT = 1 };
     static constexpr double SPIN_SECONDS = 24.0;
     static constexpr std::array<const char*, 3> LAMP_NAMES {"Key", "Fill", "Rim"};
+    // The grey box that stands in for a class without a model, here and on the idle bench.
     static constexpr QVector3D BOX_PAINT {0.34f, 0.37f, 0.42f};
     static constexpr double BOX_ROUGHNESS = 0.7;
 
@@ -135,7 +136,6 @@ public:
     const ShipBaker& baker() const { return _baker; }
     // The preview's holder, "Hulls"; none before the first rebuild or without anything to show.
     QQuick3DObject* holder() const { return _holder; }
-    double spin_time() const { return _spin; }
     // Replaces the flame's ramp (none: the default) and dresses the preview again.
     void set_flame_gradient(std::optional<FlameRamp> ramp);
 
@@ -152,8 +152,11 @@ private:
     void _sync();
     void _pair(const QString& knob);
     void _switch_class();
+    void _read_model();
     void _resolve();
     void _repack();
+    // The model and the maps read afresh, the preview built once from both.
+    void _reload();
     void _adopt();
     void _say_stand_ins() const;
     void _rebuild();
@@ -166,8 +169,6 @@ private:
 
     ShipBaker _baker;
     bool _open = false;
-    bool _switching = false;
-    bool _adopting = false;
     bool _studio_heard = false;
     double _spin = 0.0;
     QPointer<QQuick3DObject> _holder;

@@ -4,6 +4,8 @@
 #include "dev/project_root.h"
 #include "dev/sky_stage.h"
 
+#include "planetgen/profile_read.h"
+
 #include "ui/looks/belt_sky.h"
 
 #include <boost/json.hpp>
@@ -16,15 +18,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
-namespace {
-// A number of the layer table, 0 when it is missing or no number.
-double number_of(const boost::json::object& table, const char* key)
-{
-    const boost::json::value* value = table.if_contains(key);
-    return value && value->is_number() ? value->to_number<double>() : 0.0;
-}
-}
 
 SkyLab::SkyLab(QObject* parent) : Bench(parent) { }
 
@@ -197,9 +190,9 @@ void SkyLab::_aim()
     if (_belt.isEmpty()) {
         // The table names its size in sectors: "sectors_x" and "sectors_y", or "width" and "height".
         const boost::json::object table = LabFiles::layer_table();
-        const double sector = number_of(table, "sector_size");
-        const double across_x = table.contains("sectors_x") ? number_of(table, "sectors_x") : number_of(table, "width");
-        const double across_y = table.contains("sectors_y") ? number_of(table, "sectors_y") : number_of(table, "height");
+        const double sector = ProfileRead::real(table, "sector_size", 0.0);
+        const double across_x = table.contains("sectors_x") ? ProfileRead::real(table, "sectors_x", 0.0) : ProfileRead::real(table, "width", 0.0);
+        const double across_y = table.contains("sectors_y") ? ProfileRead::real(table, "sectors_y", 0.0) : ProfileRead::real(table, "height", 0.0);
         _belt = QSizeF(across_x * sector, across_y * sector);
     }
     const QPointF at = focus();

@@ -11,9 +11,6 @@ class SkyStage {
 public:
     SkyStage() = delete;
 
-    static constexpr const char* EYE = "Eye";
-    static constexpr const char* LOOK = "Look";
-
     // A new view made with the engine of `near`; it belongs to the caller. Null, with an error
     // line, when it cannot be made.
     static QQuickItem* stand(const QQuickItem* near, BeltSky* sky);
