@@ -131,18 +131,32 @@ class TestGuiLabs : public QObject {
         return on_screen() ? found : nullptr;
     }
 
+    // Opens the bench's window and counts its frames; false when it does not show.
+    bool _open(LabHost& host)
+    {
+        if (!host.open())
+            return false;
+        connect(host.window(), &QQuickWindow::frameSwapped, this, [this] { ++_frames; });
+        return QTest::qWaitForWindowExposed(host.window());
+    }
+
+    // The preview's rectangle in the window.
+    static QRect _preview(const LabHost& host)
+    {
+        QQuickItem* preview = host.preview();
+        return preview->mapRectToScene(QRectF(0, 0, preview->width(), preview->height())).toRect();
+    }
+
     void _open_and_drag(Bench* bench, const QString& shot, const QString& knob, double from, double to,
                         const std::function<void(LabHost&)>& more = {})
     {
         RenderLog::lines().clear();
         LabHost host(bench);
-        QVERIFY(host.open());
-        connect(host.window(), &QQuickWindow::frameSwapped, this, [this] { ++_frames; });
-        QVERIFY(QTest::qWaitForWindowExposed(host.window()));
+        QVERIFY(_open(host));
         const QImage before = _shot(host.window());
         QVERIFY(before.save(shot_path(shot + QStringLiteral(".png"))));
         QVERIFY2(RenderLog::lines().isEmpty(), qPrintable(RenderLog::lines().join(QLatin1Char('\n'))));
-        const QRect preview = host.preview()->mapRectToScene(QRectF(0, 0, host.preview()->width(), host.preview()->height())).toRect();
+        const QRect preview = _preview(host);
         QVERIFY2(lit(before, preview) > 800, qPrintable(QString::number(lit(before, preview))));
         // The inspector shows the bench's knobs and buttons.
         QVERIFY(host.inspector()->rows().size() > 20);
@@ -179,9 +193,7 @@ private slots:
     {
         SfxLab lab;
         LabHost host(&lab);
-        QVERIFY(host.open());
-        connect(host.window(), &QQuickWindow::frameSwapped, this, [this] { ++_frames; });
-        QVERIFY(QTest::qWaitForWindowExposed(host.window()));
+        QVERIFY(_open(host));
         QQuickItem* report = _knob(host, QStringLiteral("report"));
         QVERIFY(report);
         QVERIFY(lab.press(QStringLiteral("Level all")));
@@ -197,13 +209,11 @@ private slots:
     {
         ShipAnimLab bench;
         LabHost host(&bench);
-        QVERIFY(host.open());
-        connect(host.window(), &QQuickWindow::frameSwapped, this, [this] { ++_frames; });
-        QVERIFY(QTest::qWaitForWindowExposed(host.window()));
+        QVERIFY(_open(host));
         QCOMPARE(bench.node("Row")->childItems().size(), QDir(QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/data/ships")).entryList({"*.json"}).size());
         const QImage shot = _shot(host.window());
         QVERIFY(shot.save(shot_path(QStringLiteral("ship_anim_lab.png"))));
-        const QRect preview = host.preview()->mapRectToScene(QRectF(0, 0, host.preview()->width(), host.preview()->height())).toRect();
+        const QRect preview = _preview(host);
         QVERIFY2(lit(shot, preview) > 400, qPrintable(QString::number(lit(shot, preview))));
     }
 
@@ -211,16 +221,14 @@ private slots:
     {
         RingLab bench;
         LabHost host(&bench);
-        QVERIFY(host.open());
-        connect(host.window(), &QQuickWindow::frameSwapped, this, [this] { ++_frames; });
-        QVERIFY(QTest::qWaitForWindowExposed(host.window()));
+        QVERIFY(_open(host));
         QVERIFY(bench.node("Planet") && bench.node("Ring") && bench.node("CardPlate"));
         // Once the card has come in, the planet in the middle and the card right of it are drawn.
         QTRY_VERIFY_WITH_TIMEOUT(bench.veil() && !bench.veil()->is_playing(), 20000);
         bench.loop = false;
         const QImage shot = _shot(host.window());
         QVERIFY(shot.save(shot_path(QStringLiteral("ring_lab.png"))));
-        const QRect preview = host.preview()->mapRectToScene(QRectF(0, 0, host.preview()->width(), host.preview()->height())).toRect();
+        const QRect preview = _preview(host);
         // The body stands left of the middle and the card right of it, both inside the preview.
         const QRect middle(preview.center() - QPoint(260, 60), QSize(120, 120));
         const QRect card(preview.center() + QPoint(-120, -200), QSize(320, 400));
@@ -232,9 +240,7 @@ private slots:
     {
         SkyLab bench;
         LabHost host(&bench);
-        QVERIFY(host.open());
-        connect(host.window(), &QQuickWindow::frameSwapped, this, [this] { ++_frames; });
-        QVERIFY(QTest::qWaitForWindowExposed(host.window()));
+        QVERIFY(_open(host));
         const int presets = QDir(QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/data/skies")).entryList({"*.json"}).size();
         QVERIFY(presets >= 3);
         QCOMPARE(bench.frames().size(), presets);

@@ -57,25 +57,6 @@ class TestGuiBattleScreen : public QObject {
 
     ScreenStage _stage;
 
-    // The program's main scene over the suite's game; null when it does not build.
-    AppRoot* open_main_scene()
-    {
-        AppRoot::GameAccess access;
-        access.game = _stage.game.get();
-        AppRoot::set_game_access(access);
-        if (!_stage.load_scene(QUrl(QStringLiteral("qrc:/Quivern/main.qml"))))
-            return nullptr;
-        return _stage.find<AppRoot>(QStringLiteral("AppRoot"));
-    }
-    void close_main_scene()
-    {
-        AppRoot::set_game_access({});
-        _stage.window->hide();
-        QCoreApplication::processEvents();
-        _stage.engine.reset();
-        _stage.window = nullptr;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -90,7 +71,7 @@ private slots:
     void replay_from_the_battle_card_plays_the_raid_to_its_end()
     {
         FrameDriver driver;
-        AppRoot* root = open_main_scene();
+        AppRoot* root = _stage.open_main_scene();
         QVERIFY(root);
         QQuickWindow* window = _stage.window;
         auto* screen = qobject_cast<BattleScreen*>(root->screen(AppRoot::BATTLE));
@@ -182,13 +163,13 @@ private slots:
         RenderLog::uninstall();
         for (const QString& line : RenderLog::lines())
             QVERIFY2(!line.contains(QLatin1String("shader"), Qt::CaseInsensitive) && !line.contains(QLatin1String("battle")), qPrintable(line));
-        close_main_scene();
+        _stage.close_main_scene();
     }
 
     void only_the_newest_body_is_dressed_and_a_hidden_screen_dresses_none()
     {
         FrameDriver driver;
-        AppRoot* root = open_main_scene();
+        AppRoot* root = _stage.open_main_scene();
         QVERIFY(root);
         auto* screen = qobject_cast<BattleScreen*>(root->screen(AppRoot::BATTLE));
         std::shared_ptr<const Battle> fight;
@@ -233,7 +214,7 @@ private slots:
         // An event without a battle, or none at all: the shell comes straight back.
         root->show_replay(-5);
         QCOMPARE(root->current_screen(), int(AppRoot::BASE));
-        close_main_scene();
+        _stage.close_main_scene();
     }
 
     void cleanupTestCase() { _stage.stop(); }

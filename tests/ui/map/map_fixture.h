@@ -2,6 +2,7 @@
 
 #include "../screens/screen_stage.h"
 #include "net/layer.h"
+#include "ui/looks/belt_shapes.h"
 #include "ui/map/map_screen.h"
 
 #include <QDir>
@@ -86,6 +87,21 @@ struct MapFixture : ScreenStage {
         QDir().mkpath(dir);
         shot.save(dir + "/" + name);
         return shot;
+    }
+
+    // The shape caches build on workers; the frames hand their meshes over. Steps frames until
+    // every look asked for is built, and one more to hand the last over, so that no planet
+    // shows its stand-in sphere for want of time; false when they are not built in two minutes.
+    bool shapes_built()
+    {
+        const bool built = QTest::qWaitFor([this] {
+            map->frame_step(1.0 / 60.0);
+            return map->planet_shapes()->started() > 0 && map->planet_shapes()->pending() == 0
+                && map->rock_shapes()->started() > 0 && map->rock_shapes()->pending() == 0;
+        }, 120000);
+        if (built)
+            map->frame_step(1.0 / 60.0);
+        return built;
     }
 
     void zoom_to(double zoom)

@@ -64,11 +64,7 @@ private slots:
         QVERIFY(_f.pump([&] { return _f.game->empire().missions.size() == 7 && _f.game->alliance_seats().size() >= 8; }));
         QVERIFY(_f.show({1280, 720}));
         MapScreen* map = _f.map;
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            map->frame_step(1.0 / 60.0);
-            return map->planet_shapes()->started() > 0 && map->planet_shapes()->pending() == 0
-                && map->rock_shapes()->started() > 0 && map->rock_shapes()->pending() == 0;
-        }()), 120000);
+        QVERIFY(_f.shapes_built());
 
         // The territory plane is shown, drawn before every other blended layer.
         QQuick3DObject* plane = map->borders()->plane();

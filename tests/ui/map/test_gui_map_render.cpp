@@ -14,7 +14,6 @@
 #include "planetgen/planet_presets.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -107,25 +106,6 @@ class TestGuiMapRender : public QObject {
 
     MapFixture _f;
 
-    // The shape caches build on workers; the frames hand their meshes over. The shots wait for
-    // every look asked for, so that no planet shows its stand-in sphere for want of time.
-    bool shapes_built()
-    {
-        MapScreen* map = _f.map;
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 120000) {
-            map->frame_step(1.0 / 60.0);
-            if (map->planet_shapes()->started() > 0 && map->planet_shapes()->pending() == 0
-                && map->rock_shapes()->started() > 0 && map->rock_shapes()->pending() == 0) {
-                map->frame_step(1.0 / 60.0);
-                return true;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return false;
-    }
-
     // Only a planet whose ground has no look is drawn as the plain sphere.
     bool grounds_shaped(const char* view)
     {
@@ -148,7 +128,7 @@ private slots:
         QVERIFY(_f.start());
         QVERIFY(_f.show());
         MapScreen* map = _f.map;
-        QVERIFY(shapes_built());
+        QVERIFY(_f.shapes_built());
         QVERIFY(map->rock_shapes()->ready_for(map->rock_shapes()->stand_in_key()));
         int halos = 0;
         for (const auto& [key, node] : map->halos()->buffers())
@@ -265,7 +245,7 @@ private slots:
         };
         QVERIFY(static_cast<ScreenStage&>(_f).start(opening));
         QVERIFY(_f.show());
-        QVERIFY(shapes_built());
+        QVERIFY(_f.shapes_built());
         const auto home = _f.game->home_planet();
         for (const auto& [name, zoom] : {std::pair {"map_belt_far.png", 1650.0}, std::pair {"map_belt_middle.png", 420.0}}) {
             _f.map->focus_on(home->x, home->y);

@@ -12,7 +12,6 @@
 #include "ui/shell/frame_driver.h"
 #include "ui/shell/layout_nodes.h"
 
-#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -35,15 +34,9 @@ private slots:
         MapFixture f;
         QVERIFY(f.start());
         FrameDriver driver;
-        AppRoot::GameAccess access;
-        access.game = f.game.get();
-        AppRoot::set_game_access(access);
-        QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Quivern/main.qml")));
-        QVERIFY(!engine.rootObjects().isEmpty());
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-        auto* root = window->findChild<AppRoot*>(QStringLiteral("AppRoot"));
+        AppRoot* root = f.open_main_scene();
+        QVERIFY(root);
+        QQuickWindow* window = root->window();
         auto* map = qobject_cast<MapScreen*>(root->screen(AppRoot::MAP));
         QVERIFY(map && map->entered());
         QVERIFY(!map->isVisible() && !map->processing());
@@ -111,10 +104,7 @@ private slots:
         QTest::mouseClick(window, Qt::LeftButton, {}, middle.toPoint());
         QCOMPARE(root->current_screen(), int(AppRoot::BASE));
         QVERIFY(!map->isVisible() && !map->processing());
-        AppRoot::set_game_access({});
-        // The window goes down hidden, so that no frame is drawn while its scene is taken apart.
-        window->hide();
-        QCoreApplication::processEvents();
+        f.close_main_scene();
     }
 
 #ifdef QUIVERN_HAS_SCREENS
@@ -131,13 +121,9 @@ private slots:
             const auto planet = f.game->rock(planet_id);
             return planet ? std::optional<QPoint>(QPoint(planet->cx, planet->cy)) : std::nullopt;
         };
-        AppRoot::set_game_access(access);
-        QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Quivern/main.qml")));
-        QVERIFY(!engine.rootObjects().isEmpty());
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-        auto* root = window->findChild<AppRoot*>(QStringLiteral("AppRoot"));
+        AppRoot* root = f.open_main_scene(access);
+        QVERIFY(root);
+        QQuickWindow* window = root->window();
         auto* map = qobject_cast<MapScreen*>(root->screen(AppRoot::MAP));
         QVERIFY(map && map->entered());
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -168,9 +154,7 @@ private slots:
         emit map->closed();
         QVERIFY(f.push_state());
         QVERIFY(!panel->isVisible());
-        AppRoot::set_game_access({});
-        window->hide();
-        QCoreApplication::processEvents();
+        f.close_main_scene();
     }
 #endif
 };

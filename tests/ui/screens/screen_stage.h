@@ -16,6 +16,7 @@
 #include "support/fake_world.h"
 #include "support/link_pump.h"
 #include "support/user_home.h"
+#include "ui/shell/app_root.h"
 #include "ui/shell/theme.h"
 #include "ui/shell/touch_scroll.h"
 
@@ -143,6 +144,32 @@ public:
             return false;
         window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
         return window && QTest::qWaitForWindowExposed(window);
+    }
+    // The program's main scene over the game alone, or over `access`, which the root reads as it
+    // builds; null when the scene does not build. Its window is the root's.
+    AppRoot* open_main_scene()
+    {
+        AppRoot::GameAccess access;
+        access.game = game.get();
+        return open_main_scene(access);
+    }
+    AppRoot* open_main_scene(const AppRoot::GameAccess& access)
+    {
+        AppRoot::set_game_access(access);
+        if (!load_scene(QUrl(QStringLiteral("qrc:/Quivern/main.qml"))))
+            return nullptr;
+        return find<AppRoot>(QStringLiteral("AppRoot"));
+    }
+    // The main scene goes, its window hidden first, and with it the root's access.
+    void close_main_scene()
+    {
+        AppRoot::set_game_access({});
+        if (window) {
+            window->hide();
+            QCoreApplication::processEvents();
+        }
+        engine.reset();
+        window = nullptr;
     }
     template <typename T = QQuickItem>
     T* find(const QString& name) const

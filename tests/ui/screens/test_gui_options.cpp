@@ -147,11 +147,7 @@ private slots:
 
     void a_language_switch_redraws_every_screen_of_the_client_shown_or_hidden()
     {
-        AppRoot::GameAccess access;
-        access.game = _stage.game.get();
-        AppRoot::set_game_access(access);
-        QVERIFY(_stage.load_scene(QUrl(QStringLiteral("qrc:/Quivern/main.qml"))));
-        auto* root = _stage.find<AppRoot>("AppRoot");
+        AppRoot* root = _stage.open_main_scene();
         QVERIFY(root);
         _screen = qobject_cast<OptionsScreen*>(root->screen(AppRoot::OPTIONS));
         QVERIFY(_screen && root->screen(AppRoot::MAP));
