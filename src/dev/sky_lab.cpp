@@ -95,53 +95,53 @@ void SkyLab::_rebuild()
     QQuickItem* area = _area();
     if (!scene_ready() || !area)
         return;
-    // The frames of the same presets move into the new grid: a sky's material serves the views
-    // it dresses, and a view freed while another draws with that material takes it down.
     const QList<QQuickItem*> kept = frames();
-    const bool keep = !kept.isEmpty() && kept.size() == _skies.size();
-    QPointer<QQuickItem> old_grid = _grid;
-    _grid = nullptr;
-    if (!keep) {
-        std::swap(_grid, old_grid);
+    if (_grid && !kept.isEmpty() && kept.size() == _skies.size()) {
+        // The same presets: their frames stay where they are and the grid lays them out anew. A
+        // sky's material serves every view it dresses, and a view moved or freed while another
+        // draws with that material takes the renderer down.
+        _grid->setProperty("columns", std::max(columns, 1));
+        qsizetype i = 0;
+        for (QQuickItem* tile : _grid->childItems()) {
+            if (!tile->property("frame").value<QQuickItem*>() || i >= _skies.size())
+                continue;
+            tile->setProperty("caption", name_of(_skies[i++]));
+            tile->setProperty("captioned", captions);
+        }
+    } else {
         _drop_grid();
-    }
-    QQmlEngine* engine = qmlEngine(area);
-    QQmlComponent grid(engine);
-    grid.setData(QStringLiteral("import QtQuick\nimport QtQuick.Layouts\nGridLayout { objectName: \"%1\"; anchors.fill: parent;"
-                                " anchors.margins: 8; columns: %2; rowSpacing: 8; columnSpacing: 8 }")
-                     .arg(QString::fromLatin1(GRID))
-                     .arg(std::max(columns, 1))
-                     .toUtf8(),
-                 QUrl(QStringLiteral("qrc:/Quivern/Dev/dev/SkyGrid.qml")));
-    _grid = qobject_cast<QQuickItem*>(grid.create());
-    if (!_grid) {
-        qCritical().noquote() << "sky_lab: the grid does not build:" << grid.errorString();
-        return;
-    }
-    _grid->setParent(area);
-    _grid->setParentItem(area);
-    QQmlComponent tile(engine, QUrl(QString::fromLatin1(TILE)));
-    for (qsizetype i = 0; i < _skies.size(); ++i) {
-        BeltSky* sky = _skies[i];
-        auto* made = qobject_cast<QQuickItem*>(tile.create());
-        if (!made) {
-            qCritical().noquote() << "sky_lab: a tile does not build:" << tile.errorString();
+        QQmlEngine* engine = qmlEngine(area);
+        QQmlComponent grid(engine);
+        grid.setData(QStringLiteral("import QtQuick\nimport QtQuick.Layouts\nGridLayout { objectName: \"%1\"; anchors.fill: parent;"
+                                    " anchors.margins: 8; columns: %2; rowSpacing: 8; columnSpacing: 8 }")
+                         .arg(QString::fromLatin1(GRID))
+                         .arg(std::max(columns, 1))
+                         .toUtf8(),
+                     QUrl(QStringLiteral("qrc:/Quivern/Dev/dev/SkyGrid.qml")));
+        _grid = qobject_cast<QQuickItem*>(grid.create());
+        if (!_grid) {
+            qCritical().noquote() << "sky_lab: the grid does not build:" << grid.errorString();
             return;
         }
-        made->setParent(_grid);
-        made->setParentItem(_grid);
-        made->setProperty("caption", name_of(sky));
-        made->setProperty("captioned", captions);
-        auto* frame = made->property("frame").value<QQuickItem*>();
-        if (QQuickItem* view = keep ? kept[i] : SkyStage::stand(made, sky)) {
-            view->setParent(frame);
-            view->setParentItem(frame);
+        _grid->setParent(area);
+        _grid->setParentItem(area);
+        QQmlComponent tile(engine, QUrl(QString::fromLatin1(TILE)));
+        for (BeltSky* sky : std::as_const(_skies)) {
+            auto* made = qobject_cast<QQuickItem*>(tile.create());
+            if (!made) {
+                qCritical().noquote() << "sky_lab: a tile does not build:" << tile.errorString();
+                return;
+            }
+            made->setParent(_grid);
+            made->setParentItem(_grid);
+            made->setProperty("caption", name_of(sky));
+            made->setProperty("captioned", captions);
+            auto* frame = made->property("frame").value<QQuickItem*>();
+            if (QQuickItem* view = SkyStage::stand(made, sky)) {
+                view->setParent(frame);
+                view->setParentItem(frame);
+            }
         }
-    }
-    if (old_grid) {
-        std::swap(_grid, old_grid);
-        _drop_grid();
-        _grid = old_grid;
     }
     _aim();
     // The sizes are known once the grid has been laid out.
