@@ -1,6 +1,7 @@
 #include "ui/looks/flame_ramp.h"
 
 #include <boost/json.hpp>
+#include <QQuick3DTextureData>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,17 @@ QByteArray FlameRamp::texels(int steps) const
             out.append(char(std::lround(std::clamp(double(c[k]), 0.0, 1.0) * 255.0)));
     }
     return out;
+}
+
+QQuick3DTextureData* FlameRamp::texture(QQuick3DObject* owner) const
+{
+    auto* data = new QQuick3DTextureData();
+    data->setParent(owner);
+    data->setParentItem(owner);
+    data->setSize(QSize(RAMP_STEPS, 1));
+    data->setFormat(QQuick3DTextureData::RGBA8);
+    data->setTextureData(texels(RAMP_STEPS));
+    return data;
 }
 
 boost::json::value FlameRamp::to_json() const

@@ -2,6 +2,7 @@
 
 #include "core/wire_read.h"
 #include "ui/looks/asset_path.h"
+#include "ui/looks/flame_ramp.h"
 #include "ui/looks/look_file.h"
 
 #include <boost/json.hpp>
@@ -11,6 +12,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuick3DObject>
+#include <QQuick3DTextureData>
 #include <QRegularExpression>
 #include <QtDebug>
 
@@ -157,5 +159,17 @@ QQuick3DObject* ShipMaterial::make(QQmlEngine* engine, QObject* parent) const
         }
     }
     LookFile::take(material, plain, path, "looks");
+    // A flame's ramp of stops reaches its shader as a strip of texels.
+    const json::value* ramp = fields.if_contains("flame_ramp");
+    if (ramp && material->metaObject()->indexOfProperty("ramp_data") >= 0) {
+        const std::optional<FlameRamp> taken = FlameRamp::from_json(*ramp);
+        if (taken && !taken->stops.empty()) {
+            material->setProperty("ramp_data", QVariant::fromValue<QQuick3DTextureData*>(taken->texture(material)));
+            material->setProperty("ramp_on", 1.0);
+        } else {
+            qWarning("looks: %s: \"flame_ramp\" holds no stops of five numbers; the flame keeps its plain colour",
+                     qPrintable(path));
+        }
+    }
     return material;
 }

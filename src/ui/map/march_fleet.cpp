@@ -294,6 +294,11 @@ MarchFleet::Rig* MarchFleet::_rig(const ShipDef& def)
         return _field(name + QString::fromLatin1(suffix), *mesh, flags, material);
     };
     rig->flame = part(def.flame, def.flame_material, "Flame", THRUST, FLAME_SHADER);
+    if (rig->flame && rig->flame->node) {
+        QQmlListReference materials(rig->flame->node, "materials");
+        if (materials.count() > 0)
+            rig->flame_material = qobject_cast<QQuick3DObject*>(materials.at(0));
+    }
     rig->crate = part(def.crate, def.crate_material, "Crate", PAINT, HULL_SHADER);
     if (rig->crate) {
         rig->crate_slots = def.crate_slots.isEmpty() ? QList<QVector3D> {QVector3D()} : def.crate_slots;
@@ -326,6 +331,8 @@ void MarchFleet::add(const Mission& m, const QVector3D& point, double heading, c
     const std::shared_ptr<ShipDef> lead = lead_of(m.ships);
     if (squad.isEmpty() || !lead || !std::isfinite(heading))
         return;
+    if (std::isfinite(now))
+        _clock = now;
     QMatrix4x4 facing;
     facing.rotate(float(heading * DEGREES), 0.0f, 1.0f, 0.0f);
     const QList<QVector3D> offsets = formation(int(squad.size()), lead->hull_length);
@@ -371,7 +378,10 @@ void MarchFleet::add(const Mission& m, const QVector3D& point, double heading, c
 
 void MarchFleet::finish()
 {
+    const double flicker_clock = std::fmod(_clock, FLICKER_FOLD);
     for (auto& [id, rig] : _rigs) {
+        if (rig->flame_material && rig->flame && rig->flame->wanted() > 0)
+            rig->flame_material->setProperty("flicker_clock", flicker_clock);
         for (Field* field : rig->present) {
             const int wanted = field->wanted();
             if (field->node)

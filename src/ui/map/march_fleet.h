@@ -45,6 +45,10 @@ public:
     static constexpr const char* HULL_SHADER = "ship_hull_instanced.vert";
     static constexpr const char* FLAME_SHADER = "ship_flame_instanced.vert";
     static constexpr const char* ORE_SHADER = "ship_ore_instanced.vert";
+    // The flames' flicker clock runs on server time folded into this many seconds, which keeps
+    // it precise in the shader's floats; every flicker rate the labs offer (steps of 0.5 Hz)
+    // turns a whole number of times in it, so the fold shows no jump.
+    static constexpr double FLICKER_FOLD = 3600.0;
 
     // One class id per model, grouped by class, longest hull first (equal lengths in the order of
     // the definitions): at most `cap` models (at least 1), shared out by the classes' counts with
@@ -101,6 +105,7 @@ public:
         QList<QVector3D> crate_slots;
         std::unique_ptr<Field> hull;
         std::unique_ptr<Field> flame;
+        QPointer<QQuick3DObject> flame_material; // its flicker follows the map's clock
         std::unique_ptr<Field> crate;
         std::unique_ptr<Field> ore;
         QVector<Field*> present; // hull, flame, crate, ore as far as they exist
@@ -120,4 +125,5 @@ private:
     QPointer<QQuick3DObject> _box;
     std::map<QString, std::unique_ptr<Rig>> _rigs;
     QHash<int, double> _rise;
+    double _clock = 0.0; // the server time of this frame's squads
 };
