@@ -8,7 +8,14 @@ bash scripts/install_deps.sh
 BUILD="${QUIVERN_ASAN_BUILD_DIR:-build-asan}"
 JOBS="$(nproc)"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIVERN_SANITIZE=ON -DQUIVERN_BENCH=OFF
-cmake --build "$BUILD" -j "$JOBS"
+# Only the suites run below are built (with what they start): the other GUI suites never run
+# under the checkers, and built they took more than a third of the folder on disk.
+mapfile -t SUITES < <(cd "$BUILD" && ctest -N -L "headless|sweep|workers" | awk '$1 == "Test" && $2 ~ /^#/ {print $3}')
+if [ "${#SUITES[@]}" -eq 0 ]; then
+    echo "test_sanitize: no suites labelled headless, sweep or workers" >&2
+    exit 1
+fi
+cmake --build "$BUILD" -j "$JOBS" --target "${SUITES[@]}"
 cd "$BUILD"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
