@@ -419,6 +419,11 @@ void ShipLab::frame(double seconds)
     _spin += seconds;
     const double turn = std::fmod(_spin / SPIN_SECONDS, 1.0) * 360.0;
     _holder->setProperty("eulerRotation", QVector3D(0.0f, float(turn), 0.0f));
+    // The flame flickers on the preview's clock, as the map's flames do on the server's.
+    for (const bool open : {false, true}) {
+        if (QQuick3DObject* flame = _materials.value(ShipBaker::FLAME * 2 + (open ? 1 : 0)))
+            flame->setProperty("flicker_clock", std::fmod(_spin, MarchFleet::FLICKER_FOLD));
+    }
 }
 
 void ShipLab::set_flame_gradient(std::optional<FlameRamp> ramp)

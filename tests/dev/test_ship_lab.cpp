@@ -9,6 +9,7 @@
 #include "ui/looks/ship_studio.h"
 
 #include <QQuick3DObject>
+#include <QQmlListReference>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -209,6 +210,12 @@ private slots:
         QVERIFY(near(lab.holder()->property("eulerRotation").value<QVector3D>().y(), 90.0f));
         lab.frame(24.0);
         QVERIFY(near(lab.holder()->property("eulerRotation").value<QVector3D>().y(), 90.0f));
+        // The flame's flicker runs on the same clock.
+        const QList<QQuick3DObject*> flames = parts_named(lab, "Flame");
+        QCOMPARE(flames.size(), 1);
+        QQmlListReference materials(flames.first(), "materials");
+        QVERIFY(materials.count() == 1 && materials.at(0));
+        QCOMPARE(materials.at(0)->property("flicker_clock").toDouble(), 30.0);
         QVERIFY(lab.set_knob(QStringLiteral("spinning"), false));
         QVERIFY(!lab.moving());
     }
