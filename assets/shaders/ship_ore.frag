@@ -1,4 +1,5 @@
 VARYING vec4 paint;
+VARYING vec2 uv;
 
 void MAIN()
 {
