@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick3D
 
 // A ship's hull: the mesh's own paint (its vertex colour, whose alpha is the glow share of
-// windows and nozzles) under the studio's or the scene's lamps; a baked hull wears its packed
-// pictures instead, sampled at the mesh's texture coordinates.
+// windows and nozzles) under the studio's or the scene's lamps.
 CustomMaterial {
     property vector3d base_color: Qt.vector3d(1.0, 1.0, 1.0)
     property real metalness: 0.35
@@ -12,18 +11,14 @@ CustomMaterial {
     property real glow_energy: 2.0
     // What the ship baker writes: the project paths of the packed albedo (paint mask in alpha)
     // and occlusion-roughness-metal-glow pictures, the paint and engine settings and the march
-    // tint. Whoever makes the material turns the paths into loadable addresses and sets maps_on
-    // when both pictures load.
+    // tint. The pictures are named, not sampled: the meshes reach the GPU without texture
+    // coordinates.
     property url albedo_map
     property url orm_map
-    property real maps_on: 0.0
     property real paint_flat: 0.35
     property vector4d engine_color: Qt.vector4d(1.0, 1.0, 1.0, 1.0)
     property real engine_energy: 2.0
     property vector4d march_tint: Qt.vector4d(1.0, 1.0, 1.0, 1.0)
-    // The pictures' textures, one per material, are handed in by whoever makes it.
-    property TextureInput albedo: TextureInput { }
-    property TextureInput orm: TextureInput { }
 
     shadingMode: CustomMaterial.Shaded
     vertexShader: Qt.resolvedUrl("ship_hull.vert")

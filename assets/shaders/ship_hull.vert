@@ -1,6 +1,5 @@
 // Shared by the hull and the ore: the mesh's paint handed on to the fragment.
 VARYING vec4 paint;
-VARYING vec2 uv;
 
 void MAIN()
 {
@@ -10,7 +9,6 @@ void MAIN()
     // plating see-through in the offscreen portrait, so an unlit belly vanished into the
     // backdrop, and the paint was applied twice. The fragment applies the paint itself, so the
     // vertex colour handed on to the lighting is plain opaque white.
-    uv = UV0;
     COLOR = vec4(1.0);
     POSITION = MODELVIEWPROJECTION_MATRIX * vec4(VERTEX, 1.0);
 }

@@ -1,5 +1,4 @@
 VARYING vec4 paint;
-VARYING vec2 uv;
 
 void MAIN()
 {

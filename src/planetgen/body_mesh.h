@@ -11,8 +11,6 @@ struct BodyMesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<Rgba> colors;
-    // Optional texture coordinates, u and v for every entry of positions (baked ship parts).
-    std::vector<float> uvs;
 
     std::size_t triangle_count() const { return positions.size() / 3; }
 };

@@ -13,8 +13,6 @@ void BodyGeometry::set_mesh(const PackedMesh& mesh)
                  QQuick3DGeometry::Attribute::F32Type);
     addAttribute(QQuick3DGeometry::Attribute::ColorSemantic, PackedMesh::COLOR_OFFSET,
                  QQuick3DGeometry::Attribute::F32Type);
-    addAttribute(QQuick3DGeometry::Attribute::TexCoord0Semantic, PackedMesh::UV_OFFSET,
-                 QQuick3DGeometry::Attribute::F32Type);
     setVertexData(mesh.vertices());
     setBounds(mesh.bounds_min(), mesh.bounds_max());
     // With a single part the whole buffer is drawn; several parts become subsets, one material each.

@@ -5,10 +5,9 @@
 #include <QQuick3DGeometry>
 #include <QtQml/qqmlregistration.h>
 
-// A drawable generator mesh: the vertex bytes of a PackedMesh uploaded with position, normal,
-// colour and texture-coordinate attributes, one subset per packed part so that a model can give
-// each part its own material (land and ocean of one planet). Lives on the GUI thread; workers
-// hand over packed bytes.
+// A drawable generator mesh: the vertex bytes of a PackedMesh uploaded with position, normal and
+// colour attributes, one subset per packed part so that a model can give each part its own
+// material (land and ocean of one planet). Lives on the GUI thread; workers hand over packed bytes.
 class BodyGeometry : public QQuick3DGeometry {
     Q_OBJECT
     QML_ELEMENT

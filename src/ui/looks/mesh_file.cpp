@@ -94,22 +94,6 @@ std::optional<BodyMesh> MeshFile::parse(const json::object& file, QString* error
             normals.clear();
     }
 
-    // Texture coordinates, two per point, for the painted maps; a list of another length, or one
-    // with a number that is not finite, is left out and the part drawn in its paint alone.
-    std::vector<float> uvs;
-    const QVector<double> uv_coords = WireRead::reals(WireRead::at(file, "uvs"));
-    if (uv_coords.size() == 2 * qsizetype(points.size())
-        && std::all_of(uv_coords.begin(), uv_coords.end(), [](double t) { return std::isfinite(t); })) {
-        for (const double t : uv_coords)
-            uvs.push_back(float(t));
-    }
-    auto take_uvs = [&uvs](BodyMesh& into, std::initializer_list<std::size_t> corners) {
-        if (uvs.empty())
-            return;
-        for (const std::size_t corner : corners)
-            into.uvs.insert(into.uvs.end(), {uvs[2 * corner], uvs[2 * corner + 1]});
-    };
-
     const QVector<double> faces = WireRead::reals(WireRead::at(file, "faces"));
     if (faces.size() % 4 != 0)
         return refuse(QStringLiteral("faces do not come in fours"));
@@ -127,8 +111,7 @@ std::optional<BodyMesh> MeshFile::parse(const json::object& file, QString* error
         if (!a || !b || !c || !p)
             return refuse(QStringLiteral("face %1 names a point or colour it does not have").arg(f / 4));
         if (normals.empty()) {
-            if (add_face(mesh, points[*a], points[*b], points[*c], palette[*p]))
-                take_uvs(mesh, {*a, *b, *c});
+            add_face(mesh, points[*a], points[*b], points[*c], palette[*p]);
             continue;
         }
         const Vec3 flat = (points[*c] - points[*a]).cross(points[*b] - points[*a]);
@@ -139,7 +122,6 @@ std::optional<BodyMesh> MeshFile::parse(const json::object& file, QString* error
             mesh.normals.push_back(normals[corner]);
             mesh.colors.push_back(palette[*p]);
         }
-        take_uvs(mesh, {*a, *b, *c});
     }
     if (mesh.positions.empty())
         return refuse(QStringLiteral("it has no faces"));

@@ -14,9 +14,8 @@
 //   "faces":   flat list of a, b, c, p: three point indices clockwise seen from outside (the
 //              generator's winding) and a palette index;
 //   "normals": optional, flat list of x, y, z, one per point: the faces are then shaded smooth;
-//   "uvs":     optional, flat list of u, v, one pair per point: texture coordinates for the
-//              painted maps (origin at the picture's bottom left);
-//   "surfaces": optional, the faces of each source surface (not read for drawing).
+//   "uvs", "surfaces": optional, kept for the painted maps (texture coordinates per point, faces
+//              per source surface); drawing does not read them yet.
 // Without normals, faces are flat-shaded, as the low-poly ships are drawn. A face of no area is skipped; an index
 // outside its list makes the whole file refused rather than drawn half.
 class MeshFile {

@@ -80,10 +80,7 @@ void PackedMesh::_append(const BodyMesh& mesh)
             const Vec3& p = mesh.positions[i];
             const Vec3& n = mesh.normals[i];
             const Rgba& c = mesh.colors.empty() ? WHITE : mesh.colors[i];
-            const bool mapped = mesh.uvs.size() >= 2 * (i + 1);
-            const float u = mapped ? mesh.uvs[2 * i] : 0.0f;
-            const float v = mapped ? mesh.uvs[2 * i + 1] : 0.0f;
-            const float vertex[FLOATS_PER_VERTEX] = {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, u, v};
+            const float vertex[FLOATS_PER_VERTEX] = {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a};
             std::memcpy(out, vertex, sizeof(vertex));
             out += FLOATS_PER_VERTEX;
             bounds.take(p);

@@ -5,18 +5,17 @@
 #include <QByteArray>
 #include <QVector3D>
 
-// A generator mesh laid out the way the GPU takes it: interleaved position, normal, linear RGBA
-// and texture coordinates (twelve floats a vertex; u, v are 0 for a mesh without them). The generator winds its triangles clockwise seen from outside while
+// A generator mesh laid out the way the GPU takes it: interleaved position, normal and linear
+// RGBA (ten floats a vertex). The generator winds its triangles clockwise seen from outside while
 // Qt Quick 3D's front faces are counter-clockwise, so packing swaps each triangle's last two
 // corners. Packing touches no Qt Quick object, so a worker may pack and hand the bytes over.
 class PackedMesh {
 public:
-    static constexpr int FLOATS_PER_VERTEX = 12;
+    static constexpr int FLOATS_PER_VERTEX = 10;
     static constexpr int STRIDE = FLOATS_PER_VERTEX * int(sizeof(float));
     static constexpr int POSITION_OFFSET = 0;
     static constexpr int NORMAL_OFFSET = 3 * int(sizeof(float));
     static constexpr int COLOR_OFFSET = 6 * int(sizeof(float));
-    static constexpr int UV_OFFSET = 10 * int(sizeof(float));
 
     // One named run of whole triangles inside the vertex bytes (land, ocean).
     struct Subset {

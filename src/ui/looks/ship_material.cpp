@@ -4,7 +4,6 @@
 #include "ui/looks/asset_path.h"
 #include "ui/looks/flame_ramp.h"
 #include "ui/looks/look_file.h"
-#include "ui/looks/shader_materials.h"
 
 #include <boost/json.hpp>
 #include <QFile>
@@ -71,38 +70,6 @@ bool is_var(const QObject* material, const char* name)
 }
 
 } // namespace
-
-bool ShipMaterial::_wire_picture(QQmlEngine* engine, QQuick3DObject* material, QObject* owner, const QByteArray& field,
-                                 const QUrl& picture) const
-{
-    QByteArray input_name = field;
-    if (input_name.endsWith("_map"))
-        input_name.chop(4);
-    QObject* input = material->property(input_name.constData()).value<QObject*>();
-    static QHash<quintptr, QPointer<QQmlComponent>> texture_components;
-    QPointer<QQmlComponent>& component = texture_components[quintptr(engine)];
-    if (!component) {
-        component = new QQmlComponent(engine, engine);
-        component->setData("import QtQuick3D\nTexture { generateMipmaps: true; mipFilter: Texture.Linear }\n", QUrl());
-    }
-    QObject* texture = input && component->isReady() ? component->create() : nullptr;
-    if (!texture) {
-        qWarning("looks: %s: the picture of \"%s\" has no texture input to be drawn through", qPrintable(path),
-                 field.constData());
-        return false;
-    }
-    // The texture is not the material's child: Qt Quick 3D 6.4 crashes when a material's own
-    // child texture goes while the material is being torn down. It is owned beside the
-    // material and goes once the material has gone.
-    texture->setParent(owner ? owner : engine);
-    QObject::connect(material, &QObject::destroyed, texture, &QObject::deleteLater);
-    texture->setProperty("source", picture);
-    if (!input->setProperty("texture", QVariant::fromValue(texture))) {
-        qWarning("looks: %s: the texture input of \"%s\" takes no texture", qPrintable(path), field.constData());
-        return false;
-    }
-    return true;
-}
 
 QString ShipMaterial::_component_url() const
 {
@@ -190,29 +157,6 @@ QQuick3DObject* ShipMaterial::make(QQmlEngine* engine, QObject* parent) const
             material->setProperty(name.c_str(), variant_of(field.value()));
             plain.erase(field.key());
         }
-    }
-    // Pictures are named by project path ("<name>_map") and sampled through the material's
-    // texture input <name>, only when every picture it names can be loaded ("maps_on"); a part
-    // whose maps are missing keeps its mesh's paint.
-    std::vector<std::pair<QByteArray, QUrl>> pictures;
-    bool all_pictures = true;
-    for (const auto& field : fields) {
-        const std::string name(field.key());
-        const int index = material->metaObject()->indexOfProperty(name.c_str());
-        if (index < 0 || material->metaObject()->property(index).typeId() != QMetaType::QUrl)
-            continue;
-        plain.erase(field.key());
-        const json::string* text = field.value().if_string();
-        const QUrl picture = text ? ShaderMaterials::image_url(QString::fromUtf8(text->data(), qsizetype(text->size()))) : QUrl();
-        all_pictures = all_pictures && !picture.isEmpty();
-        material->setProperty(name.c_str(), picture);
-        pictures.emplace_back(QByteArray::fromStdString(name), picture);
-    }
-    if (!pictures.empty() && all_pictures && material->metaObject()->indexOfProperty("maps_on") >= 0) {
-        bool wired = true;
-        for (const auto& [name, picture] : pictures)
-            wired = _wire_picture(engine, material, parent, name, picture) && wired;
-        material->setProperty("maps_on", wired ? 1.0 : 0.0);
     }
     LookFile::take(material, plain, path, "looks");
     // A flame's ramp of stops reaches its shader as a strip of texels.

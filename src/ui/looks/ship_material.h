@@ -1,9 +1,7 @@
 #pragma once
 
 #include <boost/json/object.hpp>
-#include <QByteArray>
 #include <QString>
-#include <QUrl>
 #include <memory>
 #include <string_view>
 
@@ -42,7 +40,4 @@ public:
 
 private:
     QString _component_url() const;
-    // Hands a loadable picture of the field "<name>_map" to the material's texture input <name>.
-    bool _wire_picture(QQmlEngine* engine, QQuick3DObject* material, QObject* owner, const QByteArray& field,
-                       const QUrl& picture) const;
 };

@@ -1,6 +1,5 @@
-// The ship part shaders as a player sees them: the engine flame's colours from the baked ramp,
-// root to tip, its strength from the instance's thrust on the map and its flicker by each ship's
-// phase; a baked hull in its packed pictures, painted where its mask says.
+// The engine flame's shader as a player sees it: its colours from the baked ramp, root to tip,
+// its strength from the instance's thrust on the map, and its flicker by each ship's phase.
 
 #include "ui/looks/body_geometry.h"
 #include "ui/looks/body_instances.h"
@@ -9,11 +8,7 @@
 #include "ui/looks/ship_material.h"
 #include "support/render_log.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QTemporaryDir>
-#include <boost/json.hpp>
 #include <QQmlEngine>
 #include <QQmlListReference>
 #include <QQuickItem>
@@ -61,18 +56,18 @@ Glow glow_of(const QImage& shot, QRect part)
 
 } // namespace
 
-class TestGuiShipShaders : public QObject {
+class TestGuiShipFlame : public QObject {
     Q_OBJECT
     std::unique_ptr<QQuickView> _window;
     QQuick3DObject* _stage = nullptr;
 
-    void _open(const char* stage = "flame_stage.qml", QSize size = {320, 160})
+    void _open()
     {
         _window = std::make_unique<QQuickView>();
         _window->engine()->addImportPath(QStringLiteral("qrc:/"));
         _window->setResizeMode(QQuickView::SizeRootObjectToView);
-        _window->resize(size);
-        _window->setSource(QUrl::fromLocalFile(fixture(stage)));
+        _window->resize(320, 160);
+        _window->setSource(QUrl::fromLocalFile(fixture("flame_stage.qml")));
         QCOMPARE(_window->status(), QQuickView::Ready);
         ShaderMaterials::set_engine(_window->engine());
         _stage = _window->rootObject()->findChild<QQuick3DObject*>(QStringLiteral("stage"));
@@ -82,9 +77,7 @@ class TestGuiShipShaders : public QObject {
     }
 
     // The scout's flame mesh in `material`; its root sits right of its tip, as it points to −x.
-    QQuick3DObject* _flame(const ShipMaterial& recipe) { return _part(SCOUT_FLAME, recipe); }
-
-    QQuick3DObject* _part(const QString& mesh_file, const ShipMaterial& recipe)
+    QQuick3DObject* _flame(const ShipMaterial& recipe)
     {
         QQuick3DObject* model = ShaderMaterials::node("Model");
         if (!model)
@@ -92,12 +85,12 @@ class TestGuiShipShaders : public QObject {
         model->setParent(_stage);
         model->setParentItem(_stage);
         auto* geometry = new BodyGeometry(model);
-        const std::shared_ptr<const PackedMesh> mesh = MeshFile::load(mesh_file);
+        const std::shared_ptr<const PackedMesh> mesh = MeshFile::load(SCOUT_FLAME);
         if (!mesh)
             return nullptr;
         geometry->set_mesh(*mesh);
         model->setProperty("geometry", QVariant::fromValue<QQuick3DGeometry*>(geometry));
-        QQuick3DObject* material = recipe.make(_window->engine(), _stage);
+        QQuick3DObject* material = recipe.make(_window->engine(), model);
         if (!material)
             return nullptr;
         QQmlListReference(model, "materials").append(material);
@@ -204,83 +197,13 @@ private slots:
                                       < 0.15 * glow_of(later, above).light()), 5000);
         QCOMPARE(RenderLog::lines(), QStringList());
     }
-
-    void a_baked_hull_wears_its_pictures_and_takes_the_paint_where_its_mask_says()
-    {
-        // A square facing the camera, texture coordinates from its bottom left, and packed
-        // pictures of 8 × 8: red above, green below; the right half masked for paint. The
-        // occlusion-roughness-metal-glow picture: no occlusion, rough, not metal, no glow.
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        QImage albedo(8, 8, QImage::Format_RGBA8888);
-        QImage orm(8, 8, QImage::Format_RGBA8888);
-        for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 8; ++x) {
-                albedo.setPixelColor(x, y, QColor(y < 4 ? 220 : 0, y < 4 ? 0 : 220, 0, x < 4 ? 0 : 255));
-                orm.setPixelColor(x, y, QColor(255, 200, 0, 0));
-            }
-        }
-        const QString albedo_file = folder.filePath(QStringLiteral("hull_albedo.png"));
-        const QString orm_file = folder.filePath(QStringLiteral("hull_orm.png"));
-        QVERIFY(albedo.save(albedo_file) && orm.save(orm_file));
-        const QString mesh_file = folder.filePath(QStringLiteral("square.json"));
-        QFile mesh(mesh_file);
-        QVERIFY(mesh.open(QIODevice::WriteOnly));
-        const boost::json::object square_mesh {
-            {"palette", boost::json::array {boost::json::array {"#ffffff", 0.0}}},
-            {"points", boost::json::array {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0}},
-            {"normals", boost::json::array {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}},
-            {"uvs", boost::json::array {0, 0, 1, 0, 1, 1, 0, 1}},
-            {"faces", boost::json::array {0, 3, 2, 0, 0, 2, 1, 0}}};
-        mesh.write(QByteArray::fromStdString(boost::json::serialize(square_mesh)));
-        mesh.close();
-        boost::json::object hull {{"type", "ship_hull"}, {"albedo_map", albedo_file.toStdString()},
-                                  {"orm_map", orm_file.toStdString()}, {"paint_flat", 1.0},
-                                  {"march_tint", boost::json::array {0.0, 0.0, 1.0, 1.0}}};
-        const auto recipe = ShipMaterial::from(hull, QStringLiteral("baked hull"));
-        QVERIFY(recipe);
-
-        _open("hull_stage.qml", {160, 160});
-        QQuick3DObject* square = _part(mesh_file, *recipe);
-        QVERIFY(square);
-        QQmlListReference materials(square, "materials");
-        QCOMPARE(materials.at(0)->property("maps_on").toDouble(), 1.0);
-        // The square spans the middle of the view; look well inside each of its quarters.
-        QImage shot;
-        const auto at = [&shot](int x, int y) { return QColor(shot.pixel(x, y)); };
-        QTRY_VERIFY_WITH_TIMEOUT((shot = _window->grabWindow(), at(60, 60).red() > 60), 5000);
-        const QColor top_left = at(60, 60), bottom_left = at(60, 100), right = at(100, 80);
-        const QString seen = QStringLiteral("top left %1, bottom left %2, right %3")
-            .arg(top_left.name(), bottom_left.name(), right.name());
-        QVERIFY2(top_left.red() > 3 * top_left.green() && top_left.red() > 3 * top_left.blue(), qPrintable(seen));
-        QVERIFY2(bottom_left.green() > 3 * bottom_left.red() && bottom_left.green() > 3 * bottom_left.blue(), qPrintable(seen));
-        // Painted in full: the fleet's colour in place of the picture's.
-        QVERIFY2(right.blue() > 3 * right.red() && right.blue() > 3 * right.green(), qPrintable(seen));
-        QCOMPARE(RenderLog::lines(), QStringList());
-    }
-
-    void a_hull_whose_pictures_are_missing_keeps_its_paint_with_a_line()
-    {
-        boost::json::object hull {{"type", "ship_hull"}, {"albedo_map", "assets/ships/hulls/none_hull_albedo.png"},
-                                  {"orm_map", "assets/ships/hulls/none_hull_orm.png"}};
-        const auto recipe = ShipMaterial::from(hull, QStringLiteral("baked hull"));
-        QVERIFY(recipe);
-        _open("hull_stage.qml", {160, 160});
-        QQuick3DObject* material = recipe->make(_window->engine(), _stage);
-        QVERIFY(material);
-        QCOMPARE(material->property("maps_on").toDouble(), 0.0);
-        const QString lines = RenderLog::lines().join(QLatin1Char('\n'));
-        QCOMPARE(RenderLog::lines().size(), 2);
-        QVERIFY2(lines.contains(QStringLiteral("none_hull_albedo.png cannot be loaded"))
-                     && lines.contains(QStringLiteral("none_hull_orm.png cannot be loaded")), qPrintable(lines));
-    }
 };
 
 int main(int argc, char** argv)
 {
     qputenv("QSG_RHI_BACKEND", "opengl");
     QGuiApplication app(argc, argv);
-    TestGuiShipShaders suite;
+    TestGuiShipFlame suite;
     return QTest::qExec(&suite, argc, argv);
 }
-#include "test_gui_ship_shaders.moc"
+#include "test_gui_ship_flame.moc"
