@@ -343,7 +343,7 @@ void ShipLab::_stand_boxes(const QList<QVector3D>& places)
 
 QQuick3DObject* ShipLab::_material_for(int slot, bool open)
 {
-    const int key = slot * 2 + (open ? 1 : 0);
+    const int key = _material_key(slot, open);
     if (const auto it = _materials.constFind(key); it != _materials.cend() && it.value())
         return it.value();
     ShipBaker::Preview preview;
@@ -421,7 +421,7 @@ void ShipLab::frame(double seconds)
     _holder->setProperty("eulerRotation", QVector3D(0.0f, float(turn), 0.0f));
     // The flame flickers on the preview's clock, as the map's flames do on the server's.
     for (const bool open : {false, true}) {
-        if (QQuick3DObject* flame = _materials.value(ShipBaker::FLAME * 2 + (open ? 1 : 0)))
+        if (QQuick3DObject* flame = _materials.value(_material_key(ShipBaker::FLAME, open)))
             flame->setProperty("flicker_clock", std::fmod(_spin, MarchFleet::FLICKER_FOLD));
     }
 }

@@ -166,6 +166,8 @@ private:
     void _light();
     QList<QVector3D> _places() const;
     QQuick3DObject* _material_for(int slot, bool open);
+    // The material cache's key of a slot's material, with or without ore showing.
+    static int _material_key(int slot, bool open) { return slot * 2 + (open ? 1 : 0); }
 
     ShipBaker _baker;
     bool _open = false;

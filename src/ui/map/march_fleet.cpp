@@ -254,6 +254,7 @@ std::unique_ptr<MarchFleet::Field> MarchFleet::_field(const QString& name, const
         if (!material->parent())
             material->setParent(model);
         QQmlListReference(model, "materials").append(material);
+        field->material = material;
     }
     field->table = BodyInstances::attach(model);
     return field;
@@ -294,11 +295,6 @@ MarchFleet::Rig* MarchFleet::_rig(const ShipDef& def)
         return _field(name + QString::fromLatin1(suffix), *mesh, flags, material);
     };
     rig->flame = part(def.flame, def.flame_material, "Flame", THRUST, FLAME_SHADER);
-    if (rig->flame && rig->flame->node) {
-        QQmlListReference materials(rig->flame->node, "materials");
-        if (materials.count() > 0)
-            rig->flame_material = qobject_cast<QQuick3DObject*>(materials.at(0));
-    }
     rig->crate = part(def.crate, def.crate_material, "Crate", PAINT, HULL_SHADER);
     if (rig->crate) {
         rig->crate_slots = def.crate_slots.isEmpty() ? QList<QVector3D> {QVector3D()} : def.crate_slots;
@@ -380,8 +376,8 @@ void MarchFleet::finish()
 {
     const double flicker_clock = std::fmod(_clock, FLICKER_FOLD);
     for (auto& [id, rig] : _rigs) {
-        if (rig->flame_material && rig->flame && rig->flame->wanted() > 0)
-            rig->flame_material->setProperty("flicker_clock", flicker_clock);
+        if (rig->flame && rig->flame->material && rig->flame->wanted() > 0)
+            rig->flame->material->setProperty("flicker_clock", flicker_clock);
         for (Field* field : rig->present) {
             const int wanted = field->wanted();
             if (field->node)

@@ -88,6 +88,7 @@ public:
     struct Field {
         QPointer<QQuick3DObject> node;
         QPointer<BodyInstances> table;
+        QPointer<QQuick3DObject> material; // the node's material
         bool colours = false;
         bool customs = false;
         std::vector<BodyInstances::Instance> held; // grows to the most ever wanted, never shrinks
@@ -105,7 +106,6 @@ public:
         QList<QVector3D> crate_slots;
         std::unique_ptr<Field> hull;
         std::unique_ptr<Field> flame;
-        QPointer<QQuick3DObject> flame_material; // its flicker follows the map's clock
         std::unique_ptr<Field> crate;
         std::unique_ptr<Field> ore;
         QVector<Field*> present; // hull, flame, crate, ore as far as they exist
