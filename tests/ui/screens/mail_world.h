@@ -64,14 +64,18 @@ public:
         const QPoint at = item->mapToScene(QPointF(item->width() / 2.0, item->height() / 2.0)).toPoint();
         QTest::mouseClick(item->window(), Qt::LeftButton, {}, at);
     }
-    // One drawn frame, so that layouts rebuilt since the last one have placed their rows.
+    // Two drawn frames, so that layouts rebuilt since the last one have placed their rows, and
+    // those whose size that changed have followed. A loaded machine may take long over a frame.
     static void settle_layout(QQuickWindow* window)
     {
-        if (!window)
+        if (!window || !window->isExposed())
             return;
         QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-        window->update();
-        drawn.wait(500);
+        for (int frame = 0; frame < 2; ++frame) {
+            window->update();
+            if (!drawn.wait(5000))
+                return;
+        }
     }
     // Lays out every container above the item, outermost first, so that its place is known even
     // when a loaded machine has not drawn the frame that would have placed it.

@@ -76,6 +76,18 @@ class TestGuiMailTrips : public QObject {
         return QString();
     }
 
+    // The first preview that starts before its time ends, if any.
+    QString overlap() const
+    {
+        for (QQuickItem* row : rows()) {
+            const QQuickItem* when = named(row, "When");
+            const QQuickItem* where = named(row, "Where");
+            if (where->x() < when->x() + when->width())
+                return MailWorld::text_of(where);
+        }
+        return QString();
+    }
+
 private slots:
     void initTestCase() { QGuiApplication::setQuitOnLastWindowClosed(false); }
     void init()
@@ -194,12 +206,9 @@ private slots:
         QCOMPARE(_pane->folder(), int(SummaryPane::NONE));
         MailWorld::settle_layout(_w.window);
         // Each preview follows its time and is cut short only when it has no room.
-        QVERIFY2(misfit().isEmpty(), qPrintable(misfit()));
-        for (QQuickItem* row : rows()) {
-            const QQuickItem* when = named(row, "When");
-            const QQuickItem* where = named(row, "Where");
-            QVERIFY2(where->x() >= when->x() + when->width(), qPrintable(MailWorld::text_of(where)));
-        }
+        // A loaded machine may not have drawn the frame that lays the rows out yet.
+        QTRY_COMPARE(misfit(), QString());
+        QTRY_COMPARE(overlap(), QString());
         TextTables::set_locale(QStringLiteral("en"));
     }
 
