@@ -222,6 +222,25 @@ void BeltSky::_bake()
     ++_bakes;
 }
 
+void BeltSky::_renew_cloud_map()
+{
+    // The renderer of the window the map was first drawn in kept it as its own and went with
+    // that window: the next window would draw the sky without its clouds. It gets the same bytes
+    // in a map of its own (a bake that is due lands in the new one); the old one stays with this
+    // look until it goes, as it always did, so that nothing the gone renderer knew is torn down
+    // under it.
+    if (!_cloud_map)
+        return;
+    auto* fresh = new QQuick3DTextureData();
+    fresh->setParent(this);
+    fresh->setSize(_cloud_map->size());
+    fresh->setFormat(_cloud_map->format());
+    fresh->setTextureData(_cloud_map->textureData());
+    _cloud_map = fresh;
+    if (_material)
+        _material->setProperty("cloud_data", QVariant::fromValue<QQuick3DTextureData*>(_cloud_map));
+}
+
 QQuick3DTextureData* BeltSky::cloud_map()
 {
     if (!_cloud_map || _stale)
@@ -316,6 +335,10 @@ void BeltSky::apply(QQuickItem* view)
     QQuick3DObject* sky = material();
     if (!sky)
         return;
+    _prune();
+    if (_dressed.empty() && _map_shown)
+        _renew_cloud_map();
+    _map_shown = true;
     auto found = std::find_if(_dressed.begin(), _dressed.end(), [view](const Dressed& d) { return d.view == view; });
     if (found == _dressed.end()) {
         _dressed.push_back(Dressed {view, nullptr, nullptr});

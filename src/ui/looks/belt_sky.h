@@ -238,6 +238,7 @@ private:
     std::tuple<int, double, int, double, double> _recipe() const;
     void _dress(Dressed& dressed);
     void _prune();
+    void _renew_cloud_map();
     bool _frame_passes() const;
     QObject* _make(const char* file, QObject* parent);
     QQmlEngine* _engine_for_make();
@@ -321,5 +322,7 @@ private:
     QQmlEngine* _engine = nullptr;
     QPointer<QQuick3DObject> _material;
     QPointer<QQuick3DTextureData> _cloud_map;
+    // A view has been dressed with the cloud map.
+    bool _map_shown = false;
     std::vector<Dressed> _dressed;
 };

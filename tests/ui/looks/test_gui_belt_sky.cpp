@@ -183,6 +183,52 @@ private slots:
         }
     }
 
+    // The client's sky serves whatever window shows the map: a window opened after the first is
+    // gone draws the same sky, nebula and all, not the stars alone.
+    void a_window_opened_after_the_first_is_gone_draws_the_same_sky()
+    {
+        BeltSky sky;
+        QVERIFY(sky.read(QStringLiteral(QUIVERN_TEST_DATA_DIR "/belt_sky.json")));
+        const auto draw_in_a_window = [&sky] {
+            QQuickView view;
+            view.setResizeMode(QQuickView::SizeRootObjectToView);
+            view.resize(640, 360);
+            view.engine()->addImportPath(QStringLiteral("qrc:/"));
+            view.setSource(QUrl::fromLocalFile(QStringLiteral(QUIVERN_TEST_SOURCE_DIR "/tests/ui/looks/fixtures/belt_sky_scene.qml")));
+            if (view.status() != QQuickView::Ready)
+                return QImage();
+            sky.apply(view.rootObject());
+            sky.follow(QVector2D(300, 0), 1200);
+            view.show();
+            if (!QTest::qWaitForWindowExposed(&view))
+                return QImage();
+            QImage shot;
+            for (int i = 0; i < 3; ++i) {
+                view.update();
+                QTest::qWait(50);
+                shot = view.grabWindow();
+            }
+            return shot;
+        };
+        const QImage first = draw_in_a_window();
+        QCoreApplication::processEvents();
+        const QImage second = draw_in_a_window();
+        QVERIFY(!first.isNull() && !second.isNull());
+        double first_sum = 0, second_sum = 0;
+        int differ = 0, count = 0;
+        for (int y = 0; y < first.height(); y += 2) {
+            for (int x = 0; x < first.width(); x += 2) {
+                const float a = luma(first.pixel(x, y)), b = luma(second.pixel(x, y));
+                first_sum += a;
+                second_sum += b;
+                differ += std::abs(a - b) > 8.0f;
+                ++count;
+            }
+        }
+        const QString seen = QStringLiteral("mean %1 then %2, %3 of %4 pixels differ").arg(first_sum / count).arg(second_sum / count).arg(differ).arg(count);
+        QVERIFY2(differ < count / 50, qPrintable(seen));
+    }
+
     void the_frame_passes_draw_without_shader_faults()
     {
         _sky.setProperty("tone_enabled", true);
