@@ -47,16 +47,17 @@ class TestGuiBeltSky : public QObject {
     BeltSky _sky;
 
     // A frame drawn after the sky's material had its chance to compile.
-    QImage _frame()
+    static QImage drawn(QQuickWindow& window)
     {
         QImage shot;
         for (int i = 0; i < 3; ++i) {
-            _view.update();
+            window.update();
             QTest::qWait(50);
-            shot = _view.grabWindow();
+            shot = window.grabWindow();
         }
         return shot;
     }
+    QImage _frame() { return drawn(_view); }
 
 private slots:
     void initTestCase()
@@ -202,13 +203,7 @@ private slots:
             view.show();
             if (!QTest::qWaitForWindowExposed(&view))
                 return QImage();
-            QImage shot;
-            for (int i = 0; i < 3; ++i) {
-                view.update();
-                QTest::qWait(50);
-                shot = view.grabWindow();
-            }
-            return shot;
+            return drawn(view);
         };
         const QImage first = draw_in_a_window();
         QCoreApplication::processEvents();
