@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QDebug>
 
+#include <climits>
 #include <map>
 #include <optional>
 
@@ -460,6 +461,13 @@ PresetDoc PlanetPresets::asteroid_for_res(int res)
     }
     cache[res] = found;
     return found;
+}
+
+int PlanetPresets::asteroid_look_for_res(int res)
+{
+    const auto* id = asteroid_for_res(res)->if_contains("id");
+    const std::int64_t look = id && id->is_int64() ? id->get_int64() : 0;
+    return look > 0 && look <= INT_MAX ? int(look) : 0;
 }
 
 Rgba PlanetPresets::map_color(int id)

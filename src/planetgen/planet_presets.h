@@ -65,6 +65,8 @@ public:
     static boost::json::object template_of(std::string_view family);
 
     static PresetDoc asteroid_for_res(int res);
+    // The id of the asteroid look a resource shows; 0 when no look is tied to it.
+    static int asteroid_look_for_res(int res);
     static Rgba map_color(int id);
     static std::vector<Rgba> map_colors();
     static PresetDoc planet_named(std::string_view name);

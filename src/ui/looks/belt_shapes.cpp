@@ -28,9 +28,8 @@ std::unique_ptr<BeltShapes> BeltShapes::for_asteroids()
 {
     auto shapes = std::make_unique<BeltShapes>(QStringLiteral("asteroid"));
     shapes->variants = ASTEROID_VARIANTS;
-    const PresetDoc unscanned = PlanetPresets::asteroid_for_res(PlanetPresets::NO_RES);
-    if (const auto* id = unscanned->if_contains("id"); id && id->is_int64())
-        shapes->stand_in = int(id->get_int64());
+    if (const int unscanned = PlanetPresets::asteroid_look_for_res(PlanetPresets::NO_RES); unscanned > 0)
+        shapes->stand_in = unscanned;
     return shapes;
 }
 

@@ -40,17 +40,26 @@ bool is_finite(const Vec3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// The outward unit normal of a face wound clockwise seen from outside ((c − a) × (b − a)), or
+// none for a face without area.
+std::optional<Vec3> face_normal(const Vec3& a, const Vec3& b, const Vec3& c)
+{
+    const Vec3 normal = (c - a).cross(b - a).normalized();
+    if (normal.length() == 0.0f || !is_finite(normal))
+        return std::nullopt;
+    return normal;
+}
+
 } // namespace
 
 bool MeshFile::add_face(BodyMesh& mesh, const Vec3& a, const Vec3& b, const Vec3& c, const Rgba& color)
 {
-    // Clockwise seen from outside, so (c − a) × (b − a) points outward.
-    const Vec3 normal = (c - a).cross(b - a).normalized();
-    if (normal.length() == 0.0f || !is_finite(normal))
+    const std::optional<Vec3> normal = face_normal(a, b, c);
+    if (!normal)
         return false;
     for (const Vec3& corner : {a, b, c}) {
         mesh.positions.push_back(corner);
-        mesh.normals.push_back(normal);
+        mesh.normals.push_back(*normal);
         mesh.colors.push_back(color);
     }
     return true;
@@ -110,16 +119,13 @@ std::optional<BodyMesh> MeshFile::parse(const json::object& file, QString* error
         const auto p = index(faces[f + 3], palette.size());
         if (!a || !b || !c || !p)
             return refuse(QStringLiteral("face %1 names a point or colour it does not have").arg(f / 4));
-        if (normals.empty()) {
-            add_face(mesh, points[*a], points[*b], points[*c], palette[*p]);
-            continue;
-        }
-        const Vec3 flat = (points[*c] - points[*a]).cross(points[*b] - points[*a]);
-        if (flat.length() == 0.0f || !is_finite(flat))
+        // A face without area is left out; the others are shaded flat or by their points' normals.
+        const std::optional<Vec3> flat = face_normal(points[*a], points[*b], points[*c]);
+        if (!flat)
             continue;
         for (const std::size_t corner : {*a, *b, *c}) {
             mesh.positions.push_back(points[corner]);
-            mesh.normals.push_back(normals[corner]);
+            mesh.normals.push_back(normals.empty() ? *flat : normals[corner]);
             mesh.colors.push_back(palette[*p]);
         }
     }

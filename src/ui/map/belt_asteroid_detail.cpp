@@ -13,15 +13,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-int look_of(int res)
-{
-    const PresetDoc preset = PlanetPresets::asteroid_for_res(res);
-    const auto* id = preset->if_contains("id");
-    return id && id->is_int64() ? int(id->get_int64()) : 0;
-}
-}
-
 BeltAsteroidDetail::BeltAsteroidDetail(QQuick3DObject* root, const BeltCamera* camera, QQuick3DObject* material,
     int variants)
     : _camera(camera)
@@ -80,7 +71,7 @@ QVector<int> BeltAsteroidDetail::refresh(const Layer* layer, const QVector<doubl
         const Mine& mine = *layer->mines[k];
         auto look = look_of_res.find(mine.shown_res());
         if (look == look_of_res.end())
-            look = look_of_res.insert(mine.shown_res(), look_of(mine.shown_res()));
+            look = look_of_res.insert(mine.shown_res(), PlanetPresets::asteroid_look_for_res(mine.shown_res()));
         if (*look == 0)
             continue;
         _shapes->want(*look);

@@ -32,10 +32,11 @@ namespace {
 constexpr double TWO_PI = 6.283185307179586;
 const QVector4D WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 
-int preset_id(const PresetDoc& preset)
+// The asteroid look a resource shows, or no field when none is tied to it.
+int rock_look(int res)
 {
-    const auto* id = preset ? preset->if_contains("id") : nullptr;
-    return id && id->is_int64() ? int(id->get_int64()) : BeltFields::NO_FIELD;
+    const int look = PlanetPresets::asteroid_look_for_res(res);
+    return look > 0 ? look : BeltFields::NO_FIELD;
 }
 
 }
@@ -128,7 +129,7 @@ void MapScreen::_build_planets()
         if (_layer->planets[i])
             _planet_index.insert(_layer->planets[i]->id, i);
     }
-    const int unscanned = preset_id(PlanetPresets::asteroid_for_res(PlanetPresets::NO_RES));
+    const int unscanned = rock_look(PlanetPresets::NO_RES);
     _rock_shapes->stand_in = unscanned == BeltFields::NO_FIELD ? BeltShapes::GENERIC : unscanned;
     _rock_shapes->variants = MINE_VARIANTS;
     if (_dressed)
@@ -247,7 +248,7 @@ void MapScreen::_reslot_rocks()
         const int res = mine->shown_res();
         auto it = look_of_res.find(res);
         if (it == look_of_res.end())
-            it = look_of_res.insert(res, preset_id(PlanetPresets::asteroid_for_res(res)));
+            it = look_of_res.insert(res, rock_look(res));
         const int look = *it;
         const int key = look == BeltFields::NO_FIELD ? BeltFields::NO_FIELD : _rock_shapes->key_of(look, mine->shape);
         keys[i] = key != BeltFields::NO_FIELD && _rock_shapes->ready_for(key) ? key : fallback;

@@ -217,6 +217,16 @@ private slots:
         QCOMPARE(mesh->colors[9].r, 1.0f);
         QVERIFY(std::abs(mesh->colors[9].g - 0.2158605f) < 1e-4f); // 0x80 turned linear
 
+        // With a normal per point the corners take the points' normals; the face of no area
+        // is skipped all the same.
+        json::object smooth = tetra;
+        smooth["normals"] = json::array{-1, -1, -1, 1, 0, 0, 0, 2, 0, 0, 0, 1};
+        const std::optional<BodyMesh> rounded = MeshFile::parse(smooth, &why);
+        QVERIFY2(rounded, qPrintable(why));
+        QCOMPARE(rounded->triangle_count(), std::size_t(4));
+        QVERIFY((rounded->normals[0] - Vec3{-1, -1, -1}.normalized()).length() < 1e-6f);
+        QVERIFY((rounded->normals[2] - Vec3{0, 1, 0}).length() < 1e-6f);
+
         json::object bad = tetra;
         bad["faces"] = json::array{0, 1, 4, 0};
         QVERIFY(!MeshFile::parse(bad, &why));
