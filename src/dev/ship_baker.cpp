@@ -465,6 +465,7 @@ bj::object ShipBaker::material(Slot slot, const Preview* preview) const
 bool ShipBaker::bake()
 {
     _written.clear();
+    _written_uids.clear();
     if (!ship) {
         fail(QStringLiteral("no class in the slot — there is nothing to bake for"));
         return false;
@@ -525,7 +526,7 @@ bool ShipBaker::bake()
     ship->crate_slots = _meshes[CRATE] ? _crate_slots : QList<QVector3D>();
     ship->gun_slots = _gun_slots;
     ship->flame_idle = _meshes[FLAME] ? settings.thrust : 0.0;
-    if (!_save_definition(uids))
+    if (!_save_definition())
         return _stop();
     _keep_named_uids(uids);
     say(QStringLiteral("%1 baked — %2%3").arg(settings.ship_class, baked.join(QStringLiteral(", ")), invented()));
@@ -646,6 +647,7 @@ bool ShipBaker::_write_resource(const QString& path, bj::object file, const QHas
     if (!LabFiles::write_text(full_path(path), QByteArray::fromStdString(JsonPrinter::print(out)), nullptr))
         return false;
     _written.append(path);
+    _written_uids.insert(path, uid);
     return true;
 }
 
@@ -667,9 +669,8 @@ QHash<QString, QString> ShipBaker::_named_uids() const
     return out;
 }
 
-bool ShipBaker::_save_definition(const QHash<QString, QString>& uids)
+bool ShipBaker::_save_definition()
 {
-    Q_UNUSED(uids);
     const QString path = LabFiles::path_of(ship.get());
     const QByteArray old_text = LabFiles::read_text(path);
     bj::object file;
@@ -691,7 +692,10 @@ bool ShipBaker::_save_definition(const QHash<QString, QString>& uids)
         const QByteArray field(SLOT_NAMES[slot]);
         for (const QByteArray& name : {field, field + "_material"}) {
             const QString used = ship->property(name.constData()).toString();
-            const QString uid = used.isEmpty() ? QString() : uid_in(used);
+            // What this bake wrote it knows; a part it left alone says its own.
+            QString uid = _written_uids.value(used);
+            if (uid.isEmpty() && !used.isEmpty())
+                uid = uid_in(used);
             if (!uid.isEmpty())
                 named[used.toStdString()] = text_of(uid);
         }
@@ -711,6 +715,10 @@ void ShipBaker::_keep_named_uids(const QHash<QString, QString>& uids)
 {
     int kept = 0;
     for (auto it = uids.cbegin(); it != uids.cend(); ++it) {
+        if (_written_uids.value(it.key()) == it.value()) {
+            ++kept;
+            continue;
+        }
         const QString path = full_path(it.key());
         if (!QFileInfo::exists(path))
             continue;

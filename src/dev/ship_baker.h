@@ -148,7 +148,7 @@ private:
     bool _bake_slot(Slot slot, const QHash<QString, QString>& uids);
     bool _write_picture(const QImage& picture, const QString& path, bool albedo);
     bool _write_resource(const QString& path, boost::json::object file, const QHash<QString, QString>& uids);
-    bool _save_definition(const QHash<QString, QString>& uids);
+    bool _save_definition();
     QHash<QString, QString> _named_uids() const;
     void _keep_named_uids(const QHash<QString, QString>& uids);
     bool _stop();
@@ -162,4 +162,6 @@ private:
     double _factor = 1.0;
     QMatrix4x4 _turn;
     QStringList _written;
+    // The identifier each resource written by this bake carries, by its project path.
+    QHash<QString, QString> _written_uids;
 };
