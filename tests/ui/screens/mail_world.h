@@ -64,8 +64,9 @@ public:
         const QPoint at = item->mapToScene(QPointF(item->width() / 2.0, item->height() / 2.0)).toPoint();
         QTest::mouseClick(item->window(), Qt::LeftButton, {}, at);
     }
-    // Two drawn frames, so that layouts rebuilt since the last one have placed their rows, and
-    // those whose size that changed have followed. A loaded machine may take long over a frame.
+    // Two drawn frames: in the first, layouts rebuilt since the last one place their rows; in the
+    // second, the layouts around them follow the sizes that changed. A loaded machine may take
+    // long over a frame, so each may take up to 5 s.
     static void settle_layout(QQuickWindow* window)
     {
         if (!window || !window->isExposed())
