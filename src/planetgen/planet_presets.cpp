@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QDebug>
 
-#include <climits>
 #include <map>
 #include <optional>
 
@@ -465,9 +464,8 @@ PresetDoc PlanetPresets::asteroid_for_res(int res)
 
 int PlanetPresets::asteroid_look_for_res(int res)
 {
-    const auto* id = asteroid_for_res(res)->if_contains("id");
-    const std::int64_t look = id && id->is_int64() ? id->get_int64() : 0;
-    return look > 0 && look <= INT_MAX ? int(look) : 0;
+    const int look = ProfileRead::integer(*asteroid_for_res(res), "id", 0);
+    return look > 0 ? look : 0;
 }
 
 Rgba PlanetPresets::map_color(int id)
